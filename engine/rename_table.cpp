@@ -1,0 +1,80 @@
+#include "engine/rename_table.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "engine/decimal_text.h"
+#include "engine/messages.h"
+#include "engine/path_separator.h"
+
+namespace quillmark {
+
+RenameTable::RenameTable() : entries_(kCapacity) {}
+
+RenameEntry& RenameTable::entry(int n) { return entries_.at(static_cast<std::size_t>(n - 1)); }
+
+const RenameEntry& RenameTable::entry(int n) const {
+  return entries_.at(static_cast<std::size_t>(n - 1));
+}
+
+int RenameTable::filledCount() const { return std::min<int>(selectedCount, kCapacity); }
+
+void RenameTable::CountOneMore() {
+  if (selectedCount < std::numeric_limits<std::int16_t>::max()) ++selectedCount;
+}
+
+std::u16string FolderPrefix(const std::u16string& dirPath) {
+  if (!dirPath.empty() && dirPath.back() == kPathSeparator) return dirPath;
+  return dirPath + kPathSeparator;
+}
+
+void CollectSelection(RenameTable& table, const FileList& fileList, const std::u16string& dirPath) {
+  table.selectedCount = 0;
+  // The directory cannot change while a command runs, so the prefix is built once.
+  const std::u16string prefix = FolderPrefix(dirPath);
+  const int count = fileList.count();
+  for (int index = 0; index < count; ++index) {
+    if (!fileList.isSelected(index)) continue;
+    table.CountOneMore();
+    const int n = table.selectedCount;
+    // A saturated count must not write the last entry again.
+    if (n > RenameTable::kCapacity) continue;
+    RenameEntry& entry = table.entry(n);
+    entry.oldName = fileList.text(index);
+    entry.folderPrefix = prefix;
+  }
+}
+
+void ApplyTable(RenameTable& table, ApplyMode mode, Platform& platform) {
+  std::u16string question(mode == ApplyMode::Copy ? kConfirmCopyPrefix : kConfirmRenamePrefix);
+  question += DecimalText(table.selectedCount);
+  question += kConfirmSuffix;
+  const MessageResult answer =
+      platform.ShowMessage(question, MessageButtons::OkCancel, std::u16string(kConfirmTitle));
+  if (answer != MessageResult::Ok) {
+    platform.ShowMessage(std::u16string(kNothingCopied), MessageButtons::Ok);
+    return;
+  }
+  const int last = table.filledCount();
+  for (int n = 1; n <= last; ++n) {
+    const RenameEntry& entry = table.entry(n);
+    const std::u16string oldPath = entry.folderPrefix + entry.oldName;
+    const std::u16string newPath = entry.folderPrefix + entry.newName;
+    // A refused file is skipped silently; the re-read list shows what changed.
+    if (mode == ApplyMode::Copy) {
+      platform.CopyFile(oldPath, newPath);
+    } else {
+      platform.RenameFile(oldPath, newPath);
+    }
+  }
+}
+
+void RenameFiles(RenameTable& table, Platform& platform) {
+  ApplyTable(table, ApplyMode::Rename, platform);
+}
+
+void CopyFiles(RenameTable& table, Platform& platform) {
+  ApplyTable(table, ApplyMode::Copy, platform);
+}
+
+}  // namespace quillmark
