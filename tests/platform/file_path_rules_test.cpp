@@ -1,0 +1,68 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/file_ops.h"
+
+namespace quillmark {
+namespace {
+
+using namespace std::string_literals;
+
+struct PathRuleRow {
+  const char* rule;
+  std::u16string oldPath;
+  std::u16string newPath;
+  bool accepted;
+};
+
+TEST(IsPlainNameInSameFolder, AcceptsOnlyAPlainNameBehindTheOldPathsOwnFolder) {
+  const PathRuleRow rows[] = {
+      {"plain name in the same folder", u"/d/a.txt", u"/d/b.txt", true},
+      {"plain name in the root folder", u"/a.txt", u"/b.txt", true},
+      {"old path without any folder", u"a.txt", u"b.txt", true},
+      {"leading blank", u"/d/a.txt", u"/d/ b.txt", true},
+      {"trailing blank", u"/d/a.txt", u"/d/b.txt ", true},
+      {"leading dash", u"/d/a.txt", u"/d/-rf", true},
+      {"leading dot", u"/d/a.txt", u"/d/.hidden", true},
+      {"three dots", u"/d/a.txt", u"/d/...", true},
+      {"character beyond the first plane as a surrogate pair", u"/d/a.txt", u"/d/\xD83D\xDE00.txt", true},
+
+      {"empty name", u"/d/a.txt", u"/d/", false},
+      {"dot", u"/d/a.txt", u"/d/.", false},
+      {"dot dot", u"/d/a.txt", u"/d/..", false},
+      {"separator alone", u"/d/a.txt", u"/", false},
+      {"empty new path", u"/d/a.txt", u"", false},
+      {"name in a sub folder", u"/d/a.txt", u"/d/sub/b.txt", false},
+      {"name behind dot dot", u"/d/a.txt", u"/d/../b.txt", false},
+      {"name in another folder", u"/d/a.txt", u"/e/b.txt", false},
+      {"folder that only begins like the old one", u"/d/a.txt", u"/dd/b.txt", false},
+      {"prefix differing in case", u"/d/a.txt", u"/D/b.txt", false},
+      {"relative name for an absolute old path", u"/d/a.txt", u"b.txt", false},
+      {"old path naming no file", u"/d/", u"/d/b.txt", false},
+      {"empty old path", u"", u"b.txt", false},
+      {"NUL inside the name", u"/d/a.txt", u"/d/b\0.txt"s, false},
+      {"lone high surrogate", u"/d/a.txt", u"/d/b\xD800.txt", false},
+      {"high surrogate at the end", u"/d/a.txt", u"/d/b\xD83D", false},
+      {"lone low surrogate", u"/d/a.txt", u"/d/\xDC00"
+                                          u"b.txt", false},
+      {"pair in the wrong order", u"/d/a.txt", u"/d/\xDE00\xD83D.txt", false},
+#ifdef _WIN32
+      {"drive root", u"C:\\a.txt", u"C:\\b.txt", true},
+      {"backslash folders", u"C:\\d\\a.txt", u"C:\\d\\b.txt", true},
+      {"backslash in the name", u"C:\\d\\a.txt", u"C:\\d\\x\\y", false},
+      {"slash in the name", u"C:\\d\\a.txt", u"C:\\d\\x/y", false},
+      {"colon in the name", u"C:\\d\\a.txt", u"C:\\d\\b:stream", false},
+      {"drive-relative name", u"C:\\d\\a.txt", u"C:\\d\\C:b.txt", false},
+#else
+      {"backslash is an ordinary character", u"/d/a.txt", u"/d/x\\y", true},
+      {"colon is an ordinary character", u"/d/a.txt", u"/d/b:c", true},
+#endif
+  };
+  for (const PathRuleRow& row : rows) {
+    EXPECT_EQ(IsPlainNameInSameFolder(row.oldPath, row.newPath), row.accepted) << row.rule;
+  }
+}
+
+}  // namespace
+}  // namespace quillmark
