@@ -1,0 +1,277 @@
+// Draws the main window's background (background.jpg, 561 x 384) and the application icon
+// (quillmark-2000.png and quillmark-2000.ico, 32 x 32 in 16 colours).
+//
+// The build uses the committed files; this program only remakes them after a change here:
+//   cmake --build <build dir> --target make_main_pictures
+//   <build dir>/ui/make_main_pictures assets
+//
+// It draws shapes only, no text, so the pictures do not depend on the fonts of the machine.
+
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QDataStream>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QImageWriter>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+#include <QRadialGradient>
+#include <QTextStream>
+#include <array>
+#include <cstdint>
+#include <limits>
+
+namespace {
+
+constexpr int kBackgroundWidth = 561;
+constexpr int kBackgroundHeight = 384;
+constexpr int kIconSize = 32;
+
+// ---------------------------------------------------------------------------------------------
+// The background: night-blue writing paper. Most of it hides behind the lists and frames; what
+// shows is the band along the bottom left, where the "About" label stands in pale olive, so that
+// band stays dark and quiet and the quill keeps clear of the label.
+
+void DrawPaper(QPainter& painter) {
+  QLinearGradient night(0, 0, kBackgroundWidth * 0.35, kBackgroundHeight);
+  night.setColorAt(0.0, QColor(22, 36, 71));
+  night.setColorAt(0.6, QColor(25, 52, 88));
+  night.setColorAt(1.0, QColor(16, 60, 78));
+  painter.fillRect(0, 0, kBackgroundWidth, kBackgroundHeight, night);
+
+  // A soft glow where the quill lies.
+  QRadialGradient glow(QPointF(70, 330), 150);
+  glow.setColorAt(0.0, QColor(80, 150, 170, 70));
+  glow.setColorAt(1.0, QColor(80, 150, 170, 0));
+  painter.fillRect(0, 0, kBackgroundWidth, kBackgroundHeight, glow);
+
+  // Faint ruling and a margin line, as on a sheet of writing paper.
+  painter.setPen(QPen(QColor(150, 190, 230, 26), 1));
+  for (int y = 22; y < kBackgroundHeight; y += 22) painter.drawLine(0, y, kBackgroundWidth, y);
+  painter.setPen(QPen(QColor(230, 120, 130, 40), 1));
+  painter.drawLine(10, 0, 10, kBackgroundHeight);
+}
+
+void DrawQuill(QPainter& painter) {
+  painter.save();
+  painter.translate(18, 366);
+  painter.rotate(-33);
+
+  // The vane: a long leaf, wider on the upper side, its tip far up and to the right.
+  QPainterPath vane(QPointF(18, 0));
+  vane.cubicTo(QPointF(55, -30), QPointF(120, -34), QPointF(178, -6));
+  vane.cubicTo(QPointF(130, 4), QPointF(70, 16), QPointF(18, 0));
+  QLinearGradient feather(0, -34, 0, 14);
+  feather.setColorAt(0.0, QColor(205, 232, 238, 150));
+  feather.setColorAt(1.0, QColor(110, 170, 190, 110));
+  painter.setPen(QPen(QColor(210, 235, 245, 120), 1));
+  painter.setBrush(feather);
+  painter.drawPath(vane);
+
+  // Barbs: thin strokes slanting back from the shaft.
+  painter.setPen(QPen(QColor(230, 245, 250, 60), 1));
+  for (int x = 34; x < 168; x += 7) {
+    const double reach = x < 100 ? (x - 20) * 0.34 : (178 - x) * 0.36;
+    painter.drawLine(QPointF(x, -1), QPointF(x - 9, -1 - reach));
+    painter.drawLine(QPointF(x, 1), QPointF(x - 6, 1 + reach * 0.35));
+  }
+
+  // The shaft and the nib.
+  painter.setPen(QPen(QColor(240, 248, 250, 200), 1.6, Qt::SolidLine, Qt::RoundCap));
+  painter.drawLine(QPointF(4, 0), QPointF(176, -5));
+  QPainterPath nib(QPointF(4, -2));
+  nib.lineTo(QPointF(-12, 0));
+  nib.lineTo(QPointF(4, 2.5));
+  nib.closeSubpath();
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(QColor(20, 22, 30));
+  painter.drawPath(nib);
+  painter.restore();
+
+  // The line of ink it leaves, fading before it reaches the label.
+  QPainterPath ink(QPointF(10, 372));
+  ink.cubicTo(QPointF(40, 350), QPointF(70, 384), QPointF(105, 362));
+  ink.cubicTo(QPointF(125, 350), QPointF(140, 372), QPointF(158, 364));
+  QLinearGradient fade(10, 0, 160, 0);
+  fade.setColorAt(0.0, QColor(120, 200, 220, 170));
+  fade.setColorAt(1.0, QColor(120, 200, 220, 0));
+  painter.setPen(QPen(QBrush(fade), 1.5, Qt::SolidLine, Qt::RoundCap));
+  painter.setBrush(Qt::NoBrush);
+  painter.drawPath(ink);
+}
+
+QImage Background() {
+  QImage picture(kBackgroundWidth, kBackgroundHeight, QImage::Format_RGB32);
+  QPainter painter(&picture);
+  painter.setRenderHint(QPainter::Antialiasing);
+  DrawPaper(painter);
+  DrawQuill(painter);
+  return picture;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The icon: a sheet of paper and a quill, drawn without smoothing in the sixteen colours of the
+// standard palette, so that every pixel is exactly one of them.
+
+const std::array<QRgb, 16> kPalette = {
+    qRgb(0, 0, 0),       qRgb(128, 0, 0),   qRgb(0, 128, 0),   qRgb(128, 128, 0),
+    qRgb(0, 0, 128),     qRgb(128, 0, 128), qRgb(0, 128, 128), qRgb(192, 192, 192),
+    qRgb(128, 128, 128), qRgb(255, 0, 0),   qRgb(0, 255, 0),   qRgb(255, 255, 0),
+    qRgb(0, 0, 255),     qRgb(255, 0, 255), qRgb(0, 255, 255), qRgb(255, 255, 255)};
+// The icon never uses magenta; in the PNG its slot stands for "transparent".
+constexpr int kTransparentSlot = 13;
+
+enum Colour { Black = 0, Maroon = 1, Olive = 3, Navy = 4, Teal = 6, Silver = 7, Grey = 8, Blue = 12,
+              Aqua = 14, White = 15 };
+
+QColor C(Colour colour) { return QColor(kPalette[colour]); }
+
+QImage IconDrawing() {
+  QImage drawing(kIconSize, kIconSize, QImage::Format_ARGB32);
+  drawing.fill(Qt::transparent);
+  QPainter painter(&drawing);
+  painter.setRenderHint(QPainter::Antialiasing, false);
+
+  // The sheet with a folded corner.
+  const QPolygon sheet({{4, 3}, {19, 3}, {25, 9}, {25, 29}, {4, 29}});
+  painter.setPen(C(Black));
+  painter.setBrush(C(White));
+  painter.drawPolygon(sheet);
+  painter.setBrush(C(Silver));
+  painter.drawPolygon(QPolygon({{19, 3}, {19, 9}, {25, 9}}));
+  painter.setPen(C(Grey));
+  painter.drawLine(5, 29 + 1, 26, 29 + 1);
+  painter.drawLine(26, 10, 26, 30);
+
+  // Lines of writing; the last one is being written.
+  painter.setPen(C(Navy));
+  for (const int y : {8, 11, 14, 17, 20}) painter.drawLine(7, y, y < 10 ? 16 : 22, y);
+  painter.setPen(C(Blue));
+  painter.drawLine(7, 23, 12, 23);
+
+  // The quill: vane from the top right down to the nib at the end of the last line.
+  const QPolygon vane({{30, 1}, {27, 2}, {23, 5}, {19, 10}, {16, 15}, {14, 19}, {16, 18},
+                       {19, 15}, {23, 11}, {27, 7}, {30, 3}});
+  painter.setPen(C(Teal));
+  painter.setBrush(C(Aqua));
+  painter.drawPolygon(vane);
+  painter.setPen(C(White));
+  painter.drawLine(29, 2, 15, 18);
+  painter.setPen(C(Olive));
+  painter.drawLine(15, 19, 14, 21);
+  painter.setPen(C(Black));
+  painter.drawLine(13, 22, 13, 23);
+  painter.setPen(C(Maroon));
+  painter.drawPoint(13, 24);
+  return drawing;
+}
+
+int NearestSlot(QRgb pixel) {
+  int best = 0;
+  int bestDistance = std::numeric_limits<int>::max();
+  for (int slot = 0; slot < static_cast<int>(kPalette.size()); ++slot) {
+    const int dr = qRed(pixel) - qRed(kPalette[slot]);
+    const int dg = qGreen(pixel) - qGreen(kPalette[slot]);
+    const int db = qBlue(pixel) - qBlue(kPalette[slot]);
+    const int distance = dr * dr + dg * dg + db * db;
+    if (distance < bestDistance) {
+      best = slot;
+      bestDistance = distance;
+    }
+  }
+  return best;
+}
+
+// The icon as palette slots, transparent pixels in kTransparentSlot.
+QImage IconIndexed() {
+  const QImage drawing = IconDrawing();
+  QImage indexed(kIconSize, kIconSize, QImage::Format_Indexed8);
+  QList<QRgb> table(kPalette.begin(), kPalette.end());
+  table[kTransparentSlot] = qRgba(0, 0, 0, 0);
+  indexed.setColorTable(table);
+  for (int y = 0; y < kIconSize; ++y) {
+    for (int x = 0; x < kIconSize; ++x) {
+      const QRgb pixel = drawing.pixel(x, y);
+      indexed.setPixel(x, y, qAlpha(pixel) < 128 ? kTransparentSlot : NearestSlot(pixel));
+    }
+  }
+  return indexed;
+}
+
+// A Windows icon file with one 32 x 32 image of 4 bits per pixel: the colour bitmap with its
+// palette, then the mask that marks transparent pixels. Rows are stored bottom up.
+QByteArray IcoFile(const QImage& indexed) {
+  constexpr int kColourRowBytes = kIconSize / 2;           // two pixels per byte
+  constexpr int kMaskRowBytes = 4;                         // 32 bits, already a multiple of 4
+  constexpr int kHeaderBytes = 40;
+  constexpr int kPaletteBytes = 16 * 4;
+  constexpr int kImageBytes =
+      kHeaderBytes + kPaletteBytes + kColourRowBytes * kIconSize + kMaskRowBytes * kIconSize;
+  constexpr int kDirectoryBytes = 6 + 16;
+
+  QByteArray file;
+  QDataStream out(&file, QIODevice::WriteOnly);
+  out.setByteOrder(QDataStream::LittleEndian);
+  // The directory: reserved, type 1 (icon), one image.
+  out << quint16(0) << quint16(1) << quint16(1);
+  out << quint8(kIconSize) << quint8(kIconSize) << quint8(16) << quint8(0) << quint16(1) << quint16(4)
+      << quint32(kImageBytes) << quint32(kDirectoryBytes);
+  // The bitmap header: its height counts the colour bitmap and the mask together.
+  out << quint32(kHeaderBytes) << qint32(kIconSize) << qint32(kIconSize * 2) << quint16(1) << quint16(4)
+      << quint32(0) << quint32(kColourRowBytes * kIconSize + kMaskRowBytes * kIconSize) << qint32(0)
+      << qint32(0) << quint32(16) << quint32(0);
+  for (const QRgb colour : kPalette) {
+    out << quint8(qBlue(colour)) << quint8(qGreen(colour)) << quint8(qRed(colour)) << quint8(0);
+  }
+  for (int y = kIconSize - 1; y >= 0; --y) {
+    for (int x = 0; x < kIconSize; x += 2) {
+      auto slot = [&](int column) {
+        const int index = indexed.pixelIndex(column, y);
+        return index == kTransparentSlot ? 0 : index;  // black under the mask
+      };
+      out << quint8((slot(x) << 4) | slot(x + 1));
+    }
+  }
+  for (int y = kIconSize - 1; y >= 0; --y) {
+    std::uint32_t bits = 0;
+    for (int x = 0; x < kIconSize; ++x) {
+      if (indexed.pixelIndex(x, y) == kTransparentSlot) bits |= 0x80000000u >> x;
+    }
+    out << quint8(bits >> 24) << quint8(bits >> 16) << quint8(bits >> 8) << quint8(bits);
+  }
+  return file;
+}
+
+bool Save(const QImage& picture, const QString& path, QTextStream& err) {
+  QImageWriter writer(path);  // the format follows the suffix
+  writer.setQuality(92);
+  if (writer.write(picture)) return true;
+  err << "make_main_pictures: " << path << ": " << writer.errorString() << '\n';
+  return false;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+  QCoreApplication app(argc, argv);  // lets the image writer find its plugins
+  QTextStream err(stderr);
+  const QStringList args = QCoreApplication::arguments();
+  if (args.size() != 2) {
+    err << "usage: make_main_pictures ASSETS_DIRECTORY\n";
+    return 2;
+  }
+  const QDir assets(args.at(1));
+
+  const QImage icon = IconIndexed();
+  if (!Save(Background(), assets.filePath(QStringLiteral("background.jpg")), err)) return 1;
+  if (!Save(icon, assets.filePath(QStringLiteral("quillmark-2000.png")), err)) return 1;
+
+  QFile ico(assets.filePath(QStringLiteral("quillmark-2000.ico")));
+  if (!ico.open(QIODevice::WriteOnly) || ico.write(IcoFile(icon)) < 0) {
+    err << "make_main_pictures: " << ico.fileName() << ": " << ico.errorString() << '\n';
+    return 1;
+  }
+  return 0;
+}
