@@ -201,7 +201,7 @@ class AboutQuillmarkTest : public QObject {
     QTest::newRow("Delete") << QString() << QKeySequence(Qt::Key_Delete);
     QTest::newRow("paste") << QString() << QKeySequence(QKeySequence::Paste);
     QTest::newRow("cut") << QString() << QKeySequence(QKeySequence::Cut);
-    QTest::newRow("undo") << QString() << QKeySequence(QKeySequence::Undo);
+    QTest::newRow("Tab") << QString() << QKeySequence(Qt::Key_Tab);
   }
 
   void text1CannotBeChanged() {
