@@ -4,6 +4,7 @@
 #include <QCollatorSortKey>
 #include <QDir>
 #include <QFileInfo>
+#include <QLocale>
 #include <algorithm>
 #include <numeric>
 #include <vector>
@@ -17,10 +18,18 @@ bool CanList(const QString& directory) {
   return info.isDir() && info.isReadable();
 }
 
+QLocale CollationLocale() {
+  QLocale locale;
+  // The C locale compares code points: "Zeta" before "apple", "file10" before "file2". People
+  // expect neither, so a program started without a language setting sorts as in English.
+  if (locale.language() == QLocale::C) locale = QLocale(QLocale::English, QLocale::UnitedStates);
+  return locale;
+}
+
 }  // namespace
 
 void SortNaturally(QStringList& names) {
-  QCollator collator;
+  QCollator collator(CollationLocale());
   collator.setNumericMode(true);
   collator.setCaseSensitivity(Qt::CaseInsensitive);
 

@@ -82,6 +82,12 @@ void Paint(QWidget* control, const QColor& background, const QColor& text) {
   control->setAutoFillBackground(true);
 }
 
+// A click on a chosen option button leaves it chosen, as in an exclusive group.
+void Choose(QRadioButton* chosen, QRadioButton* other) {
+  chosen->setChecked(true);
+  other->setChecked(false);
+}
+
 void NeverDefault(QPushButton* button) {
   button->setAutoDefault(false);
   button->setDefault(false);
@@ -165,7 +171,12 @@ void Rename::BuildControls() {
   convopt_->setText(QStringLiteral(" Convert A to B "));
   delopt_ = Make<QRadioButton>(frmFilterOptions_, "delopt", {120, 1680, 2295, 375});
   delopt_->setText(QStringLiteral(" Delete A"));
-  for (QRadioButton* option : {convopt_, delopt_}) Paint(option, filterBack, filterText);
+  for (QRadioButton* option : {convopt_, delopt_}) {
+    Paint(option, filterBack, filterText);
+    // Qt's exclusive groups give the Tab key one stop per group; here the Tab key stops at each
+    // option button, so choosing one clears the other by hand (see Wire).
+    option->setAutoExclusive(false);
+  }
 
   chrA_ = Make<QLineEdit>(frmFilterOptions_, "chrA", {720, 480, 495, 480});
   chrB_ = Make<QLineEdit>(frmFilterOptions_, "chrB", {1800, 480, 495, 480});
@@ -211,8 +222,14 @@ void Rename::Wire() {
 
   connect(chrA_, &QLineEdit::textChanged, this, [this](const QString& text) { CheckFilterBoxText(chrA_, text); });
   connect(chrB_, &QLineEdit::textChanged, this, [this](const QString& text) { CheckFilterBoxText(chrB_, text); });
-  connect(convopt_, &QRadioButton::clicked, chrB_, [this] { chrB_->setEnabled(true); });
-  connect(delopt_, &QRadioButton::clicked, chrB_, [this] { chrB_->setEnabled(false); });
+  connect(convopt_, &QRadioButton::clicked, this, [this] {
+    Choose(convopt_, delopt_);
+    chrB_->setEnabled(true);
+  });
+  connect(delopt_, &QRadioButton::clicked, this, [this] {
+    Choose(delopt_, convopt_);
+    chrB_->setEnabled(false);
+  });
 
   connect(cmdFilter_, &QPushButton::clicked, this, &Rename::RunFilter);
   connect(cmdBatchRename_, &QPushButton::clicked, this, &Rename::RunBatch);
