@@ -1,0 +1,223 @@
+// Faults a desktop meets between the listing and the last file operation: another program at
+// work in the folder, permissions that forbid the operation, a disk that fails half-way through a
+// copy, a folder that goes away. Each must cost only the file it hits, silently, and lose nothing.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/batch_rename.h"
+#include "tests/reliability/real_world.h"
+
+#ifdef __linux__
+#include <linux/capability.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
+
+#ifndef _WIN32
+#include "platform/file_ops_internal.h"
+#endif
+
+namespace quillmark::testing {
+namespace {
+
+// Root passes every permission check, so a test that relies on permission bits first lays down
+// the capabilities that let it; they come back when the object goes.
+class PermissionBitsApply {
+ public:
+  PermissionBitsApply() {
+#ifdef __linux__
+    if (geteuid() != 0) return;
+    if (syscall(SYS_capget, &header_, saved_) != 0) {
+      failed_ = true;
+      return;
+    }
+    __user_cap_data_struct reduced[2] = {saved_[0], saved_[1]};
+    reduced[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH) | (1u << CAP_FOWNER));
+    failed_ = syscall(SYS_capset, &header_, reduced) != 0;
+    dropped_ = !failed_;
+#endif
+  }
+  ~PermissionBitsApply() {
+#ifdef __linux__
+    if (dropped_) syscall(SYS_capset, &header_, saved_);
+#endif
+  }
+  PermissionBitsApply(const PermissionBitsApply&) = delete;
+  PermissionBitsApply& operator=(const PermissionBitsApply&) = delete;
+
+  bool failed() const { return failed_; }
+
+ private:
+  bool failed_ = false;
+  bool dropped_ = false;
+#ifdef __linux__
+  __user_cap_header_struct header_{_LINUX_CAPABILITY_VERSION_3, 0};
+  __user_cap_data_struct saved_[2] = {};
+#endif
+};
+
+#ifndef _WIN32
+// Sets the hooks of the file operations for one test and puts the program's own back after it.
+class FileOpsHooks {
+ public:
+  explicit FileOpsHooks(const internal::FileOpsTestHooks& hooks) { internal::SetFileOpsHooksForTesting(hooks); }
+  ~FileOpsHooks() { internal::SetFileOpsHooksForTesting({}); }
+  FileOpsHooks(const FileOpsHooks&) = delete;
+  FileOpsHooks& operator=(const FileOpsHooks&) = delete;
+};
+
+// A disk that fills up once 8 KiB of a copy are written, with the copy made in 4 KiB steps.
+internal::FileOpsTestHooks WriteFailsAfter8KiB(internal::CopyMethod method) {
+  internal::FileOpsTestHooks hooks;
+  hooks.firstCopyMethod = method;
+  hooks.copyChunkLimit = 4096;
+  hooks.afterCopyChunk = [](std::uint64_t written) { return written < 8192; };
+  return hooks;
+}
+#endif
+
+const std::string kFolderSlash = std::string(RealWorld::kFolder) + "/";
+const std::vector<std::string> kFiles = {"a.txt", "b.txt", "c.txt"};
+
+// The fault always hits the middle file; it is the only one big enough to copy in several steps.
+std::string ContentOf(const std::string& name) {
+  if (name != "b.txt") return "content of " + name;
+  std::string content;
+  for (int i = 0; content.size() < 64 * 1024; ++i) content += "line " + std::to_string(i) + " of b\n";
+  return content;
+}
+
+struct FaultRow {
+  const char* name;
+  // What another program does while the confirmation is open, after the listing.
+  std::function<void(const RealWorld&)> otherProgram;
+  // A permission taken away at the same moment, and given back once the command is over.
+  std::function<void(const RealWorld&)> restrict;
+  std::function<void(const RealWorld&)> lift;
+  std::optional<int> copyMethod;  // for a write that fails half-way: the copy method it hits
+  // The entries (1 = a.txt, 2 = b.txt, 3 = c.txt) that take their new names N1.txt to N3.txt.
+  std::vector<int> renamed;
+  std::vector<int> copied;
+};
+void PrintTo(const FaultRow& row, std::ostream* os) { *os << row.name; }
+
+void SetMode(const RealWorld& world, const std::string& relative, fs::perms perms) {
+  fs::permissions(world.Path(relative), perms, fs::perm_options::replace);
+}
+
+const FaultRow kFaults[] = {
+    {"FileDeletedByAnotherProgram",
+     [](const RealWorld& w) { fs::remove(w.Path(kFolderSlash + "b.txt")); },
+     nullptr, nullptr, std::nullopt, {1, 3}, {1, 3}},
+    {"FileRenamedByAnotherProgram",
+     [](const RealWorld& w) { fs::rename(w.Path(kFolderSlash + "b.txt"), w.Path(kFolderSlash + "b moved.txt")); },
+     nullptr, nullptr, std::nullopt, {1, 3}, {1, 3}},
+    {"NewNameTakenByAnotherProgram",
+     [](const RealWorld& w) { w.Write(kFolderSlash + "N2.txt", "written by another program"); },
+     nullptr, nullptr, std::nullopt, {1, 3}, {1, 3}},
+    {"FolderMovedAwayByAnotherProgram",
+     [](const RealWorld& w) { fs::rename(w.Path(RealWorld::kFolder), w.Path("moved away")); },
+     nullptr, nullptr, std::nullopt, {}, {}},
+    {"FolderDeletedByAnotherProgram",
+     [](const RealWorld& w) { fs::remove_all(w.Path(RealWorld::kFolder)); },
+     nullptr, nullptr, std::nullopt, {}, {}},
+    {"ReadOnlyFolder", nullptr,
+     [](const RealWorld& w) { SetMode(w, RealWorld::kFolder, fs::perms::owner_read | fs::perms::owner_exec); },
+     [](const RealWorld& w) { SetMode(w, RealWorld::kFolder, fs::perms::owner_all); },
+     std::nullopt, {}, {}},
+    // Renaming needs only the folder's permission, so only the copy fails.
+    {"UnreadableSource", nullptr,
+     [](const RealWorld& w) { SetMode(w, kFolderSlash + "b.txt", fs::perms::none); },
+     [](const RealWorld& w) {
+       // It may have been renamed meanwhile.
+       for (const auto& entry : fs::directory_iterator(w.Path(RealWorld::kFolder))) {
+         fs::permissions(entry.path(), fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::add);
+       }
+     },
+     std::nullopt, {1, 2, 3}, {1, 3}},
+};
+
+#ifndef _WIN32
+// A rename writes no content, so these concern copying alone.
+const FaultRow kCopyFaults[] = {
+    {"WriteFailsHalfWayCopyingInTheKernel", nullptr, nullptr, nullptr,
+     static_cast<int>(internal::CopyMethod::CopyFileRange), {}, {1, 3}},
+    {"WriteFailsHalfWaySendingTheFile", nullptr, nullptr, nullptr,
+     static_cast<int>(internal::CopyMethod::SendFile), {}, {1, 3}},
+    {"WriteFailsHalfWayReadingAndWriting", nullptr, nullptr, nullptr,
+     static_cast<int>(internal::CopyMethod::ReadWrite), {}, {1, 3}},
+};
+#endif
+
+class Faults : public ::testing::TestWithParam<std::tuple<FaultRow, ApplyMode>> {};
+
+TEST_P(Faults, CostOnlyTheFileTheyHitAndLoseNothing) {
+  const auto& [row, mode] = GetParam();
+  RealWorld world;
+  std::vector<FileListEntry> entries;
+  for (const std::string& name : kFiles) {
+    world.Write(kFolderSlash + name, ContentOf(name));
+    entries.push_back({Text(name), true});
+  }
+  const FileListEntries list(std::move(entries));
+
+  std::optional<PermissionBitsApply> permissions;
+  if (row.restrict) {
+    permissions.emplace();
+    if (permissions->failed()) GTEST_SKIP() << "running as root, and root's capabilities cannot be laid down here";
+  }
+#ifndef _WIN32
+  std::optional<FileOpsHooks> hooks;
+  if (row.copyMethod) hooks.emplace(WriteFailsAfter8KiB(static_cast<internal::CopyMethod>(*row.copyMethod)));
+#endif
+
+  FakePlatform platform;
+  platform.useRealFiles = true;
+  platform.answers = {MessageResult::Ok};
+  TreeState atConfirmation;
+  platform.onMessage = [&](const ShownMessage& message) {
+    if (message.buttons != MessageButtons::OkCancel) return;
+    if (row.otherProgram) row.otherProgram(world);
+    atConfirmation = world.State();
+    if (row.restrict) row.restrict(world);
+  };
+
+  RunBatchCommand(BatchRequest{u"N", mode, list, world.FolderPath()}, platform);
+
+  if (row.lift) row.lift(world);
+  permissions.reset();
+  std::vector<Effect> effects;
+  for (const int n : mode == ApplyMode::Rename ? row.renamed : row.copied) {
+    effects.push_back({kFiles[static_cast<std::size_t>(n - 1)], "N" + std::to_string(n) + ".txt"});
+  }
+  const TreeState after = world.State();
+  EXPECT_EQ(after, WithEffects(atConfirmation, effects, mode));
+  const std::size_t lost = BytesLost(atConfirmation, after);
+  EXPECT_EQ(lost, 0u);
+  TheTally().bytesLost += lost;
+  EXPECT_EQ(platform.fileCalls.size(), kFiles.size()) << "the command stopped at the fault";
+  EXPECT_EQ(platform.messages.size(), 1u) << "a fault was reported";
+  ++TheTally().faultsInjected;
+}
+
+std::string FaultName(const ::testing::TestParamInfo<std::tuple<FaultRow, ApplyMode>>& info) {
+  return std::string(std::get<0>(info.param).name) +
+         (std::get<1>(info.param) == ApplyMode::Rename ? "_Rename" : "_Copy");
+}
+
+INSTANTIATE_TEST_SUITE_P(RenameAndCopy, Faults,
+                         ::testing::Combine(::testing::ValuesIn(kFaults),
+                                            ::testing::Values(ApplyMode::Rename, ApplyMode::Copy)),
+                         FaultName);
+#ifndef _WIN32
+INSTANTIATE_TEST_SUITE_P(CopyOnly, Faults,
+                         ::testing::Combine(::testing::ValuesIn(kCopyFaults), ::testing::Values(ApplyMode::Copy)),
+                         FaultName);
+#endif
+
+}  // namespace
+}  // namespace quillmark::testing

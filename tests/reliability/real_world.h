@@ -1,0 +1,133 @@
+#pragma once
+
+// Real files for the reliability tests: a fresh temporary tree that holds the folder a command
+// works in and a neighbour folder beside it, read back whole so that any change anywhere in the
+// tree shows, and the scenario runner that the collision and odd-name tables share.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "engine/filter_rename.h"
+#include "engine/rename_table.h"
+#include "tests/fake/fake_platform.h"
+
+namespace quillmark {
+inline void PrintTo(ApplyMode mode, std::ostream* os) { *os << (mode == ApplyMode::Rename ? "Rename" : "Copy"); }
+}  // namespace quillmark
+
+namespace quillmark::testing {
+
+namespace fs = std::filesystem;
+
+// Every entry of the tree by its path relative to the tree (bytes as on disk, "/" between
+// folders): a regular file's content, "-> target" for a symbolic link, "<folder>" for a folder.
+using TreeState = std::map<std::string, std::string>;
+
+// The contents of the regular files of a state, each as often as it occurs.
+std::multiset<std::string> FileContents(const TreeState& state);
+
+// How many bytes of `before`'s files have no file with the same content in `after`: what a
+// command lost. Counts each content as often as it occurs, so a file replaced by a copy of
+// another file counts as lost.
+std::size_t BytesLost(const TreeState& before, const TreeState& after);
+
+// A temporary tree: `folder` is where the commands work, `outside` a neighbour holding a file
+// that no command may touch. Removed with everything in it when the object goes.
+class RealWorld {
+ public:
+  RealWorld();
+  ~RealWorld();
+  RealWorld(const RealWorld&) = delete;
+  RealWorld& operator=(const RealWorld&) = delete;
+
+  // Paths relative to the tree; names are bytes, so they may be names no text can spell.
+  fs::path Path(const std::string& relative) const { return root_ / fs::path(relative); }
+  void Write(const std::string& relative, const std::string& content) const;
+  void Folder(const std::string& relative) const;
+  void Link(const std::string& relative, const std::string& target) const;
+  void HardLink(const std::string& relative, const std::string& existing) const;
+
+  TreeState State() const;
+
+  // The folder's path as the window's directory list would give it.
+  std::u16string FolderPath() const;
+
+  static constexpr const char* kFolder = "folder";
+
+ private:
+  fs::path root_;
+};
+
+// The effect of one file operation on a state: the entry `from` of the folder goes to (rename)
+// or is copied to (copy) the entry `to`. Names are bytes.
+struct Effect {
+  std::string from;
+  std::string to;
+};
+TreeState WithEffects(TreeState state, const std::vector<Effect>& effects, ApplyMode mode);
+
+// A name in the folder as a text: UTF-8 bytes decoded to UTF-16.
+std::u16string Text(const std::string& utf8);
+
+// The three ways a scenario drives the engine.
+struct GivenNames {  // CollectSelection, new names set by hand, then RenameFiles/CopyFiles
+  std::vector<std::u16string> newNames;
+};
+struct Filter {
+  std::u16string chrA;
+  std::u16string chrB;
+  FilterMode mode;
+};
+struct Batch {
+  std::u16string commonName;
+};
+using Command = std::variant<GivenNames, Filter, Batch>;
+
+// What stands in the tree before the command: a file, a folder or a symbolic link.
+struct Item {
+  enum Kind { File, Folder, Link, HardLink } kind;
+  std::string path;   // relative to the tree
+  std::string value;  // content, link target, or the existing file a hard link names
+};
+
+inline Item FileIn(const std::string& name) {
+  return {Item::File, std::string(RealWorld::kFolder) + "/" + name, "content of " + name};
+}
+
+// One case: the tree, the texts the file list shows for the selected files (in list order; the
+// rest of the folder stands unselected below them), the command, and which file operations take
+// effect when the table is renamed and when it is copied.
+struct Scenario {
+  const char* name;
+  std::vector<Item> items;
+  std::vector<std::u16string> selected;
+  Command command;
+  std::vector<Effect> renamed;
+  std::vector<Effect> copied;
+};
+inline void PrintTo(const Scenario& scenario, std::ostream* os) { *os << scenario.name; }
+
+// Runs the scenario's command with the given apply mode on a fresh tree, answering OK, and checks
+// that exactly the expected operations took effect, nothing else in the tree changed, nothing was
+// lost, each selected file was tried once, and no message followed the confirmation. Adds the
+// bytes lost to the tally.
+void RunScenario(const Scenario& scenario, ApplyMode mode);
+
+// The figures the reliability suite gathers while it runs; printed when the suite ends.
+struct Tally {
+  int collisionRenames = 0;
+  int collisionCopies = 0;
+  int faultsInjected = 0;
+  int oddNameCases = 0;
+  std::size_t bytesLost = 0;
+};
+Tally& TheTally();
+
+}  // namespace quillmark::testing
