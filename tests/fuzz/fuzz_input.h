@@ -7,7 +7,7 @@
 //   0x01 hi lo   one 16-bit unit, any value (a lone surrogate half, NUL, ...)
 //   0x02 n       the unit before, 16 * n more times (long names from a short input)
 // A field holds at most kMaxFieldUnits units, a little more than the 999 a name is worked in.
-//   0x80..0x8F   one of the units in kSpecialUnits
+//   0x80..0x8F   one of the units in kNotableUnits
 //   other bytes  the unit with that value (plain ASCII, or Latin-1 above 0x8F)
 // Inputs stay readable and can be written by hand: "my old file.txt\0 \0-".
 
@@ -32,7 +32,7 @@ namespace quillmark::fuzzing {
     }                                                                                        \
   } while (0)
 
-inline constexpr char16_t kSpecialUnits[16] = {
+inline constexpr char16_t kNotableUnits[16] = {
     u'.',    u' ',    u'/',    u'\\',   u':',    0xD83D,  0xDE00,  0xFFFD,
     0x0000,  0x00E9,  0x20AC,  u's',    u'p',    u'c',    0xFEFF,  0xDBFF,
 };
@@ -65,7 +65,7 @@ class FuzzInput {
         const std::size_t times = at_ < size_ ? 16u * data_[at_++] : 0u;
         if (!text.empty()) add(times, text.back());
       } else if (byte >= 0x80 && byte <= 0x8F) {
-        add(1, kSpecialUnits[byte - 0x80]);
+        add(1, kNotableUnits[byte - 0x80]);
       } else {
         add(1, static_cast<char16_t>(byte));
       }
