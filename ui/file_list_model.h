@@ -32,7 +32,7 @@ class FileListModel : public QAbstractListModel {
   QStringList names_;
 };
 
-// Sorts names as people expect in a file manager: digits by value, letter case ignored (ties
+// Sorts names as people expect in a file manager: digits by value, letter case and accents ignored (ties
 // broken by the exact text so the order never depends on the listing order).
 void SortNaturally(QStringList& names);
 

@@ -203,6 +203,13 @@ void Rename::BuildControls() {
 
   for (QPushButton* button : {cmdFilter_, cmdBatchRename_, refrsh_}) NeverDefault(button);
 
+  // What a screen reader announces for the controls that carry no caption of their own.
+  labela_->setBuddy(chrA_);
+  labelb_->setBuddy(chrB_);
+  drvList_->setAccessibleName(QStringLiteral("Drives"));
+  dirList_->setAccessibleName(QStringLiteral("Folders"));
+  filList_->setAccessibleName(QStringLiteral("Files"));
+
   QWidget* previous = cmdFilter_;
   for (QWidget* next : std::initializer_list<QWidget*>{dirList_, chkCopy_, batxt_, cmdBatchRename_, convopt_,
                                                        delopt_, chrA_, chrB_, refrsh_, filList_, drvList_}) {

@@ -161,15 +161,19 @@ class RenameListsTest : public QObject {
     QCOMPARE(dirList->path().endsWith(QDir::separator()), opened == "/");
   }
 
-  // Files only, without hidden ones, in natural order with letter case ignored.
+  // Files only, without hidden ones, in natural order: numbers by value, letter case and accents
+  // ignored, names that differ only there in a fixed order.
   void fileListShowsFilesInNaturalOrder() {
     QTemporaryDir folder;
-    MakeFiles(folder.path(), {"file10.txt", "File2.txt", "file1.txt", "b", ".hidden", "Zeta 3.doc", "zeta 20.doc"});
+    MakeFiles(folder.path(), {"file10.txt", "File2.txt", "file1.txt", "b", ".hidden", "Zeta 3.doc", "zeta 20.doc",
+                              "photo 8.jpg", "photo 7.jpg", "photo 007.jpg", QString::fromUtf8("Éclair"), "eclair",
+                              "f"});
     QVERIFY(QDir(folder.path()).mkdir("a folder"));
     FakePlatform platform;
     Rename window(platform, folder.path());
     QCOMPARE(Rows(Find<QListView>(window, "filList")),
-             QStringList({"b", "file1.txt", "File2.txt", "file10.txt", "Zeta 3.doc", "zeta 20.doc"}));
+             QStringList({"b", "eclair", QString::fromUtf8("Éclair"), "f", "file1.txt", "File2.txt", "file10.txt",
+                          "photo 007.jpg", "photo 7.jpg", "photo 8.jpg", "Zeta 3.doc", "zeta 20.doc"}));
   }
 
   // A click or the space bar toggles one entry and leaves the others; Shift makes no range.
