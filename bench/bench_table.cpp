@@ -21,14 +21,14 @@ double MedianReporter::MedianMs(const std::string& name) const {
 
 int PrintTable(const std::vector<Row>& rows, const MedianReporter& reporter) {
   int missed = 0;
-  std::printf("\n%-3s | %-58s | %14s | %14s | %6s | %7s | %s\n", "#", "Measure (median)", "ours",
+  std::printf("\n%-3s | %-66s | %14s | %14s | %6s | %7s | %s\n", "#", "Measure (median)", "ours",
               "reference", "ratio", "target", "");
-  std::printf("%s\n", std::string(125, '-').c_str());
+  std::printf("%s\n", std::string(133, '-').c_str());
   for (const Row& row : rows) {
     const double ours = reporter.MedianMs(row.ours);
     const double reference = reporter.MedianMs(row.reference);
     if (ours < 0 || reference < 0) {
-      std::printf("%-3s | %-58s | %14s | %14s | %6s | <= %4.2f | not run\n", row.id.c_str(),
+      std::printf("%-3s | %-66s | %14s | %14s | %6s | <= %4.2f | not run\n", row.id.c_str(),
                   row.measure.c_str(), "-", "-", "-", row.target);
       continue;
     }
@@ -37,7 +37,7 @@ int PrintTable(const std::vector<Row>& rows, const MedianReporter& reporter) {
     const double ratio = oursValue / referenceValue;
     const bool within = ratio <= row.target;
     if (!within) ++missed;
-    std::printf("%-3s | %-58s | %11.4g %-2s | %11.4g %-2s | %6.2f | <= %4.2f | %s\n", row.id.c_str(),
+    std::printf("%-3s | %-66s | %11.4g %-2s | %11.4g %-2s | %6.2f | <= %4.2f | %s\n", row.id.c_str(),
                 row.measure.c_str(), oursValue, row.unit.c_str(), referenceValue, row.unit.c_str(), ratio,
                 row.target, within ? "ok" : "MISSED");
   }

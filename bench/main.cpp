@@ -44,9 +44,17 @@ int main(int argc, char** argv) {
   MedianReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
 
+  // Memory is measured in child processes after the timed rows; a filter that leaves out row 6 skips it.
+  bool measureMemory = true;
+  for (int i = 1; i < argc; ++i) {
+    const std::string argument = argv[i];
+    if (argument.rfind("--benchmark_filter=", 0) == 0 && argument.find("row6") == std::string::npos) {
+      measureMemory = false;
+    }
+  }
   std::vector<double> ours;
   std::vector<double> reference;
-  for (int run = 0; run < repetitions; ++run) {
+  for (int run = 0; measureMemory && run < repetitions; ++run) {
     ours.push_back(MeasurePeakMemory(argv[0], "ours", BigFolderPath()));
     reference.push_back(MeasurePeakMemory(argv[0], "reference", BigFolderPath()));
   }

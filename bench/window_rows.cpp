@@ -42,19 +42,30 @@ class CancellingPlatform : public Platform {
   bool CopyFile(const std::u16string&, const std::u16string&) override { return false; }
 };
 
-// The folders of the listing rows, made once and shared.
-struct ListingFolders {
-  TempFolder big{"list100k"};
-  TempFolder small{"list10k"};
-  TempFolder tiny{"list10"};
-  ListingFolders() {
-    CreateFiles(big.path(), ShuffledNames(100'000, "photo", ".jpg"));
-    CreateFiles(small.path(), ShuffledNames(10'000, "photo", ".jpg"));
-    CreateFiles(tiny.path(), ShuffledNames(10, "photo", ".jpg"));
+// A folder of `count` files, made once on first use and shared by the rows that list it.
+class ListingFolder {
+ public:
+  explicit ListingFolder(std::size_t count) : folder_("list" + std::to_string(count)) {
+    CreateFiles(folder_.path(), ShuffledNames(count, "photo", ".jpg"));
   }
-  static ListingFolders& Get() {
-    static ListingFolders folders;
-    return folders;
+  const std::string& path() const { return folder_.path(); }
+
+ private:
+  TempFolder folder_;
+};
+
+struct ListingFolders {
+  static const ListingFolder& Big() {
+    static const ListingFolder folder(100'000);
+    return folder;
+  }
+  static const ListingFolder& Small() {
+    static const ListingFolder folder(10'000);
+    return folder;
+  }
+  static const ListingFolder& Tiny() {
+    static const ListingFolder folder(10);
+    return folder;
   }
 };
 
@@ -73,7 +84,7 @@ std::vector<std::string> BareListing(const std::string& folder) {
 
 void ListThroughWindow(benchmark::State& state) {
   CancellingPlatform platform;
-  Rename window(platform, QString::fromStdString(ListingFolders::Get().big.path()));
+  Rename window(platform, QString::fromStdString(ListingFolders::Big().path()));
   window.show();
   auto* refresh = window.findChild<QPushButton*>("refrsh");
   auto* list = window.findChild<QListView*>("filList");
@@ -87,7 +98,7 @@ void ListThroughWindow(benchmark::State& state) {
 }
 
 void ListBare(benchmark::State& state) {
-  const std::string folder = ListingFolders::Get().big.path();
+  const std::string folder = ListingFolders::Big().path();
   for (auto _ : state) {
     const Clock::time_point start = Clock::now();
     std::vector<std::string> names = BareListing(folder);
@@ -123,14 +134,14 @@ void CaptureAndName(benchmark::State& state, const std::string& folder, Command 
   }
 }
 
-void FilterBig(benchmark::State& state) { CaptureAndName(state, ListingFolders::Get().big.path(), Command::Filter); }
-void FilterSmall(benchmark::State& state) { CaptureAndName(state, ListingFolders::Get().small.path(), Command::Filter); }
-void BatchBig(benchmark::State& state) { CaptureAndName(state, ListingFolders::Get().big.path(), Command::Batch); }
-void BatchSmall(benchmark::State& state) { CaptureAndName(state, ListingFolders::Get().small.path(), Command::Batch); }
+void FilterBig(benchmark::State& state) { CaptureAndName(state, ListingFolders::Big().path(), Command::Filter); }
+void FilterSmall(benchmark::State& state) { CaptureAndName(state, ListingFolders::Small().path(), Command::Filter); }
+void BatchBig(benchmark::State& state) { CaptureAndName(state, ListingFolders::Big().path(), Command::Batch); }
+void BatchSmall(benchmark::State& state) { CaptureAndName(state, ListingFolders::Small().path(), Command::Batch); }
 
 void FirstFrameOfWindow(benchmark::State& state) {
   CancellingPlatform platform;
-  const QString folder = QString::fromStdString(ListingFolders::Get().tiny.path());
+  const QString folder = QString::fromStdString(ListingFolders::Tiny().path());
   for (auto _ : state) {
     const Clock::time_point start = Clock::now();
     {
@@ -150,6 +161,8 @@ void FirstFrameOfBareList(benchmark::State& state) {
       QWidget window;
       auto* layout = new QVBoxLayout(&window);
       layout->addWidget(new QListView(&window));
+      // The same client area as the main window, so both paint as many pixels.
+      window.setFixedSize(537, 374);
       window.show();
       benchmark::DoNotOptimize(window.grab());
       state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
@@ -184,7 +197,7 @@ void RegisterWindowRows(std::vector<Row>& rows, int repetitions) {
                   1, 1, 1.3, "ms"});
 }
 
-std::string BigFolderPath() { return ListingFolders::Get().big.path(); }
+std::string BigFolderPath() { return ListingFolders::Big().path(); }
 
 double MeasurePeakMemory(const std::string& self, const std::string& mode, const std::string& folder) {
   std::vector<std::string> arguments = {self, "--memory-child", mode, folder};
