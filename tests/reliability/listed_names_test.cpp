@@ -1,0 +1,49 @@
+// Names that are not UTF-8 as the window's file list really shows them, handed to a command: the
+// odd-name table spells such names the same way, and this keeps it honest.
+#include <gtest/gtest.h>
+
+#include <QStringList>
+
+#include "engine/batch_rename.h"
+#include "tests/reliability/real_world.h"
+#include "ui/file_list_model.h"
+
+namespace quillmark::testing {
+namespace {
+
+TEST(ListedNames, NamesThatAreNotUtf8AreListedWithReplacementCharactersAndLoseNothing) {
+  const std::vector<std::string> names = {"caf\xE9.txt", "\xFF\xFE", "plain.txt", "mixed\xC3.\xA9gz"};
+  RealWorld world;
+  for (const std::string& name : names) world.Write(std::string(RealWorld::kFolder) + "/" + name, "content of " + name);
+
+  FileListModel model;
+  ASSERT_TRUE(model.setDirectory(QString::fromStdU16String(world.FolderPath())));
+  std::vector<FileListEntry> entries;
+  std::set<std::u16string> listed;
+  for (const QString& name : model.names()) {
+    entries.push_back({name.toStdU16String(), true});
+    listed.insert(name.toStdU16String());
+  }
+  std::set<std::u16string> expected;
+  for (const std::string& name : names) expected.insert(Text(name));
+  EXPECT_EQ(listed, expected);
+
+  FakePlatform platform;
+  platform.useRealFiles = true;
+  platform.answers = {MessageResult::Ok};
+  const TreeState before = world.State();
+  RunBatchCommand(BatchRequest{u"N", ApplyMode::Rename, FileListEntries(entries), world.FolderPath()}, platform);
+  const TreeState after = world.State();
+
+  // Only the one name with a faithful spelling could be renamed; it took its number in list order.
+  EXPECT_EQ(BytesLost(before, after), 0u);
+  std::size_t renamed = 0;
+  for (const auto& [path, content] : after) renamed += before.count(path) == 0;
+  EXPECT_EQ(renamed, 1u);
+  EXPECT_EQ(after.count(std::string(RealWorld::kFolder) + "/plain.txt"), 0u);
+  EXPECT_EQ(platform.fileCalls.size(), names.size());
+  ++TheTally().oddNameCases;
+}
+
+}  // namespace
+}  // namespace quillmark::testing
