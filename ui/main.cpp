@@ -16,5 +16,8 @@ int main(int argc, char* argv[]) {
   auto* window = new quillmark::Rename;
   window->setAttribute(Qt::WA_DeleteOnClose);
   window->show();
+  // A window manager activates a new window by itself; without one (a bare X server) the focus
+  // would otherwise stay nowhere.
+  window->activateWindow();
   return QApplication::exec();
 }
