@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QItemSelection>
 #include <QListView>
 #include <QPushButton>
 #include <QStringListModel>
@@ -117,9 +118,13 @@ void CaptureAndName(benchmark::State& state, const std::string& folder, Command 
   QListView view;
   view.setModel(&model);
   view.setSelectionMode(QAbstractItemView::MultiSelection);
+  // Selecting row by row costs Qt quadratic time in the number of ranges; one selection of all
+  // the ranges sets up the same state at once.
+  QItemSelection selectionRanges;
   for (int row = 0; row < model.rowCount(); row += 2) {
-    view.selectionModel()->select(model.index(row), QItemSelectionModel::Select);
+    selectionRanges.append(QItemSelectionRange(model.index(row)));
   }
+  view.selectionModel()->select(selectionRanges, QItemSelectionModel::Select);
   CancellingPlatform platform;
   const std::u16string dir = QString::fromStdString(folder).toStdU16String();
   for (auto _ : state) {
