@@ -3,7 +3,6 @@
 #include <dirent.h>
 #include <spawn.h>
 #include <stdio.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,6 +14,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 
@@ -249,10 +249,18 @@ int RunMemoryChild(const std::string& mode, const std::string& folder) {
   window->show();
   QApplication::processEvents();
   benchmark::DoNotOptimize(window->grab());
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  std::printf("%ld\n", usage.ru_maxrss);
-  return 0;
+  // VmHWM belongs to this program's own address space. getrusage's maximum would not do: Linux
+  // carries it over an exec, so a child spawned by a large parent would report the parent's peak.
+  FILE* status = std::fopen("/proc/self/status", "r");
+  if (status == nullptr) return 1;
+  char line[256];
+  long peakKiB = -1;
+  while (std::fgets(line, sizeof line, status) != nullptr) {
+    if (std::sscanf(line, "VmHWM: %ld kB", &peakKiB) == 1) break;
+  }
+  std::fclose(status);
+  std::printf("%ld\n", peakKiB);
+  return peakKiB > 0 ? 0 : 1;
 }
 
 }  // namespace quillmark::bench
