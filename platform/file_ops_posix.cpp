@@ -39,13 +39,16 @@ using internal::hooks;
 using internal::RenameMethod;
 
 // The file system takes names as bytes; we hand it UTF-8. A name that has no faithful UTF-8 form
-// (a lone surrogate) or that the C interface would cut short (NUL) has no file to name.
+// (a lone surrogate) or that the C interface would cut short (NUL) has no file to name. Nor has a
+// name holding U+FFFD: the file list shows every byte that is not UTF-8 as that character, so
+// such a text may stand for several files, and acting on the one spelled with a real U+FFFD could
+// rename or copy a file the user never selected.
 std::optional<std::string> ToUtf8(std::u16string_view text) {
   std::string bytes;
   bytes.reserve(text.size() + text.size() / 2);
   for (std::size_t i = 0; i < text.size(); ++i) {
     char32_t c = text[i];
-    if (c == 0) return std::nullopt;
+    if (c == 0 || c == 0xFFFD) return std::nullopt;
     if (c >= 0xD800 && c <= 0xDBFF) {
       if (i + 1 == text.size() || text[i + 1] < 0xDC00 || text[i + 1] > 0xDFFF) return std::nullopt;
       c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);

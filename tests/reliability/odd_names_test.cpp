@@ -10,6 +10,8 @@ namespace {
 
 // Latin-1 bytes, as an old archive or another system leaves them; a desktop lists each as U+FFFD.
 const std::string kLatin1Cafe = "caf\xE9.txt";
+// The name a desktop shows for kLatin1Cafe, spelled for real with U+FFFD.
+const std::string kCafeWithReplacementCharacter = "caf\xEF\xBF\xBD.txt";
 const std::string kTwoStrayBytes = "\xFF\xFE";
 // U+1F600, one character of two 16-bit halves.
 const std::string kSmile = "\xF0\x9F\x98\x80";
@@ -30,6 +32,14 @@ const Scenario kOddNames[] = {
      Filter{u"c", u"k", FilterMode::Convert},
      {{"cafe.txt", "kafe.txt"}},
      {{"cafe.txt", "kafe.txt"}}},
+    // Both are listed as "caf\uFFFD.txt"; acting on the text would reach the look-alike, which
+    // the user never selected, so neither is renamed or copied.
+    {"NotUtf8BesideItsLookAlike",
+     {FileIn(kLatin1Cafe), FileIn(kCafeWithReplacementCharacter)},
+     {Text(kLatin1Cafe)},
+     Filter{u"c", u"k", FilterMode::Convert},
+     {},
+     {}},
     {"NotUtf8ByBatch",
      {FileIn(kTwoStrayBytes + ".txt"), FileIn("ok.txt")},
      {Text(kTwoStrayBytes + ".txt"), u"ok.txt"},
