@@ -141,12 +141,13 @@ bool MeansCopyMethodMissing(int error) {
 }
 
 #ifdef __linux__
-// Lets the kernel copy, or share the blocks where the file system can (reflink). All methods
-// move the files' own offsets, so a later method resumes where an earlier one stopped.
-Outcome CopyWithCopyFileRange(int in, int out, std::uint64_t& written) {
+// Runs one of the kernel's copy calls until the end of the source. Both calls move the files' own
+// offsets, so a later method resumes where an earlier one stopped.
+template <typename KernelStep>
+Outcome CopyInKernel(KernelStep step, std::uint64_t& written) {
   bool movedAny = false;
   for (;;) {
-    const ssize_t n = copy_file_range(in, nullptr, out, nullptr, StepSize(std::size_t{1} << 30), 0);
+    const ssize_t n = step(StepSize(std::size_t{1} << 30));
     if (n < 0) {
       if (errno == EINTR) continue;
       return MeansCopyMethodMissing(errno) ? Outcome::NotAvailable : Outcome::Refused;
@@ -159,18 +160,14 @@ Outcome CopyWithCopyFileRange(int in, int out, std::uint64_t& written) {
   }
 }
 
+// Lets the kernel copy, or share the blocks where the file system can (reflink).
+Outcome CopyWithCopyFileRange(int in, int out, std::uint64_t& written) {
+  return CopyInKernel([in, out](std::size_t most) { return copy_file_range(in, nullptr, out, nullptr, most, 0); },
+                      written);
+}
+
 Outcome CopyWithSendFile(int in, int out, std::uint64_t& written) {
-  bool movedAny = false;
-  for (;;) {
-    const ssize_t n = sendfile(out, in, nullptr, StepSize(std::size_t{1} << 30));
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return MeansCopyMethodMissing(errno) ? Outcome::NotAvailable : Outcome::Refused;
-    }
-    if (n == 0) return movedAny ? Outcome::Done : Outcome::NotAvailable;
-    movedAny = true;
-    if (!AfterStep(written, static_cast<std::size_t>(n))) return Outcome::Refused;
-  }
+  return CopyInKernel([in, out](std::size_t most) { return sendfile(out, in, nullptr, most); }, written);
 }
 #endif
 
