@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -91,28 +90,33 @@ void AppendKey(const QString& name, std::u16string& keys) {
 
 void SortNaturally(QStringList& names) {
   // Every key goes into one buffer, built once. Each entry also carries the start of its key,
-  // stored big-endian so that memcmp orders it like the key: most comparisons are decided there,
-  // without a trip into the buffer (with a hundred thousand names, that trip is a cache miss).
-  constexpr std::size_t kHeadUnits = 20;
+  // packed four units to a word with the first unit highest, so that comparing the words compares
+  // the keys: most comparisons are decided there, without a trip into the buffer (with a hundred
+  // thousand names, that trip is a cache miss).
+  constexpr std::size_t kHeadWords = 5;
+  constexpr std::size_t kHeadUnits = 4 * kHeadWords;
   struct Entry {
-    std::array<unsigned char, 2 * kHeadUnits> head;
+    std::array<std::uint64_t, kHeadWords> head;
     std::uint32_t offset;
     std::uint32_t length;
     qsizetype row;
   };
-  std::u16string keys;
+  // The buffers keep their memory from one listing to the next: fresh pages cost a fault each on
+  // first touch, which for a hundred thousand names took longer than building the keys.
+  static thread_local std::u16string keys;
+  static thread_local std::vector<Entry> entries;
+  keys.clear();
+  entries.clear();
   std::size_t textLength = 0;
   for (const QString& name : names) textLength += static_cast<std::size_t>(name.size());
   keys.reserve(textLength + textLength / 4);  // numbers add two units each
-  std::vector<Entry> entries;
   entries.reserve(static_cast<std::size_t>(names.size()));
   for (qsizetype row = 0; row < names.size(); ++row) {
     const std::size_t offset = keys.size();
     AppendKey(names[row], keys);
     Entry entry{{}, static_cast<std::uint32_t>(offset), static_cast<std::uint32_t>(keys.size() - offset), row};
     for (std::size_t unit = 0; unit < std::min<std::size_t>(entry.length, kHeadUnits); ++unit) {
-      entry.head[2 * unit] = static_cast<unsigned char>(keys[offset + unit] >> 8);
-      entry.head[2 * unit + 1] = static_cast<unsigned char>(keys[offset + unit] & 0xFF);
+      entry.head[unit / 4] |= std::uint64_t{keys[offset + unit]} << (16 * (3 - unit % 4));
     }
     entries.push_back(entry);
   }
@@ -120,8 +124,8 @@ void SortNaturally(QStringList& names) {
   // No key holds a zero unit, so the zeros that pad a short head sort it before a longer one.
   const std::u16string_view all(keys);
   std::sort(entries.begin(), entries.end(), [&](const Entry& left, const Entry& right) {
-    if (const int byHead = std::memcmp(left.head.data(), right.head.data(), left.head.size()); byHead != 0) {
-      return byHead < 0;
+    for (std::size_t word = 0; word < kHeadWords; ++word) {
+      if (left.head[word] != right.head[word]) return left.head[word] < right.head[word];
     }
     if (left.length > kHeadUnits || right.length > kHeadUnits) {
       const std::u16string_view leftRest = all.substr(left.offset, left.length).substr(std::min<std::size_t>(left.length, kHeadUnits));
