@@ -41,10 +41,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   const bool applied = expectedOutcome == CommandOutcome::RereadFileList && ok;
 
-  QUILLMARK_FUZZ_CHECK(outcome == expectedOutcome);
-  QUILLMARK_FUZZ_CHECK(platform.messages == expected);
-  QUILLMARK_FUZZ_CHECK(platform.unexpectedMessages == 0);
-  if (!applied) QUILLMARK_FUZZ_CHECK(platform.fileCalls.empty());
-  CheckFileCalls(platform, dirPath, copy, list, applied ? &newNames : nullptr);
+  CheckCommandRun(outcome, expectedOutcome, platform, expected, applied, dirPath, copy, list, newNames);
   return 0;
 }

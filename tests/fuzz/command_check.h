@@ -99,4 +99,16 @@ inline void CheckFileCalls(const FakePlatform& platform, const std::u16string& d
   }
 }
 
+// Everything a command run must show: the outcome, exactly the expected messages in order, and
+// file operations only after an OK (then exactly `newNames`).
+inline void CheckCommandRun(CommandOutcome outcome, CommandOutcome expectedOutcome, const FakePlatform& platform,
+                            const std::vector<ShownMessage>& expected, bool applied, const std::u16string& dirPath,
+                            bool copy, const FuzzList& list, const std::vector<std::u16string>& newNames) {
+  QUILLMARK_FUZZ_CHECK(outcome == expectedOutcome);
+  QUILLMARK_FUZZ_CHECK(platform.messages == expected);
+  QUILLMARK_FUZZ_CHECK(platform.unexpectedMessages == 0);
+  if (!applied) QUILLMARK_FUZZ_CHECK(platform.fileCalls.empty());
+  CheckFileCalls(platform, dirPath, copy, list, applied ? &newNames : nullptr);
+}
+
 }  // namespace quillmark::fuzzing
