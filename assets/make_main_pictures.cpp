@@ -1,5 +1,6 @@
 // Draws the main window's background (background.jpg, 561 x 384) and the application icon
-// (quillmark-2000.png and quillmark-2000.ico, 32 x 32 in 16 colours).
+// (quillmark-2000.png and quillmark-2000.ico, 32 x 32 in 16 colours; quillmark-2000-128.png, the
+// same pixels four times as large, for menus and software centres that want a bigger icon).
 //
 // The build uses the committed files; this program only remakes them after a change here:
 //   cmake --build <build dir> --target make_main_pictures
@@ -28,6 +29,7 @@ namespace {
 constexpr int kBackgroundWidth = 561;
 constexpr int kBackgroundHeight = 384;
 constexpr int kIconSize = 32;
+constexpr int kLargeIconSize = 128;
 
 // ---------------------------------------------------------------------------------------------
 // The background: night-blue writing paper. Most of it hides behind the lists and frames; what
@@ -267,6 +269,11 @@ int main(int argc, char* argv[]) {
   const QImage icon = IconIndexed();
   if (!Save(Background(), assets.filePath(QStringLiteral("background.jpg")), err)) return 1;
   if (!Save(icon, assets.filePath(QStringLiteral("quillmark-2000.png")), err)) return 1;
+  // Each pixel becomes a square block, so the large icon keeps the small one's crisp pixel look
+  // instead of a blurred enlargement.
+  const QImage largeIcon = icon.scaled(kLargeIconSize, kLargeIconSize, Qt::IgnoreAspectRatio,
+                                       Qt::FastTransformation);
+  if (!Save(largeIcon, assets.filePath(QStringLiteral("quillmark-2000-128.png")), err)) return 1;
 
   QFile ico(assets.filePath(QStringLiteral("quillmark-2000.ico")));
   if (!ico.open(QIODevice::WriteOnly) || ico.write(IcoFile(icon)) < 0) {
