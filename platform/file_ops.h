@@ -6,7 +6,8 @@ namespace quillmark {
 
 // File operations that never lose a file. Both refuse (return false, nothing changed on disk) when:
 // - the new path is not the old path's directory followed by a plain name (no separator, not
-//   empty, "." or ".."), so typed text can never move or copy a file out of its folder;
+//   empty, "." or ".."), so typed text can never move or copy a file out of its folder; on Windows
+//   a plain name also holds no colon, does not end in a dot or blank and is no device name;
 // - a file, directory or link already stands at the new path: nothing is ever replaced.
 bool SafeRenameFile(const std::u16string& oldPath, const std::u16string& newPath);
 

@@ -8,53 +8,120 @@
 // windows.h maps CopyFile to CopyFileW; our own CopyFile methods must keep their name.
 #undef CopyFile
 
+#include <optional>
 #include <string>
 
+#include "platform/exact_path_windows.h"
 #include "platform/file_ops.h"
 
+// Every path goes to the system in its exact form ("\\?\C:\d\name"): the ordinary form would trim
+// dots and blanks from the end of a name and turn device names into devices, so a call could act
+// on another file than the one listed, or report a copy to "NUL" as done.
 namespace quillmark {
 namespace {
 
-// On Windows wchar_t is the same 16-bit unit as char16_t.
-const wchar_t* Wide(const std::u16string& text) {
-  static_assert(sizeof(wchar_t) == sizeof(char16_t));
-  return reinterpret_cast<const wchar_t*>(text.c_str());
+// The exact forms of both paths of one operation, or nullopt when the operation must be refused.
+struct ExactPaths {
+  std::wstring from;
+  std::wstring to;
+};
+
+std::optional<ExactPaths> CheckedPaths(const std::u16string& fromPath, const std::u16string& toPath) {
+  if (fromPath == toPath || !IsPlainNameInSameFolder(fromPath, toPath)) return std::nullopt;
+  std::optional<std::wstring> from = ExactWin32Path(fromPath);
+  std::optional<std::wstring> to = ExactWin32Path(toPath);
+  if (!from || !to) return std::nullopt;
+  return ExactPaths{std::move(*from), std::move(*to)};
 }
 
-// Called by CopyFileExW once the target's first stream exists, which tells us that the target is
-// ours to remove if the copy then fails. Further progress reports are not needed.
-DWORD CALLBACK NoteTargetCreated(LARGE_INTEGER, LARGE_INTEGER, LARGE_INTEGER, LARGE_INTEGER, DWORD,
-                                 DWORD reason, HANDLE, HANDLE, LPVOID createdTarget) {
-  if (reason == CALLBACK_STREAM_SWITCH) {
-    *static_cast<bool*>(createdTarget) = true;
-    return PROGRESS_QUIET;
+// A file, or a link to one: no directory, no device. A link to a directory carries the directory
+// attribute itself.
+bool IsRegularFile(const std::wstring& exactPath) {
+  const DWORD attributes = GetFileAttributesW(exactPath.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES &&
+         (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) == 0;
+}
+
+void RemoveOwnFile(const std::wstring& exactPath) {
+  // The copy may have given it the source's read-only attribute, which DeleteFileW refuses.
+  SetFileAttributesW(exactPath.c_str(), FILE_ATTRIBUTE_NORMAL);
+  DeleteFileW(exactPath.c_str());
+}
+
+// Called by CopyFileExW once the partial file exists: it stays hidden while it grows, and the
+// attributes the copy gave it are kept for the end. Further progress reports are not needed.
+// (Wine never calls it; there the partial file is merely named as one.)
+DWORD CALLBACK HidePartialFile(LARGE_INTEGER, LARGE_INTEGER, LARGE_INTEGER, LARGE_INTEGER, DWORD,
+                               DWORD reason, HANDLE, HANDLE partial, LPVOID ownAttributes) {
+  if (reason != CALLBACK_STREAM_SWITCH) return PROGRESS_CONTINUE;
+  FILE_BASIC_INFO info{};
+  if (GetFileInformationByHandleEx(partial, FileBasicInfo, &info, sizeof info)) {
+    *static_cast<std::optional<DWORD>*>(ownAttributes) = info.FileAttributes;
+    // Zero times leave the times as they are.
+    FILE_BASIC_INFO hidden{};
+    hidden.FileAttributes = (info.FileAttributes & ~DWORD{FILE_ATTRIBUTE_NORMAL}) | FILE_ATTRIBUTE_HIDDEN;
+    SetFileInformationByHandle(partial, FileBasicInfo, &hidden, sizeof hidden);
   }
-  return PROGRESS_CONTINUE;
+  return PROGRESS_QUIET;
+}
+
+// A name in the target's folder that no one else uses: ".<name>.quillmark-partial-<hex>", cut
+// short where the name is long so that it stays within the 255 units a name may hold.
+std::wstring PartialPath(const std::wstring& exactTarget, unsigned attempt) {
+  const std::size_t nameStart = exactTarget.find_last_of(L'\\') + 1;
+  std::wstring name = exactTarget.substr(nameStart);
+  constexpr std::size_t kMaxName = 255;
+  wchar_t tag[40];
+  LARGE_INTEGER now{};
+  QueryPerformanceCounter(&now);
+  swprintf(tag, sizeof tag / sizeof tag[0], L".quillmark-partial-%08lx%02x",
+           static_cast<unsigned long>((now.QuadPart ^ GetCurrentProcessId()) & 0xFFFFFFFF),
+           attempt & 0xFF);
+  const std::size_t room = kMaxName - 1 - wcslen(tag);
+  if (name.size() > room) {
+    name.resize(room);
+    // Never end on half of a surrogate pair.
+    if (!name.empty() && name.back() >= 0xD800 && name.back() <= 0xDBFF) name.pop_back();
+  }
+  return exactTarget.substr(0, nameStart) + L"." + name + tag;
 }
 
 }  // namespace
 
 bool SafeRenameFile(const std::u16string& oldPath, const std::u16string& newPath) {
-  if (oldPath == newPath || !IsPlainNameInSameFolder(oldPath, newPath)) return false;
+  const std::optional<ExactPaths> paths = CheckedPaths(oldPath, newPath);
+  if (!paths || !IsRegularFile(paths->from)) return false;
   // Without MOVEFILE_REPLACE_EXISTING the move fails when anything stands at the new name, and
   // without MOVEFILE_COPY_ALLOWED it never turns into a copy.
-  return MoveFileExW(Wide(oldPath), Wide(newPath), 0) != 0;
+  return MoveFileExW(paths->from.c_str(), paths->to.c_str(), 0) != 0;
 }
 
 bool SafeCopyFile(const std::u16string& sourcePath, const std::u16string& targetPath) {
-  if (sourcePath == targetPath || !IsPlainNameInSameFolder(sourcePath, targetPath)) return false;
-  bool createdTarget = false;
-  BOOL cancel = FALSE;
-  if (CopyFileExW(Wide(sourcePath), Wide(targetPath), NoteTargetCreated, &createdTarget, &cancel,
-                  COPY_FILE_FAIL_IF_EXISTS) != 0) {
-    return true;
-  }
-  // CopyFileExW does not promise to remove a partial target on every failure. Remove it only when
-  // this call created it: with COPY_FILE_FAIL_IF_EXISTS a file that stood there before was never
-  // opened, and must stay. A read-only source may already have made the target read-only.
-  if (createdTarget) {
-    SetFileAttributesW(Wide(targetPath), FILE_ATTRIBUTE_NORMAL);
-    DeleteFileW(Wide(targetPath));
+  const std::optional<ExactPaths> paths = CheckedPaths(sourcePath, targetPath);
+  if (!paths || !IsRegularFile(paths->from)) return false;
+
+  // The copy grows under a hidden name of its own and takes the target name only when complete,
+  // so no program ever sees a half-written file there. CopyFileExW keeps the last-write time.
+  constexpr unsigned kAttempts = 8;
+  for (unsigned attempt = 0; attempt < kAttempts; ++attempt) {
+    const std::wstring partialPath = PartialPath(paths->to, attempt);
+    std::optional<DWORD> ownAttributes;
+    BOOL cancel = FALSE;
+    if (CopyFileExW(paths->from.c_str(), partialPath.c_str(), HidePartialFile, &ownAttributes, &cancel,
+                    COPY_FILE_FAIL_IF_EXISTS) == 0) {
+      const DWORD error = GetLastError();
+      // With COPY_FILE_FAIL_IF_EXISTS a file that already held the name was never opened and is
+      // not ours; try another name. Otherwise the name was free, and whatever stands there now is
+      // this call's unfinished copy, which CopyFileExW does not promise to remove.
+      if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS) continue;
+      RemoveOwnFile(partialPath);
+      return false;
+    }
+    if (ownAttributes) SetFileAttributesW(partialPath.c_str(), *ownAttributes);
+    // No MOVEFILE_REPLACE_EXISTING: a file that took the target name meanwhile stays.
+    if (MoveFileExW(partialPath.c_str(), paths->to.c_str(), 0) != 0) return true;
+    RemoveOwnFile(partialPath);
+    return false;
   }
   return false;
 }

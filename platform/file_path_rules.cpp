@@ -29,8 +29,45 @@ bool IsForbiddenInName(char16_t c) {
 bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
 bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 
+#ifdef _WIN32
+char16_t AsciiUpper(char16_t c) {
+  return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - u'a' + u'A') : c;
+}
+
+bool EqualsIgnoringAsciiCase(std::u16string_view text, std::u16string_view upper) {
+  if (text.size() != upper.size()) return false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (AsciiUpper(text[i]) != upper[i]) return false;
+  }
+  return true;
+}
+
+// A digit as a port number: 0 to 9, and the superscripts one to three, which Win32 also takes.
+bool IsPortDigit(char16_t c) {
+  return (c >= u'0' && c <= u'9') || c == u'\u00B9' || c == u'\u00B2' || c == u'\u00B3';
+}
+
+// A name that ordinary Win32 calls turn into a device, whatever follows its first dot: "nul",
+// "NUL.txt", "Com1 .log". A file given such a name opens the device instead for every other program.
+bool IsDeviceName(std::u16string_view name) {
+  std::u16string_view base = name.substr(0, name.find(u'.'));
+  while (!base.empty() && base.back() == u' ') base.remove_suffix(1);
+  for (const std::u16string_view device : {u"CON", u"PRN", u"AUX", u"NUL", u"CONIN$", u"CONOUT$"}) {
+    if (EqualsIgnoringAsciiCase(base, device)) return true;
+  }
+  return base.size() == 4 && IsPortDigit(base[3]) &&
+         (EqualsIgnoringAsciiCase(base.substr(0, 3), u"COM") ||
+          EqualsIgnoringAsciiCase(base.substr(0, 3), u"LPT"));
+}
+#endif
+
 bool IsPlainName(std::u16string_view name) {
   if (name.empty() || name == u"." || name == u"..") return false;
+#ifdef _WIN32
+  // Ordinary Win32 calls drop dots and blanks at the end of a name, so every other program would
+  // see the file under a name it cannot reach, or under someone else's name.
+  if (name.back() == u'.' || name.back() == u' ' || IsDeviceName(name)) return false;
+#endif
   for (std::size_t i = 0; i < name.size(); ++i) {
     const char16_t c = name[i];
     if (IsForbiddenInName(c)) return false;

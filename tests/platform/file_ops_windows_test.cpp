@@ -1,0 +1,321 @@
+// The Windows file operations on real files in a temporary folder. Fixtures are written and read
+// through exact ("\\?\") paths, since the ordinary calls would trim the very names under test.
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+#undef CopyFile
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/exact_path_windows.h"
+#include "platform/file_ops.h"
+
+namespace quillmark {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Wine maps Windows calls onto a POSIX file system and cannot show some Windows behaviours.
+bool RunsUnderWine() {
+  const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+  return ntdll != nullptr && GetProcAddress(ntdll, "wine_get_version") != nullptr;
+}
+
+constexpr char kDirectory[] = "<directory>";
+
+enum class Operation { Rename, Copy };
+
+bool Apply(Operation operation, const std::u16string& from, const std::u16string& to) {
+  return operation == Operation::Rename ? SafeRenameFile(from, to) : SafeCopyFile(from, to);
+}
+
+class WindowsFolder : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    folder_ = fs::temp_directory_path() /
+              (std::string("quillmark-windows-") + test->test_suite_name() + "-" + test->name());
+    RemoveTree(Exact(folder_));
+    fs::create_directories(folder_);
+  }
+  void TearDown() override { RemoveTree(Exact(folder_)); }
+
+  static std::wstring Exact(const fs::path& path) { return LR"(\\?\)" + path.wstring(); }
+  fs::path In(const std::u8string& name) const { return folder_ / fs::path(name); }
+  std::u16string PathOf(const std::u8string& name) const { return In(name).u16string(); }
+
+  void Write(const std::u8string& name, const std::string& content) const {
+    const HANDLE file = CreateFileW(Exact(In(name)).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    DWORD written = 0;
+    EXPECT_TRUE(WriteFile(file, content.data(), static_cast<DWORD>(content.size()), &written, nullptr));
+    CloseHandle(file);
+  }
+
+  void Place(const std::u8string& name, const std::string& content) const {
+    if (content == kDirectory) {
+      ASSERT_TRUE(CreateDirectoryW(Exact(In(name)).c_str(), nullptr));
+    } else {
+      Write(name, content);
+    }
+  }
+
+  static std::string Read(const std::wstring& exactPath) {
+    const HANDLE file = CreateFileW(exactPath.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return "<unreadable>";
+    std::string content;
+    char buffer[4096];
+    DWORD got = 0;
+    while (ReadFile(file, buffer, sizeof buffer, &got, nullptr) && got > 0) content.append(buffer, got);
+    CloseHandle(file);
+    return content;
+  }
+
+  // Every entry of a folder, hidden ones included, each name exactly as the system holds it.
+  static std::map<std::u8string, std::string> ContentsOf(const fs::path& folder) {
+    std::map<std::u8string, std::string> result;
+    WIN32_FIND_DATAW found;
+    const HANDLE search = FindFirstFileW((Exact(folder) + L"\\*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return result;
+    do {
+      const std::wstring name = found.cFileName;
+      if (name == L"." || name == L"..") continue;
+      result[fs::path(name).u8string()] = (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+                                              ? kDirectory
+                                              : Read(Exact(folder) + L"\\" + name);
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+    return result;
+  }
+  std::map<std::u8string, std::string> Contents() const { return ContentsOf(folder_); }
+
+  static void RemoveTree(const std::wstring& exactFolder) {
+    WIN32_FIND_DATAW found;
+    const HANDLE search = FindFirstFileW((exactFolder + L"\\*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return;
+    do {
+      const std::wstring name = found.cFileName;
+      if (name == L"." || name == L"..") continue;
+      const std::wstring path = exactFolder + L"\\" + name;
+      if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+        RemoveTree(path);
+      } else {
+        SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+        DeleteFileW(path.c_str());
+      }
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+    RemoveDirectoryW(exactFolder.c_str());
+  }
+
+  fs::path folder_;
+};
+
+struct FileCaseRow {
+  const char* rule;
+  std::map<std::u8string, std::string> before;
+  Operation operation;
+  std::u8string from;
+  std::u8string to;
+  bool succeeds;
+  std::map<std::u8string, std::string> after;
+};
+
+class WindowsFileCases : public WindowsFolder {
+ protected:
+  void Run(const FileCaseRow& row) {
+    SCOPED_TRACE(row.rule);
+    RemoveTree(Exact(folder_));
+    fs::create_directories(folder_);
+    for (const auto& [name, content] : row.before) Place(name, content);
+
+    EXPECT_EQ(Apply(row.operation, PathOf(row.from), PathOf(row.to)), row.succeeds);
+    EXPECT_EQ(Contents(), row.after);
+  }
+};
+
+TEST_F(WindowsFileCases, ActOnTheListedNameAndRefuseNamesWin32WouldChange) {
+  const std::map<std::u8string, std::string> one{{u8"a.txt", "A"}};
+  const FileCaseRow rows[] = {
+      {"rename acts on the name with a trailing blank, not on its trimmed twin",
+       {{u8"x.txt ", "blank"}, {u8"x.txt", "plain"}}, Operation::Rename, u8"x.txt ", u8"y.txt", true,
+       {{u8"x.txt", "plain"}, {u8"y.txt", "blank"}}},
+      {"copy reads the name with a trailing dot, not its trimmed twin",
+       {{u8"x.txt.", "dot"}, {u8"x.txt", "plain"}}, Operation::Copy, u8"x.txt.", u8"y.txt", true,
+       {{u8"x.txt.", "dot"}, {u8"x.txt", "plain"}, {u8"y.txt", "dot"}}},
+      {"a name ending in a dot is renamed itself", {{u8"a.", "dot"}}, Operation::Rename, u8"a.",
+       u8"b.txt", true, {{u8"b.txt", "dot"}}},
+      {"a name ending in a blank is copied itself", {{u8"a ", "blank"}}, Operation::Copy, u8"a ", u8"b",
+       true, {{u8"a ", "blank"}, {u8"b", "blank"}}},
+      {"a file named like a device is reached as listed", {{u8"nul.txt", "N"}}, Operation::Rename,
+       u8"nul.txt", u8"n.txt", true, {{u8"n.txt", "N"}}},
+      {"names beyond the first plane", {{u8"été 😀.txt", "E"}}, Operation::Rename, u8"été 😀.txt",
+       u8"€ 😀.txt", true, {{u8"€ 😀.txt", "E"}}},
+      {"a copy under a name of 250 characters", one, Operation::Copy, u8"a.txt",
+       std::u8string(250, u8'n'), true, {{u8"a.txt", "A"}, {std::u8string(250, u8'n'), "A"}}},
+      {"a device name inside a longer name is an ordinary name", one, Operation::Copy, u8"a.txt",
+       u8"COM10.nul", true, {{u8"a.txt", "A"}, {u8"COM10.nul", "A"}}},
+
+      {"copy to NUL is refused", one, Operation::Copy, u8"a.txt", u8"NUL", false, one},
+      {"copy to nul.txt is refused", one, Operation::Copy, u8"a.txt", u8"nul.txt", false, one},
+      {"rename to con is refused", one, Operation::Rename, u8"a.txt", u8"con", false, one},
+      {"copy to COM1.log is refused", one, Operation::Copy, u8"a.txt", u8"COM1.log", false, one},
+      {"rename to a port with a superscript digit is refused", one, Operation::Rename, u8"a.txt",
+       u8"lpt²", false, one},
+      {"copy to CONOUT$ is refused", one, Operation::Copy, u8"a.txt", u8"CONOUT$", false, one},
+      {"rename to a device name with blanks before the dot is refused", one, Operation::Rename,
+       u8"a.txt", u8"Aux .txt", false, one},
+      {"rename to a name ending in a dot is refused", one, Operation::Rename, u8"a.txt", u8"b.", false,
+       one},
+      {"copy to a name ending in a blank is refused", one, Operation::Copy, u8"a.txt", u8"b ", false,
+       one},
+
+      {"rename never replaces", {{u8"a.txt", "A"}, {u8"b.txt", "B"}}, Operation::Rename, u8"a.txt",
+       u8"b.txt", false, {{u8"a.txt", "A"}, {u8"b.txt", "B"}}},
+      {"copy never replaces and leaves no partial file", {{u8"a.txt", "A"}, {u8"b.txt", "B"}},
+       Operation::Copy, u8"a.txt", u8"b.txt", false, {{u8"a.txt", "A"}, {u8"b.txt", "B"}}},
+      {"rename never replaces a file named in another case", {{u8"a.txt", "A"}, {u8"B.TXT", "B"}},
+       Operation::Rename, u8"a.txt", u8"b.txt", false, {{u8"a.txt", "A"}, {u8"B.TXT", "B"}}},
+      {"copy never replaces a file named in another case", {{u8"a.txt", "A"}, {u8"B.TXT", "B"}},
+       Operation::Copy, u8"a.txt", u8"b.txt", false, {{u8"a.txt", "A"}, {u8"B.TXT", "B"}}},
+      {"copy onto the source in another case is refused", one, Operation::Copy, u8"a.txt", u8"A.TXT",
+       false, one},
+      {"a directory is not renamed", {{u8"d", kDirectory}}, Operation::Rename, u8"d", u8"e", false,
+       {{u8"d", kDirectory}}},
+      {"a directory is not copied", {{u8"d", kDirectory}}, Operation::Copy, u8"d", u8"e", false,
+       {{u8"d", kDirectory}}},
+      {"a missing file is not copied", {}, Operation::Copy, u8"a.txt", u8"b.txt", false, {}},
+  };
+  for (const FileCaseRow& row : rows) Run(row);
+}
+
+TEST_F(WindowsFolder, SlashesInAPathActOnTheExactFileToo) {
+  Write(u8"x.txt ", "blank");
+  Write(u8"x.txt", "plain");
+  std::u16string from = PathOf(u8"x.txt ");
+  std::u16string to = PathOf(u8"y.txt");
+  for (std::u16string* path : {&from, &to}) {
+    for (char16_t& c : *path) {
+      if (c == u'\\') c = u'/';
+    }
+  }
+
+  EXPECT_TRUE(SafeRenameFile(from, to));
+
+  EXPECT_EQ(Contents(), (std::map<std::u8string, std::string>{{u8"x.txt", "plain"}, {u8"y.txt", "blank"}}));
+}
+
+TEST_F(WindowsFolder, APathWithoutDriveOrServerIsRefused) {
+  Write(u8"a.txt", "A");
+  const std::u16string relativeFolder = u"quillmark-nowhere\\";
+
+  EXPECT_FALSE(SafeRenameFile(relativeFolder + u"a.txt", relativeFolder + u"b.txt"));
+  EXPECT_FALSE(SafeCopyFile(relativeFolder + u"a.txt", relativeFolder + u"b.txt"));
+}
+
+TEST_F(WindowsFolder, CopyKeepsTheLastWriteTimeAndTheReadOnlyAttributeAndIsNotHidden) {
+  Write(u8"a.txt", "A");
+  const std::wstring source = Exact(In(u8"a.txt"));
+  SYSTEMTIME when{2001, 2, 6, 3, 4, 5, 6, 0};
+  FILETIME written{};
+  ASSERT_TRUE(SystemTimeToFileTime(&when, &written));
+  const HANDLE file = CreateFileW(source.c_str(), FILE_WRITE_ATTRIBUTES, 0, nullptr, OPEN_EXISTING,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(file, INVALID_HANDLE_VALUE);
+  ASSERT_TRUE(SetFileTime(file, nullptr, nullptr, &written));
+  CloseHandle(file);
+  ASSERT_TRUE(SetFileAttributesW(source.c_str(), FILE_ATTRIBUTE_READONLY));
+
+  ASSERT_TRUE(SafeCopyFile(PathOf(u8"a.txt"), PathOf(u8"b.txt")));
+
+  WIN32_FILE_ATTRIBUTE_DATA copy{};
+  ASSERT_TRUE(GetFileAttributesExW(Exact(In(u8"b.txt")).c_str(), GetFileExInfoStandard, &copy));
+  EXPECT_EQ(CompareFileTime(&copy.ftLastWriteTime, &written), 0);
+  EXPECT_TRUE(copy.dwFileAttributes & FILE_ATTRIBUTE_READONLY);
+  EXPECT_FALSE(copy.dwFileAttributes & FILE_ATTRIBUTE_HIDDEN);
+  EXPECT_EQ(Contents(), (std::map<std::u8string, std::string>{{u8"a.txt", "A"}, {u8"b.txt", "A"}}));
+}
+
+TEST_F(WindowsFolder, ACaseOnlyRenameChangesTheCase) {
+  if (RunsUnderWine()) GTEST_SKIP() << "Wine reports a case-only rename as done but keeps the old case";
+  Write(u8"a.txt", "A");
+
+  EXPECT_TRUE(SafeRenameFile(PathOf(u8"a.txt"), PathOf(u8"A.txt")));
+
+  EXPECT_EQ(Contents(), (std::map<std::u8string, std::string>{{u8"A.txt", "A"}}));
+}
+
+TEST_F(WindowsFolder, PathsLongerThan260CharactersWork) {
+  if (RunsUnderWine()) GTEST_SKIP() << "Wine takes paths over 260 characters in every form";
+  const fs::path deep = folder_ / std::wstring(200, L'd') / std::wstring(100, L'e');
+  ASSERT_TRUE(CreateDirectoryW(Exact(deep.parent_path()).c_str(), nullptr));
+  ASSERT_TRUE(CreateDirectoryW(Exact(deep).c_str(), nullptr));
+  const HANDLE file = CreateFileW(Exact(deep / L"a.txt").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(file, INVALID_HANDLE_VALUE);
+  CloseHandle(file);
+
+  EXPECT_TRUE(SafeRenameFile((deep / L"a.txt").u16string(), (deep / L"b.txt").u16string()));
+  EXPECT_TRUE(SafeCopyFile((deep / L"b.txt").u16string(), (deep / L"c.txt").u16string()));
+
+  EXPECT_EQ(ContentsOf(deep), (std::map<std::u8string, std::string>{{u8"b.txt", ""}, {u8"c.txt", ""}}));
+}
+
+TEST_F(WindowsFolder, ANewNameThatIsAnotherFilesShortAliasIsRefused) {
+  if (RunsUnderWine()) GTEST_SKIP() << "Wine gives files no 8.3 aliases";
+  Write(u8"a long file name.text", "long");
+  Write(u8"other.txt", "other");
+  wchar_t alias[MAX_PATH];
+  const DWORD length = GetShortPathNameW(Exact(In(u8"a long file name.text")).c_str(), alias, MAX_PATH);
+  ASSERT_GT(length, 0u);
+  const std::u8string aliasName = fs::path(alias).filename().u8string();
+  if (aliasName == u8"a long file name.text") GTEST_SKIP() << "this volume makes no 8.3 aliases";
+  const std::map<std::u8string, std::string> before = Contents();
+
+  EXPECT_FALSE(SafeRenameFile(PathOf(u8"other.txt"), PathOf(aliasName)));
+  EXPECT_FALSE(SafeCopyFile(PathOf(u8"other.txt"), PathOf(aliasName)));
+
+  EXPECT_EQ(Contents(), before);
+}
+
+struct ExactPathRow {
+  const char* rule;
+  std::u16string path;
+  std::optional<std::wstring> exact;
+};
+
+TEST(ExactWin32Path, GivesEveryFullPathTheFormTheSystemTakesLiterally) {
+  const ExactPathRow rows[] = {
+      {"drive path", u"C:\\d\\a.txt ", LR"(\\?\C:\d\a.txt )"},
+      {"lower-case drive letter", u"c:\\a.", LR"(\\?\c:\a.)"},
+      {"slashes become backslashes", u"C:/d/a.txt", LR"(\\?\C:\d\a.txt)"},
+      {"UNC path", u"\\\\server\\share\\a.txt", LR"(\\?\UNC\server\share\a.txt)"},
+      {"UNC path with slashes", u"//server/share/a.txt", LR"(\\?\UNC\server\share\a.txt)"},
+      {"exact path kept as it is", u"\\\\?\\C:\\d\\nul", LR"(\\?\C:\d\nul)"},
+      {"relative path", u"d\\a.txt", std::nullopt},
+      {"drive-relative path", u"C:a.txt", std::nullopt},
+      {"rooted on the current drive", u"\\d\\a.txt", std::nullopt},
+      {"device namespace", u"\\\\.\\COM1", std::nullopt},
+      {"exact prefix spelled with slashes", u"//?/C:/a.txt", std::nullopt},
+      {"empty path", u"", std::nullopt},
+  };
+  for (const ExactPathRow& row : rows) {
+    EXPECT_EQ(ExactWin32Path(row.path), row.exact) << row.rule;
+  }
+}
+
+}  // namespace
+}  // namespace quillmark
