@@ -22,9 +22,9 @@
 #include "bench/bench_rows.h"
 #include "engine/batch_rename.h"
 #include "engine/filter_rename.h"
-#include "ui/file_list_model.h"
-#include "ui/file_list_selection.h"
-#include "ui/rename.h"
+#include "ui/qt/file_list_model.h"
+#include "ui/qt/file_list_selection.h"
+#include "ui/qt/rename.h"
 
 extern char** environ;
 

@@ -6,7 +6,7 @@
 
 #include "engine/batch_rename.h"
 #include "tests/reliability/real_world.h"
-#include "ui/file_list_model.h"
+#include "ui/qt/file_list_model.h"
 
 namespace quillmark::testing {
 namespace {

@@ -19,10 +19,10 @@
 
 #include "engine/messages.h"
 #include "tests/fake/fake_platform.h"
-#include "tests/ui/window_test_support.h"
-#include "ui/about_quillmark.h"
-#include "ui/dir_list.h"
-#include "ui/rename.h"
+#include "tests/ui/qt/window_test_support.h"
+#include "ui/qt/about_quillmark.h"
+#include "ui/qt/dir_list.h"
+#include "ui/qt/rename.h"
 
 using quillmark::Rename;
 using quillmark::testing::FakePlatform;

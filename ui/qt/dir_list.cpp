@@ -1,4 +1,4 @@
-#include "ui/dir_list.h"
+#include "ui/qt/dir_list.h"
 
 #include <QApplication>
 #include <QDir>
@@ -8,7 +8,7 @@
 #include <QStyledItemDelegate>
 #include <algorithm>
 
-#include "ui/file_list_model.h"
+#include "ui/qt/file_list_model.h"
 
 namespace quillmark {
 

@@ -15,10 +15,10 @@
 #include <memory>
 
 #include "engine/messages.h"
-#include "platform/qt_platform.h"
+#include "ui/qt/qt_platform.h"
 #include "tests/fake/fake_platform.h"
-#include "tests/ui/window_test_support.h"
-#include "ui/rename.h"
+#include "tests/ui/qt/window_test_support.h"
+#include "ui/qt/rename.h"
 
 using quillmark::MessageButtons;
 using quillmark::MessageResult;

@@ -1,4 +1,4 @@
-#include "ui/about_quillmark.h"
+#include "ui/qt/about_quillmark.h"
 
 #include <QApplication>
 #include <QColor>
@@ -15,7 +15,7 @@
 #include <QTextCursor>
 #include <QTextOption>
 
-#include "ui/help_text.h"
+#include "ui/model/help_text.h"
 
 namespace quillmark {
 
@@ -75,7 +75,7 @@ QPlainTextEdit* AddHelpBox(QWidget* window) {
   auto* text1 = new QPlainTextEdit(window);
   text1->setObjectName(QStringLiteral("Text1"));
   text1->setGeometry(Twips(240, 2520, 3135, 1695));
-  text1->setPlainText(HelpText());
+  text1->setPlainText(QString::fromUtf16(kHelpText.data(), static_cast<qsizetype>(kHelpText.size())));
   // Read-only, yet with a caret and keyboard selection, so that the text can be copied.
   text1->setReadOnly(true);
   text1->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);

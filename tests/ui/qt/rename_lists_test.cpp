@@ -7,11 +7,11 @@
 #include <QTest>
 
 #include "tests/fake/fake_platform.h"
-#include "tests/ui/window_test_support.h"
-#include "ui/dir_list.h"
-#include "ui/drive_list.h"
-#include "ui/file_list_selection.h"
-#include "ui/rename.h"
+#include "tests/ui/qt/window_test_support.h"
+#include "ui/qt/dir_list.h"
+#include "ui/qt/drive_list.h"
+#include "ui/qt/file_list_selection.h"
+#include "ui/qt/rename.h"
 
 using quillmark::DirList;
 using quillmark::DriveList;

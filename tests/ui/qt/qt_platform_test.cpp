@@ -9,7 +9,7 @@
 #include <functional>
 #include <optional>
 
-#include "platform/qt_platform.h"
+#include "ui/qt/qt_platform.h"
 
 using quillmark::MessageButtons;
 using quillmark::MessageResult;

@@ -1,4 +1,4 @@
-#include "platform/qt_platform.h"
+#include "ui/qt/qt_platform.h"
 
 #include <QMessageBox>
 #include <QPushButton>

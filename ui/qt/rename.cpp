@@ -1,4 +1,4 @@
-#include "ui/rename.h"
+#include "ui/qt/rename.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -19,13 +19,13 @@
 #include "engine/batch_rename.h"
 #include "engine/filter_rename.h"
 #include "engine/messages.h"
-#include "platform/qt_platform.h"
-#include "ui/about_quillmark.h"
-#include "ui/colour_frame.h"
-#include "ui/dir_list.h"
-#include "ui/drive_list.h"
-#include "ui/file_list_model.h"
-#include "ui/file_list_selection.h"
+#include "ui/qt/qt_platform.h"
+#include "ui/qt/about_quillmark.h"
+#include "ui/qt/colour_frame.h"
+#include "ui/qt/dir_list.h"
+#include "ui/qt/drive_list.h"
+#include "ui/qt/file_list_model.h"
+#include "ui/qt/file_list_selection.h"
 
 namespace quillmark {
 

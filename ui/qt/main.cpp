@@ -1,7 +1,7 @@
 #include <QApplication>
 #include <QIcon>
 
-#include "ui/rename.h"
+#include "ui/qt/rename.h"
 
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);

@@ -1,10 +1,10 @@
-#include "ui/file_list_selection.h"
+#include "ui/qt/file_list_selection.h"
 
 #include <QAbstractItemView>
 #include <QItemSelectionModel>
 #include <algorithm>
 
-#include "ui/file_list_model.h"
+#include "ui/qt/file_list_model.h"
 
 namespace quillmark {
 

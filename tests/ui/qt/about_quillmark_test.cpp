@@ -9,16 +9,17 @@
 #include <QScrollBar>
 #include <QTest>
 
-#include "ui/about_quillmark.h"
-#include "ui/help_text.h"
+#include "ui/qt/about_quillmark.h"
+#include "ui/model/help_text.h"
 
 using quillmark::AboutQuillmark;
-using quillmark::HelpText;
 using quillmark::ShowAboutQuillmark;
 
 namespace {
 
 const QString kLineEnd = QStringLiteral("\r\n");
+
+QString HelpText() { return QString::fromStdU16String(std::u16string(quillmark::kHelpText)); }
 
 QPlainTextEdit* Text1(QWidget* window) {
   return window->findChild<QPlainTextEdit*>(QStringLiteral("Text1"));

@@ -1,4 +1,4 @@
-#include "ui/colour_frame.h"
+#include "ui/qt/colour_frame.h"
 
 #include <QFontMetrics>
 #include <QPainter>
