@@ -246,7 +246,8 @@ void Rename::Wire() {
 }
 
 void Rename::SetStartState(const QString& startDirectory) {
-  drvList_->setDrives(BrowsableDrives(startDirectory), startDirectory);
+  const std::u16string start = QDir::cleanPath(QDir(startDirectory).absolutePath()).toStdU16String();
+  drvList_->setDrives(BrowsableDrives(start), start);
   dirList_->setPath(startDirectory);
   batxt_->setText(ToQString(kCommonNamePlaceholder));
   cmdFilter_->setFocus(Qt::OtherFocusReason);

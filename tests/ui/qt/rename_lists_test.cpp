@@ -37,8 +37,10 @@ struct Drives {
     MakeFiles(path("d"), {"on-d.txt"});
   }
   QString path(const QString& relative) const { return QDir(root.path()).filePath(relative); }
-  QList<quillmark::Drive> list() const {
-    return {{"C:", path("c")}, {"D:", path("d")}, {"E:", path("e-without-medium")}};
+  std::vector<quillmark::Drive> list() const {
+    return {{u"C:", path("c").toStdU16String()},
+            {u"D:", path("d").toStdU16String()},
+            {u"E:", path("e-without-medium").toStdU16String()}};
   }
 
   QTemporaryDir root;
@@ -57,7 +59,7 @@ class RenameListsTest : public QObject {
     QVERIFY(quillmark::testing::ShowActive(window));
     auto* drvList = Find<DriveList>(window, "drvList");
     auto* dirList = Find<DirList>(window, "dirList");
-    drvList->setDrives(drives.list(), drives.path("c/Tools"));
+    drvList->setDrives(drives.list(), drives.path("c/Tools").toStdU16String());
     QCOMPARE(drvList->currentText(), QStringLiteral("C:"));
 
     drvList->setFocus();
@@ -77,7 +79,7 @@ class RenameListsTest : public QObject {
     QVERIFY(quillmark::testing::ShowActive(window));
     auto* drvList = Find<DriveList>(window, "drvList");
     auto* dirList = Find<DirList>(window, "dirList");
-    drvList->setDrives(drives.list(), drives.path("c/Tools"));
+    drvList->setDrives(drives.list(), drives.path("c/Tools").toStdU16String());
     QSignalSpy pathChanges(dirList, &DirList::pathChanged);
 
     drvList->setCurrentIndex(drvList->findText("E:"));
