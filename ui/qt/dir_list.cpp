@@ -2,13 +2,13 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QFileInfo>
 #include <QKeyEvent>
 #include <QStyle>
 #include <QStyledItemDelegate>
 #include <algorithm>
 
-#include "ui/qt/file_list_model.h"
+#include "ui/model/browsed_folder.h"
+#include "ui/model/folder_chain.h"
 
 namespace quillmark {
 
@@ -39,10 +39,7 @@ class IndentDelegate : public QStyledItemDelegate {
   }
 };
 
-QString LabelOf(const QDir& directory) {
-  if (directory.isRoot()) return QDir::toNativeSeparators(directory.absolutePath());
-  return QFileInfo(directory.absolutePath()).fileName();
-}
+QString Native(const std::u16string& path) { return QDir::toNativeSeparators(QString::fromStdU16String(path)); }
 
 }  // namespace
 
@@ -51,33 +48,18 @@ DirListModel::DirListModel(QObject* parent)
       openIcon_(QApplication::style()->standardIcon(QStyle::SP_DirOpenIcon)),
       closedIcon_(QApplication::style()->standardIcon(QStyle::SP_DirClosedIcon)) {}
 
-bool DirListModel::setPath(const QString& path) {
-  const QFileInfo info(path);
-  if (!info.isDir() || !info.isReadable()) return false;
-
-  const QString clean = QDir::cleanPath(info.absoluteFilePath());
-  std::vector<Row> chain;
-  for (QDir step(clean);;) {
-    chain.push_back({LabelOf(step), QDir::toNativeSeparators(step.absolutePath()), 0});
-    if (step.isRoot() || !step.cdUp()) break;
-  }
-  std::reverse(chain.begin(), chain.end());
-  for (std::size_t depth = 0; depth < chain.size(); ++depth) chain[depth].depth = static_cast<int>(depth);
-
-  const QDir current(clean);
-  QStringList children = current.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Unsorted);
-  SortNaturally(children);
-
+void DirListModel::show(const BrowsedFolder& folder) {
+  const std::vector<ChainStep> chain = FolderChain(folder.path());
   beginResetModel();
+  rows_.clear();
+  rows_.reserve(chain.size() + folder.folders().size());
+  for (const ChainStep& step : chain) rows_.push_back({Native(step.label), Native(step.path), static_cast<int>(rows_.size())});
   chainLength_ = chain.size();
-  rows_ = std::move(chain);
-  rows_.reserve(rows_.size() + static_cast<std::size_t>(children.size()));
   const int childDepth = static_cast<int>(chainLength_);
-  for (const QString& child : children) {
-    rows_.push_back({child, QDir::toNativeSeparators(current.filePath(child)), childDepth});
+  for (const std::u16string& child : folder.folders()) {
+    rows_.push_back({QString::fromStdU16String(child), Native(ChildPath(folder.path(), child)), childDepth});
   }
   endResetModel();
-  return true;
 }
 
 int DirListModel::rowCount(const QModelIndex& parent) const {
@@ -102,7 +84,8 @@ QVariant DirListModel::data(const QModelIndex& index, int role) const {
   }
 }
 
-DirList::DirList(QWidget* parent) : QListView(parent), model_(new DirListModel(this)) {
+DirList::DirList(BrowsedFolder& folder, QWidget* parent)
+    : QListView(parent), folder_(folder), model_(new DirListModel(this)) {
   setModel(model_);
   setItemDelegate(new IndentDelegate(this));
   setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -113,7 +96,8 @@ DirList::DirList(QWidget* parent) : QListView(parent), model_(new DirListModel(t
 }
 
 bool DirList::setPath(const QString& path) {
-  if (!model_->setPath(path)) return false;
+  if (!folder_.Open(QDir::cleanPath(QDir(path).absolutePath()).toStdU16String())) return false;
+  model_->show(folder_);
   const QModelIndex current = model_->index(model_->currentRow());
   path_ = current.data(DirListModel::kPathRole).toString();
   setCurrentIndex(current);

@@ -8,8 +8,10 @@
 
 namespace quillmark {
 
-// The rows of the directory list: the chain of directories from the root down to the current
-// one (open folders, indented one step per level), then the current directory's sub-directories.
+class BrowsedFolder;
+
+// The rows of the directory list: the chain of folders from the root down to the browsed one
+// (open folders, indented one step per level), then the browsed folder's sub-folders.
 class DirListModel : public QAbstractListModel {
   Q_OBJECT
 
@@ -19,9 +21,9 @@ class DirListModel : public QAbstractListModel {
 
   explicit DirListModel(QObject* parent = nullptr);
 
-  // Reads `path` (an absolute directory). Returns false, keeping its rows, when it cannot be read.
-  bool setPath(const QString& path);
-  // The row of the current directory (the last of the chain), or -1 before any path was set.
+  // Shows the folder as it was last read.
+  void show(const BrowsedFolder& folder);
+  // The row of the current directory (the last of the chain), or -1 before any folder was shown.
   int currentRow() const { return static_cast<int>(chainLength_) - 1; }
 
   int rowCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -41,14 +43,15 @@ class DirListModel : public QAbstractListModel {
 
 // The directory list: shows where the user is and lets them move. A single click only highlights
 // a row; a double-click or Enter opens it, which makes it the current directory and announces the
-// new path. It never changes the process's current directory.
+// new path. Opening reads the folder once, into the BrowsedFolder it shares with the file list.
+// It never changes the process's current directory.
 class DirList : public QListView {
   Q_OBJECT
 
  public:
-  explicit DirList(QWidget* parent = nullptr);
+  DirList(BrowsedFolder& folder, QWidget* parent = nullptr);
 
-  // Moves to `path`. A directory that cannot be read leaves the list where it was, and returns
+  // Moves to `path`. A folder that cannot be read leaves the list where it was, and returns
   // false without announcing anything.
   bool setPath(const QString& path);
 
@@ -56,6 +59,7 @@ class DirList : public QListView {
   const QString& path() const { return path_; }
 
  signals:
+  // The browsed folder now is `path`, freshly read.
   void pathChanged(const QString& path);
 
  protected:
@@ -64,6 +68,7 @@ class DirList : public QListView {
  private:
   void Open(const QModelIndex& index);
 
+  BrowsedFolder& folder_;
   DirListModel* model_;
   QString path_;
 };

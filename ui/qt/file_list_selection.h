@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QStringList>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/rename_table.h"
@@ -22,7 +23,7 @@ class FileListSelection final : public FileList {
   std::u16string text(int index) const override;
 
  private:
-  QStringList names_;
+  std::shared_ptr<const std::vector<std::u16string>> names_;
   std::vector<bool> selected_;
 };
 

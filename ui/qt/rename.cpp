@@ -137,7 +137,9 @@ void Rename::BuildControls() {
   batchOptions_->setTitle(QStringLiteral("Common Name"));
   Paint(batchOptions_, QColor(192, 255, 192), QColor(64, 64, 0));
 
-  dirList_ = Make<DirList>(this, "dirList", {240, 555, 2055, 3405});
+  dirList_ = new DirList(folder_, this);
+  dirList_->setObjectName(QStringLiteral("dirList"));
+  Place(dirList_, {240, 555, 2055, 3405});
   dirList_->setFont(arial9);
   SetRole(dirList_, QPalette::Base, QColor(192, 255, 255));
 
@@ -223,8 +225,8 @@ void Rename::Wire() {
     // A drive that cannot be read leaves both lists where they were.
     dirList_->setPath(root);
   });
-  connect(dirList_, &DirList::pathChanged, filModel_,
-          [this](const QString& path) { filModel_->setDirectory(path); });
+  // The directory list read the folder; the file list shows the files of that same reading.
+  connect(dirList_, &DirList::pathChanged, filModel_, [this] { filModel_->setFiles(folder_.files()); });
   connect(refrsh_, &QPushButton::clicked, this, &Rename::RereadFileList);
 
   connect(chrA_, &QLineEdit::textChanged, this, [this](const QString& text) { CheckFilterBoxText(chrA_, text); });
@@ -253,7 +255,9 @@ void Rename::SetStartState(const QString& startDirectory) {
   cmdFilter_->setFocus(Qt::OtherFocusReason);
 }
 
-void Rename::RereadFileList() { filModel_->reread(); }
+void Rename::RereadFileList() {
+  if (folder_.RereadFiles()) filModel_->setFiles(folder_.files());
+}
 
 void Rename::paintEvent(QPaintEvent* /*event*/) {
   QPainter painter(this);

@@ -7,6 +7,7 @@
 
 #include "engine/rename_table.h"
 #include "platform/platform.h"
+#include "ui/model/browsed_folder.h"
 
 class QCheckBox;
 class QGroupBox;
@@ -61,6 +62,7 @@ class Rename : public QWidget {
 
   std::unique_ptr<QtPlatform> ownPlatform_;
   Platform& platform_;
+  BrowsedFolder folder_;
   QPixmap background_;
 
   DriveList* drvList_ = nullptr;

@@ -2,6 +2,7 @@
 // the file list shows, orders, selects and re-reads the files the commands will work on.
 
 #include <QComboBox>
+#include <QAbstractItemModelTester>
 #include <QListView>
 #include <QSignalSpy>
 #include <QTest>
@@ -226,6 +227,29 @@ class RenameListsTest : public QObject {
     QCOMPARE(Rows(list), QStringList({"new.txt", "old.txt"}));
     QVERIFY(SelectedRows(list).isEmpty());
     QVERIFY(platform.messages.empty());
+  }
+
+  // Both lists keep to the rules of Qt's item models through every change browsing makes.
+  void bothListModelsKeepTheItemModelRules() {
+    Drives drives;
+    MakeFiles(drives.path("c"), {"b.txt", "a.txt"});
+    FakePlatform platform;
+    Rename window(platform, drives.path("c"));
+    QVERIFY(quillmark::testing::ShowActive(window));
+    auto* dirList = Find<DirList>(window, "dirList");
+    auto* filList = Find<QListView>(window, "filList");
+    QAbstractItemModelTester dirRules(dirList->model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QAbstractItemModelTester fileRules(filList->model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+
+    ClickRow(filList, "a.txt");
+    QVERIFY(dirList->setPath(drives.path("c/Tools")));
+    QCOMPARE(Rows(filList), QStringList{"tool.exe"});
+    MakeFiles(drives.path("c/Tools"), {"new.txt"});
+    QTest::mouseClick(Find(window, "refrsh"), Qt::LeftButton);
+    QCOMPARE(Rows(filList), QStringList({"new.txt", "tool.exe"}));
+    QVERIFY(dirList->setPath(drives.path("d")));
+    QVERIFY(!dirList->setPath(drives.path("e-without-medium")));
+    QCOMPARE(Rows(filList), QStringList{"on-d.txt"});
   }
 
   void emptyDirectoryGivesAnEmptyList() {
