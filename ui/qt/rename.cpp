@@ -3,84 +3,31 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFocusEvent>
-#include <QFont>
-#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
-#include <limits>
 #include <optional>
-#include <string_view>
 
 #include "engine/batch_rename.h"
 #include "engine/filter_rename.h"
-#include "engine/messages.h"
-#include "ui/qt/qt_platform.h"
+#include "platform/drives.h"
+#include "ui/model/control_rules.h"
+#include "ui/model/window_layout.h"
 #include "ui/qt/about_quillmark.h"
-#include "ui/qt/colour_frame.h"
+#include "ui/qt/clickable_label.h"
 #include "ui/qt/dir_list.h"
 #include "ui/qt/drive_list.h"
 #include "ui/qt/file_list_model.h"
 #include "ui/qt/file_list_selection.h"
+#include "ui/qt/qt_platform.h"
+#include "ui/qt/window_builder.h"
 
 namespace quillmark {
 
 namespace {
-
-QString ToQString(std::u16string_view text) {
-  return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-// The layout is drawn up in twips; at 96 dots per inch fifteen of them make a pixel, and Qt
-// scales logical pixels on denser screens.
-struct Twips {
-  int left;
-  int top;
-  int width;
-  int height;
-};
-
-void Place(QWidget* control, Twips place) {
-  constexpr int kTwipsPerPixel = 15;
-  control->setGeometry(place.left / kTwipsPerPixel, place.top / kTwipsPerPixel,
-                       place.width / kTwipsPerPixel, place.height / kTwipsPerPixel);
-}
-
-template <typename Control>
-Control* Make(QWidget* container, const char* name, Twips place) {
-  auto* control = new Control(container);
-  control->setObjectName(QLatin1String(name));
-  Place(control, place);
-  return control;
-}
-
-QFont MakeFont(const QString& family, qreal points, QFont::StyleHint hint, bool italic) {
-  QFont font(family);
-  font.setStyleHint(hint);
-  font.setPointSizeF(points);
-  font.setItalic(italic);
-  font.setWeight(QFont::Normal);
-  return font;
-}
-
-void SetRole(QWidget* control, QPalette::ColorRole role, const QColor& colour) {
-  QPalette palette = control->palette();
-  palette.setColor(role, colour);
-  control->setPalette(palette);
-}
-
-// An opaque control in its own colours. Children that set no colour of their own take them too.
-void Paint(QWidget* control, const QColor& background, const QColor& text) {
-  SetRole(control, QPalette::Window, background);
-  SetRole(control, QPalette::WindowText, text);
-  // Buttons fill with their button colour unless told otherwise.
-  control->setBackgroundRole(QPalette::Window);
-  control->setAutoFillBackground(true);
-}
 
 // A click on a chosen option button leaves it chosen, as in an exclusive group.
 void Choose(QRadioButton* chosen, QRadioButton* other) {
@@ -88,9 +35,15 @@ void Choose(QRadioButton* chosen, QRadioButton* other) {
   other->setChecked(false);
 }
 
-void NeverDefault(QPushButton* button) {
-  button->setAutoDefault(false);
-  button->setDefault(false);
+FocusCause CauseOf(Qt::FocusReason reason) {
+  switch (reason) {
+    case Qt::ActiveWindowFocusReason:
+      return FocusCause::WindowActivated;
+    case Qt::PopupFocusReason:
+      return FocusCause::PopupClosed;
+    default:
+      return FocusCause::Moved;
+  }
 }
 
 }  // namespace
@@ -111,113 +64,36 @@ Rename::Rename(Platform& platform, const QString& startDirectory) : platform_(pl
 Rename::~Rename() = default;
 
 void Rename::BuildControls() {
-  setObjectName(QStringLiteral("Rename"));
-  setWindowTitle(ToQString(kApplicationTitle));
-  setWindowIcon(QIcon(QStringLiteral(":/quillmark/quillmark-2000.png")));
-  // A fixed frame with minimise and close but no maximise button.
-  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                 Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
-  setFixedSize(537, 374);
-  setFont(MakeFont(QStringLiteral("Times New Roman"), 14.25, QFont::Serif, true));
-  background_.load(QStringLiteral(":/quillmark/background.jpg"));
+  const WindowLayout& layout = RenameLayout();
+  BuildWindow(*this, layout, [this](const ControlLayout& control, QWidget* container) -> QWidget* {
+    if (control.kind == ControlKind::DirectoryList) return new DirList(folder_, container);
+    return nullptr;
+  });
+  setWindowIcon(QIcon(PictureResource("quillmark-2000.png")));
+  background_.load(PictureResource(layout.backgroundPicture));
 
-  const QFont arial9 = MakeFont(QStringLiteral("Arial"), 9, QFont::SansSerif, false);
-  const QFont arial825 = MakeFont(QStringLiteral("Arial"), 8.25, QFont::SansSerif, false);
-  const QColor filterBack(128, 128, 255);
-  const QColor filterText(0, 0, 128);
-
-  frmFilterOptions_ = Make<ColourFrame>(this, "frmFilterOptions", {5280, 120, 2535, 2415});
-  frmFilterOptions_->setTitle(QStringLiteral("Filter Options"));
-  Paint(frmFilterOptions_, filterBack, filterText);
-
-  cmdFilter_ = Make<QPushButton>(this, "cmdFilter", {5280, 2640, 2535, 375});
-  cmdFilter_->setText(QStringLiteral("Filter and  Rename"));
-
-  batchOptions_ = Make<ColourFrame>(this, "BatchOptions", {5280, 3360, 2535, 975});
-  batchOptions_->setTitle(QStringLiteral("Common Name"));
-  Paint(batchOptions_, QColor(192, 255, 192), QColor(64, 64, 0));
-
-  dirList_ = new DirList(folder_, this);
-  dirList_->setObjectName(QStringLiteral("dirList"));
-  Place(dirList_, {240, 555, 2055, 3405});
-  dirList_->setFont(arial9);
-  SetRole(dirList_, QPalette::Base, QColor(192, 255, 255));
-
-  chkCopy_ = Make<QCheckBox>(this, "chkCopy", {5280, 5160, 2475, 375});
-  chkCopy_->setText(QStringLiteral("Rename To Copy"));
-  Paint(chkCopy_, QColor(255, 192, 192), QColor(64, 0, 64));
-
-  batxt_ = Make<QLineEdit>(batchOptions_, "batxt", {120, 480, 2295, 375});
-  batxt_->setFont(arial9);
-  batxt_->setMaxLength(std::numeric_limits<int>::max());
-
-  cmdBatchRename_ = Make<QPushButton>(this, "cmdBatchRename", {5280, 4440, 2535, 375});
-  cmdBatchRename_->setText(QStringLiteral(" Batch Rename"));
-
-  lblAbout_ = Make<QLabel>(this, "lblAbout", {2640, 5160, 1575, 495});
-  lblAbout_->setText(QStringLiteral("About"));
-  lblAbout_->setAlignment(Qt::AlignCenter);
-  SetRole(lblAbout_, QPalette::WindowText, QColor(192, 192, 0));
-  lblAbout_->setCursor(Qt::PointingHandCursor);
-
-  labela_ = Make<QLabel>(frmFilterOptions_, "Labela", {240, 480, 375, 480});
-  labela_->setText(QStringLiteral("A"));
-  labelb_ = Make<QLabel>(frmFilterOptions_, "Labelb", {1320, 480, 375, 480});
-  labelb_->setText(QStringLiteral("B"));
-  for (QLabel* label : {labela_, labelb_}) {
-    label->setAlignment(Qt::AlignCenter);
-    Paint(label, filterBack, filterText);
-  }
-
-  convopt_ = Make<QRadioButton>(frmFilterOptions_, "convopt", {120, 1200, 2295, 375});
-  convopt_->setText(QStringLiteral(" Convert A to B "));
-  delopt_ = Make<QRadioButton>(frmFilterOptions_, "delopt", {120, 1680, 2295, 375});
-  delopt_->setText(QStringLiteral(" Delete A"));
-  for (QRadioButton* option : {convopt_, delopt_}) {
-    Paint(option, filterBack, filterText);
-    // Qt's exclusive groups give the Tab key one stop per group; here the Tab key stops at each
-    // option button, so choosing one clears the other by hand (see Wire).
-    option->setAutoExclusive(false);
-  }
-
-  chrA_ = Make<QLineEdit>(frmFilterOptions_, "chrA", {720, 480, 495, 480});
-  chrB_ = Make<QLineEdit>(frmFilterOptions_, "chrB", {1800, 480, 495, 480});
-  for (QLineEdit* box : {chrA_, chrB_}) box->setMaxLength(std::numeric_limits<int>::max());
-
-  refrsh_ = Make<QPushButton>(this, "refrsh", {2640, 3600, 2295, 360});
-  refrsh_->setText(QStringLiteral("Refresh "));
+  drvList_ = ControlOf<DriveList>(*this, "drvList");
+  dirList_ = ControlOf<DirList>(*this, "dirList");
+  filList_ = ControlOf<QListView>(*this, "filList");
+  chrA_ = ControlOf<QLineEdit>(*this, "chrA");
+  chrB_ = ControlOf<QLineEdit>(*this, "chrB");
+  convopt_ = ControlOf<QRadioButton>(*this, "convopt");
+  delopt_ = ControlOf<QRadioButton>(*this, "delopt");
+  batxt_ = ControlOf<QLineEdit>(*this, "batxt");
+  chkCopy_ = ControlOf<QCheckBox>(*this, "chkCopy");
 
   filModel_ = new FileListModel(this);
-  filList_ = Make<QListView>(this, "filList", {2520, 120, 2535, 3450});
   filList_->setModel(filModel_);
-  filList_->setFont(arial825);
   // Rows of one height let the view lay out a hundred thousand names without measuring each.
   filList_->setUniformItemSizes(true);
   filList_->setSelectionMode(QAbstractItemView::MultiSelection);
-  filList_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  SetRole(filList_, QPalette::Base, QColor(255, 255, 192));
-  SetRole(filList_, QPalette::Text, QColor(0, 0, 0));
-
-  drvList_ = Make<DriveList>(this, "drvList", {240, 120, 2055, 345});
-  drvList_->setFont(arial9);
-  SetRole(drvList_, QPalette::Base, QColor(255, 224, 192));
-  SetRole(drvList_, QPalette::Button, QColor(255, 224, 192));
-
-  for (QPushButton* button : {cmdFilter_, cmdBatchRename_, refrsh_}) NeverDefault(button);
 
   // What a screen reader announces for the controls that carry no caption of their own.
-  labela_->setBuddy(chrA_);
-  labelb_->setBuddy(chrB_);
+  ControlOf<QLabel>(*this, "Labela")->setBuddy(chrA_);
+  ControlOf<QLabel>(*this, "Labelb")->setBuddy(chrB_);
   drvList_->setAccessibleName(QStringLiteral("Drives"));
   dirList_->setAccessibleName(QStringLiteral("Folders"));
   filList_->setAccessibleName(QStringLiteral("Files"));
-
-  QWidget* previous = cmdFilter_;
-  for (QWidget* next : std::initializer_list<QWidget*>{dirList_, chkCopy_, batxt_, cmdBatchRename_, convopt_,
-                                                       delopt_, chrA_, chrB_, refrsh_, filList_, drvList_}) {
-    setTabOrder(previous, next);
-    previous = next;
-  }
 }
 
 void Rename::Wire() {
@@ -227,7 +103,7 @@ void Rename::Wire() {
   });
   // The directory list read the folder; the file list shows the files of that same reading.
   connect(dirList_, &DirList::pathChanged, filModel_, [this] { filModel_->setFiles(folder_.files()); });
-  connect(refrsh_, &QPushButton::clicked, this, &Rename::RereadFileList);
+  connect(ControlOf<QPushButton>(*this, "refrsh"), &QPushButton::clicked, this, &Rename::RereadFileList);
 
   connect(chrA_, &QLineEdit::textChanged, this, [this](const QString& text) { CheckFilterBoxText(chrA_, text); });
   connect(chrB_, &QLineEdit::textChanged, this, [this](const QString& text) { CheckFilterBoxText(chrB_, text); });
@@ -240,19 +116,18 @@ void Rename::Wire() {
     chrB_->setEnabled(false);
   });
 
-  connect(cmdFilter_, &QPushButton::clicked, this, &Rename::RunFilter);
-  connect(cmdBatchRename_, &QPushButton::clicked, this, &Rename::RunBatch);
+  connect(ControlOf<QPushButton>(*this, "cmdFilter"), &QPushButton::clicked, this, &Rename::RunFilter);
+  connect(ControlOf<QPushButton>(*this, "cmdBatchRename"), &QPushButton::clicked, this, &Rename::RunBatch);
+  connect(ControlOf<ClickableLabel>(*this, "lblAbout"), &ClickableLabel::clicked, this, [] { ShowAboutQuillmark(); });
 
   batxt_->installEventFilter(this);
-  lblAbout_->installEventFilter(this);
 }
 
 void Rename::SetStartState(const QString& startDirectory) {
   const std::u16string start = QDir::cleanPath(QDir(startDirectory).absolutePath()).toStdU16String();
   drvList_->setDrives(BrowsableDrives(start), start);
   dirList_->setPath(startDirectory);
-  batxt_->setText(ToQString(kCommonNamePlaceholder));
-  cmdFilter_->setFocus(Qt::OtherFocusReason);
+  ControlOf(*this, "cmdFilter")->setFocus(Qt::OtherFocusReason);
 }
 
 void Rename::RereadFileList() {
@@ -265,17 +140,9 @@ void Rename::paintEvent(QPaintEvent* /*event*/) {
 }
 
 bool Rename::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == batxt_ && event->type() == QEvent::FocusIn) {
-    // A window that merely becomes active again (back from another program or from the About
-    // window), or a closed context menu, hands the focus back: that is no move of the focus, and
-    // emptying the box then would throw away a name the user typed.
-    const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-    if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) batxt_->setText(QString());
-  } else if (watched == lblAbout_ && event->type() == QEvent::MouseButtonRelease) {
-    const auto* click = static_cast<QMouseEvent*>(event);
-    if (click->button() == Qt::LeftButton && lblAbout_->rect().contains(click->position().toPoint())) {
-      ShowAboutQuillmark();
-    }
+  if (watched == batxt_ && event->type() == QEvent::FocusIn &&
+      CommonNameOnFocus(CauseOf(static_cast<QFocusEvent*>(event)->reason())) == FocusVerdict::Empty) {
+    batxt_->setText(QString());
   }
   return QWidget::eventFilter(watched, event);
 }

@@ -10,8 +10,6 @@
 #include "ui/model/browsed_folder.h"
 
 class QCheckBox;
-class QGroupBox;
-class QLabel;
 class QLineEdit;
 class QListView;
 class QPushButton;
@@ -25,9 +23,10 @@ class FileListModel;
 class QtPlatform;
 
 // The main window: the three lists for choosing files, the inputs of the filter and batch tasks,
-// and the buttons that run them. It is a humble view: it reads its controls into a request, lets
-// the engine decide everything (names, checks, messages, file operations) and then carries out
-// what the engine returns. It computes no name and shows no message of its own.
+// and the buttons that run them. It is a humble view: built from the window model's layout, it
+// reads its controls into a request, lets the engine and the window model decide everything
+// (names, checks, messages, file operations, what a control does with its focus) and then carries
+// out what they return. It computes no name and shows no message of its own.
 class Rename : public QWidget {
   Q_OBJECT
 
@@ -69,20 +68,12 @@ class Rename : public QWidget {
   DirList* dirList_ = nullptr;
   QListView* filList_ = nullptr;
   FileListModel* filModel_ = nullptr;
-  QPushButton* refrsh_ = nullptr;
-  QGroupBox* frmFilterOptions_ = nullptr;
-  QLabel* labela_ = nullptr;
-  QLabel* labelb_ = nullptr;
   QLineEdit* chrA_ = nullptr;
   QLineEdit* chrB_ = nullptr;
   QRadioButton* convopt_ = nullptr;
   QRadioButton* delopt_ = nullptr;
-  QPushButton* cmdFilter_ = nullptr;
-  QGroupBox* batchOptions_ = nullptr;
   QLineEdit* batxt_ = nullptr;
-  QPushButton* cmdBatchRename_ = nullptr;
   QCheckBox* chkCopy_ = nullptr;
-  QLabel* lblAbout_ = nullptr;
 };
 
 }  // namespace quillmark
