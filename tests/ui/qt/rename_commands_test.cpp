@@ -14,7 +14,6 @@
 #include <functional>
 #include <memory>
 
-#include "engine/messages.h"
 #include "ui/qt/qt_platform.h"
 #include "tests/fake/fake_platform.h"
 #include "tests/ui/qt/window_test_support.h"
@@ -123,6 +122,9 @@ class RenameCommandsTest : public QObject {
         << QStringList{"a b.txt", "a-b.txt", "c d.txt"} << QStringList{"a b.txt", "c d.txt"} << "spc" << "-"
         << "convopt" << false << QStringList{"a b.txt", "a-b.txt", "c-d.txt"}
         << QStringList{"You are about to rename 2 file(s)."};
+    QTest::newRow("A and B the same: a warning, then the count")
+        << three << QStringList{"read me"} << "e" << "e" << "convopt" << false << Sorted(three)
+        << QStringList{"Warning: A and B are the same!", "You are about to rename 1 file(s)."};
     QTest::newRow("no option chosen: nothing happens after the capture")
         << three << QStringList{"read me"} << "spc" << "-" << "" << false << Sorted(three)
         << QStringList{"Please check a filter option"};
@@ -152,11 +154,11 @@ class RenameCommandsTest : public QObject {
 
     QCOMPARE(MessageTexts(desk.platform), messages);
     QCOMPARE(FilesOnDisk(desk.folder.path()), Sorted(onDisk));
-    const bool confirmed = messages.first().startsWith("You are about");
+    const bool confirmed = messages.last().startsWith("You are about");
     QCOMPARE(desk.ListWasReread(), confirmed);
     if (confirmed) {
-      QCOMPARE(desk.platform.messages.front().buttons, MessageButtons::OkCancel);
-      QCOMPARE(desk.platform.messages.front().title, std::u16string(quillmark::kConfirmTitle));
+      QCOMPARE(desk.platform.messages.back().buttons, MessageButtons::OkCancel);
+      QCOMPARE(desk.platform.messages.back().title, std::u16string(u"Confirm Copy files"));
       QCOMPARE(Sorted(Rows(desk.list())), Sorted(onDisk));
     }
   }
@@ -255,7 +257,7 @@ class RenameCommandsTest : public QObject {
 
     desk.Click("cmdFilter");
 
-    QCOMPARE(MessageTexts(desk.platform), QStringList{ToQString(std::u16string(quillmark::kNoDotsAllowed))});
+    QCOMPARE(MessageTexts(desk.platform), QStringList{"Invalid character. No dots allowed. Type spc for 'blankspace'"});
     QCOMPARE(desk.box("chrA")->text(), QString());
     QCOMPARE(desk.box("chrB")->text(), QString());
     QVERIFY(desk.platform.fileCalls.empty());
@@ -286,7 +288,7 @@ class RenameCommandsTest : public QObject {
       desk.Click("cmdBatchRename");
     }
 
-    QCOMPARE(MessageTexts(desk.platform), QStringList{ToQString(std::u16string(quillmark::kEnterCommonName))});
+    QCOMPARE(MessageTexts(desk.platform), QStringList{"Please enter a name for batch rename! "});
     QCOMPARE(QApplication::focusWidget(), batxt);
     QCOMPARE(batxt->text(), QString());
     QVERIFY(!desk.ListWasReread());
@@ -309,7 +311,7 @@ class RenameCommandsTest : public QObject {
     chrA->setFocus();
     QTest::keyClicks(chrA, "ab");
 
-    QCOMPARE(seen, QStringList{"Quillmark 2000: " + ToQString(std::u16string(quillmark::kOneCharacterOnly)) +
+    QCOMPARE(seen, QStringList{"Quillmark 2000: You can only filter one character at a time, for blank spaces type spc"
                                " [box holds ab]"});
     QCOMPARE(chrA->text(), QString());
   }

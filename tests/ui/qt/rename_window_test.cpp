@@ -17,7 +17,6 @@
 #include <QTest>
 #include <algorithm>
 
-#include "engine/messages.h"
 #include "tests/fake/fake_platform.h"
 #include "tests/ui/qt/window_test_support.h"
 #include "ui/qt/about_quillmark.h"
@@ -305,7 +304,7 @@ class RenameWindowTest : public QObject {
 
     QCOMPARE(seen, textWhileMessageShows);
     for (const ShownMessage& message : platform.messages) {
-      QCOMPARE(message, (ShownMessage{std::u16string(quillmark::kOneCharacterOnly), quillmark::MessageButtons::Ok,
+      QCOMPARE(message, (ShownMessage{u"You can only filter one character at a time, for blank spaces type spc", quillmark::MessageButtons::Ok,
                                       std::nullopt}));
     }
     QCOMPARE(edit->text(), finalText);
