@@ -21,7 +21,6 @@ class FileListModel : public QAbstractListModel {
   // Shows `names` in place of the entries it had; any selection of the old rows is gone.
   void setFiles(std::shared_ptr<const Names> names);
 
-  const Names& names() const { return *names_; }
   std::shared_ptr<const Names> sharedNames() const { return names_; }
 
   int rowCount(const QModelIndex& parent = QModelIndex()) const override;

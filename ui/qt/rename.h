@@ -12,7 +12,6 @@
 class QCheckBox;
 class QLineEdit;
 class QListView;
-class QPushButton;
 class QRadioButton;
 
 namespace quillmark {
