@@ -2,7 +2,7 @@
 //
 // The build uses the committed JPEG; this program only remakes it after a change here:
 //   cmake --build <build dir> --target make_about_picture
-//   <build dir>/ui/make_about_picture assets/about.jpg
+//   <build dir>/assets/make_about_picture assets/about.jpg
 //
 // It draws shapes only, no text, so the picture does not depend on the fonts of the machine.
 

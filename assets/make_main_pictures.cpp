@@ -4,7 +4,7 @@
 //
 // The build uses the committed files; this program only remakes them after a change here:
 //   cmake --build <build dir> --target make_main_pictures
-//   <build dir>/ui/make_main_pictures assets
+//   <build dir>/assets/make_main_pictures assets
 //
 // It draws shapes only, no text, so the pictures do not depend on the fonts of the machine.
 

@@ -22,9 +22,10 @@
 #include "bench/bench_rows.h"
 #include "engine/batch_rename.h"
 #include "engine/filter_rename.h"
-#include "ui/file_list_model.h"
-#include "ui/file_list_selection.h"
-#include "ui/rename.h"
+#include "ui/model/browsed_folder.h"
+#include "ui/qt/file_list_model.h"
+#include "ui/qt/file_list_selection.h"
+#include "ui/qt/rename.h"
 
 extern char** environ;
 
@@ -113,8 +114,10 @@ enum class Command { Filter, Batch };
 // The capture and naming pass of a command over a list with every other entry selected, as many
 // separate selection ranges as there are selected entries.
 void CaptureAndName(benchmark::State& state, const std::string& folder, Command command) {
+  BrowsedFolder browsed;
+  browsed.Open(QString::fromStdString(folder).toStdU16String());
   FileListModel model;
-  model.setDirectory(QString::fromStdString(folder));
+  model.setFiles(browsed.files());
   QListView view;
   view.setModel(&model);
   view.setSelectionMode(QAbstractItemView::MultiSelection);

@@ -2,30 +2,33 @@
 // odd-name table spells such names the same way, and this keeps it honest.
 #include <gtest/gtest.h>
 
-#include <QStringList>
-
 #include "engine/batch_rename.h"
+#include "platform/name_codec.h"
 #include "tests/reliability/real_world.h"
-#include "ui/file_list_model.h"
+#include "ui/model/browsed_folder.h"
+#include "ui/qt/file_list_model.h"
 
 namespace quillmark::testing {
 namespace {
 
-TEST(ListedNames, NamesThatAreNotUtf8AreListedWithReplacementCharactersAndLoseNothing) {
+TEST(ListedNames, NamesThatAreNotUtf8AreListedWithTheirEscapedBytesAndLoseNothing) {
   const std::vector<std::string> names = {"caf\xE9.txt", "\xFF\xFE", "plain.txt", "mixed\xC3.\xA9gz"};
   RealWorld world;
   for (const std::string& name : names) world.Write(std::string(RealWorld::kFolder) + "/" + name, "content of " + name);
 
+  BrowsedFolder folder;
+  ASSERT_TRUE(folder.Open(world.FolderPath()));
   FileListModel model;
-  ASSERT_TRUE(model.setDirectory(QString::fromStdU16String(world.FolderPath())));
+  model.setFiles(folder.files());
   std::vector<FileListEntry> entries;
   std::set<std::u16string> listed;
-  for (const QString& name : model.names()) {
-    entries.push_back({name.toStdU16String(), true});
-    listed.insert(name.toStdU16String());
+  for (int row = 0; row < model.rowCount(); ++row) {
+    const std::u16string name = model.index(row).data().toString().toStdU16String();
+    entries.push_back({name, true});
+    listed.insert(name);
   }
   std::set<std::u16string> expected;
-  for (const std::string& name : names) expected.insert(Text(name));
+  for (const std::string& name : names) expected.insert(NameFromBytes(name));
   EXPECT_EQ(listed, expected);
 
   FakePlatform platform;

@@ -1,0 +1,77 @@
+#include "ui/model/browsed_folder.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace quillmark {
+namespace {
+
+using Names = BrowsedFolder::Names;
+
+class BrowsedFolderTest : public testing::Test {
+ protected:
+  BrowsedFolderTest() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "browsed-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "cannot create a temporary folder";
+    root_ = pattern;
+  }
+  ~BrowsedFolderTest() override { std::filesystem::remove_all(root_); }
+
+  void File(const std::string& name) { std::ofstream(root_ / name) << name; }
+  void Folder(const std::string& name) { std::filesystem::create_directory(root_ / name); }
+  std::u16string Path() const { return root_.u16string(); }
+
+  std::filesystem::path root_;
+};
+
+TEST_F(BrowsedFolderTest, OneReadingGivesBothListsInNaturalOrder) {
+  for (const char* name : {"file10.txt", "File2.txt", "file1.txt", ".hidden"}) File(name);
+  for (const char* name : {"disc 10", "Disc 9", ".git"}) Folder(name);
+  BrowsedFolder folder;
+  ASSERT_TRUE(folder.Open(Path()));
+  EXPECT_EQ(folder.path(), Path());
+  EXPECT_EQ(*folder.files(), (Names{u"file1.txt", u"File2.txt", u"file10.txt"}));
+  EXPECT_EQ(folder.folders(), (Names{u"Disc 9", u"disc 10"}));
+}
+
+TEST_F(BrowsedFolderTest, RereadingRenewsTheFilesOnly) {
+  File("old.txt");
+  BrowsedFolder folder;
+  ASSERT_TRUE(folder.Open(Path()));
+  const std::shared_ptr<const Names> before = folder.files();
+
+  File("new.txt");
+  Folder("added later");
+  std::filesystem::remove(root_ / "old.txt");
+  ASSERT_TRUE(folder.RereadFiles());
+
+  EXPECT_EQ(*folder.files(), Names{u"new.txt"});
+  EXPECT_TRUE(folder.folders().empty());
+  EXPECT_EQ(*before, Names{u"old.txt"});  // an earlier holder keeps the names it was given
+}
+
+TEST_F(BrowsedFolderTest, FolderThatCannotBeReadChangesNothing) {
+  File("kept.txt");
+  Folder("sub");
+  BrowsedFolder folder;
+  EXPECT_FALSE(folder.RereadFiles());  // nothing opened yet
+  ASSERT_TRUE(folder.Open(Path()));
+
+  EXPECT_FALSE(folder.Open(Path() + u"/missing"));
+  EXPECT_EQ(folder.path(), Path());
+  EXPECT_EQ(*folder.files(), Names{u"kept.txt"});
+  EXPECT_EQ(folder.folders(), Names{u"sub"});
+
+  std::filesystem::remove_all(root_);
+  EXPECT_FALSE(folder.RereadFiles());
+  EXPECT_EQ(*folder.files(), Names{u"kept.txt"});
+  std::filesystem::create_directory(root_);
+}
+
+}  // namespace
+}  // namespace quillmark

@@ -1,0 +1,89 @@
+#include "ui/model/natural_order.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace quillmark {
+namespace {
+
+using Names = std::vector<std::u16string>;
+
+struct OrderCase {
+  const char* rule;
+  Names expected;  // the order; the input is the same names scrambled
+};
+
+const OrderCase kOrders[] = {
+    {"NumbersByValue", {u"file1.txt", u"File2.txt", u"file10.txt", u"file100.txt"}},
+    {"LeadingZerosIgnoredThenExactText", {u"photo 007.jpg", u"photo 7.jpg", u"photo 8.jpg"}},
+    {"CaseIgnored", {u"apple", u"Banana", u"cherry", u"Date"}},
+    {"CaseOnlyTieByExactText", {u"README", u"ReadMe", u"readme"}},
+    {"AccentsIgnored", {u"eclair", u"\u00C9clair", u"\u00E9clair", u"f"}},
+    {"NumbersSortWhereDigitsWould", {u"a b", u"a1", u"a2", u"a_", u"ab"}},
+    {"ShorterNameFirst", {u"a", u"a.txt", u"ab"}},
+    {"GreekAndCyrillicFoldToo", {u"\u03B1lpha", u"\u0391lpha2", u"\u0411", u"\u0431b"}},
+    // Names that share more than the twenty units each entry carries: the tail decides.
+    {"TailDecidesByNumber",
+     {u"holiday pictures from the summer 9.jpg", u"holiday pictures from the summer 10.jpg"}},
+    {"TailDecidesByLetterIgnoringCase",
+     {u"holiday pictures from the summer a.jpg", u"Holiday pictures from the summer B.jpg",
+      u"holiday pictures from the summer c.jpg"}},
+    {"TailEqualButForCaseTieByExactText",
+     {u"holiday pictures from the summer X.jpg", u"holiday pictures from the summer x.jpg"}},
+    {"TailPrefixOfAnother",
+     {u"holiday pictures from the summer", u"holiday pictures from the summer.jpg"}},
+    {"HeadExactlyTwentyUnits", {u"abcdefghijklmnopqrst", u"abcdefghijklmnopqrst0", u"abcdefghijklmnopqrsu"}},
+    {"NonAsciiInTheTail",
+     {u"holiday pictures from the summer \u00E9t\u00E9 1", u"holiday pictures from the summer \u00C9t\u00E9 2"}},
+};
+
+void PrintTo(const OrderCase& c, std::ostream* out) { *out << c.rule; }
+
+class SortNaturallyCase : public testing::TestWithParam<OrderCase> {};
+
+TEST_P(SortNaturallyCase, OrdersWhateverTheListingOrder) {
+  const Names& expected = GetParam().expected;
+  NaturalSortBuffers buffers;
+  Names reversed(expected.rbegin(), expected.rend());
+  SortNaturally(reversed, buffers);
+  EXPECT_EQ(reversed, expected);
+  Names rotated = expected;
+  std::rotate(rotated.begin(), rotated.begin() + 1, rotated.end());
+  SortNaturally(rotated, buffers);
+  EXPECT_EQ(rotated, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Orders, SortNaturallyCase, testing::ValuesIn(kOrders),
+                         [](const auto& info) { return std::string(info.param.rule); });
+
+TEST(SortNaturally, BuffersServeListingsOfEverySize) {
+  NaturalSortBuffers buffers;
+  Names big;
+  for (int number = 500; number > 0; --number) big.push_back(u"n" + std::u16string(1, u'a' + number % 26) + u"x");
+  SortNaturally(big, buffers);
+  EXPECT_TRUE(std::is_sorted(big.begin(), big.end(), [](const auto& l, const auto& r) { return l[1] < r[1]; }));
+
+  Names small{u"b", u"A"};
+  SortNaturally(small, buffers);
+  EXPECT_EQ(small, (Names{u"A", u"b"}));
+  Names none;
+  SortNaturally(none, buffers);
+  EXPECT_TRUE(none.empty());
+}
+
+TEST(FoldForOrder, LowerCaseWithoutAccent) {
+  const std::pair<char16_t, char16_t> kFolds[] = {
+      {u'A', u'a'},        {u'z', u'z'},        {u'0', u'0'},        {u'_', u'_'},
+      {u'\u00C9', u'e'},   {u'\u00E9', u'e'},   {u'\u00C6', u'\u00E6'}, {u'\u00B5', u'\u03BC'},
+      {u'\u03A9', u'\u03C9'}, {u'\u0416', u'\u0436'}, {u'\uAC00', u'\u1100'}, {u'\xD83D', u'\xD83D'},
+      {u'\uFF21', u'\uFF41'},
+  };
+  for (const auto& [unit, folded] : kFolds) EXPECT_EQ(FoldForOrder(unit), folded) << int(unit);
+}
+
+}  // namespace
+}  // namespace quillmark

@@ -1,0 +1,264 @@
+// Browsing: the drive list moves the directory list, the directory list moves the file list, and
+// the file list shows, orders, selects and re-reads the files the commands will work on.
+
+#include <QComboBox>
+#include <QAbstractItemModelTester>
+#include <QListView>
+#include <QSignalSpy>
+#include <QTest>
+
+#include "tests/fake/fake_platform.h"
+#include "tests/ui/qt/window_test_support.h"
+#include "ui/qt/dir_list.h"
+#include "ui/qt/drive_list.h"
+#include "ui/qt/file_list_selection.h"
+#include "ui/qt/rename.h"
+
+using quillmark::DirList;
+using quillmark::DriveList;
+using quillmark::Rename;
+using quillmark::testing::ClickRow;
+using quillmark::testing::FakePlatform;
+using quillmark::testing::Find;
+using quillmark::testing::MakeFiles;
+using quillmark::testing::Rows;
+using quillmark::testing::SelectedRows;
+
+namespace {
+
+QString Native(const QString& path) { return QDir::toNativeSeparators(path); }
+
+// Two folders that stand for drives, each with a file of its own, and a third that is gone.
+struct Drives {
+  Drives() {
+    if (!root.isValid() || !QDir(root.path()).mkpath("c/Tools") || !QDir(root.path()).mkpath("d/Data")) {
+      qFatal("cannot build the drives");
+    }
+    MakeFiles(path("c/Tools"), {"tool.exe"});
+    MakeFiles(path("d"), {"on-d.txt"});
+  }
+  QString path(const QString& relative) const { return QDir(root.path()).filePath(relative); }
+  std::vector<quillmark::Drive> list() const {
+    return {{u"C:", path("c").toStdU16String()},
+            {u"D:", path("d").toStdU16String()},
+            {u"E:", path("e-without-medium").toStdU16String()}};
+  }
+
+  QTemporaryDir root;
+};
+
+}  // namespace
+
+class RenameListsTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void driveChoiceMovesBothLists() {
+    Drives drives;
+    FakePlatform platform;
+    Rename window(platform, drives.path("c/Tools"));
+    QVERIFY(quillmark::testing::ShowActive(window));
+    auto* drvList = Find<DriveList>(window, "drvList");
+    auto* dirList = Find<DirList>(window, "dirList");
+    drvList->setDrives(drives.list(), drives.path("c/Tools").toStdU16String());
+    QCOMPARE(drvList->currentText(), QStringLiteral("C:"));
+
+    drvList->setFocus();
+    QTest::keyClick(drvList, Qt::Key_Down);  // the user picks D:
+
+    QCOMPARE(drvList->currentText(), QStringLiteral("D:"));
+    QCOMPARE(dirList->path(), Native(drives.path("d")));
+    QCOMPARE(Rows(Find<QListView>(window, "filList")), QStringList{"on-d.txt"});
+    QVERIFY(platform.messages.empty());
+  }
+
+  // A drive that cannot be read: the drive list shows it, the other two lists stay, no message.
+  void unreadableDriveLeavesTheListsWhereTheyWere() {
+    Drives drives;
+    FakePlatform platform;
+    Rename window(platform, drives.path("c/Tools"));
+    QVERIFY(quillmark::testing::ShowActive(window));
+    auto* drvList = Find<DriveList>(window, "drvList");
+    auto* dirList = Find<DirList>(window, "dirList");
+    drvList->setDrives(drives.list(), drives.path("c/Tools").toStdU16String());
+    QSignalSpy pathChanges(dirList, &DirList::pathChanged);
+
+    drvList->setCurrentIndex(drvList->findText("E:"));
+
+    QCOMPARE(drvList->currentText(), QStringLiteral("E:"));
+    QCOMPARE(dirList->path(), Native(drives.path("c/Tools")));
+    QCOMPARE(Rows(Find<QListView>(window, "filList")), QStringList{"tool.exe"});
+    QCOMPARE(pathChanges.count(), 0);
+    QVERIFY(platform.messages.empty());
+
+    // A readable drive brings the three lists back in step.
+    drvList->setCurrentIndex(drvList->findText("D:"));
+    QCOMPARE(dirList->path(), Native(drives.path("d")));
+    QCOMPARE(Rows(Find<QListView>(window, "filList")), QStringList{"on-d.txt"});
+  }
+
+  void directoryListShowsTheChainThenTheSubdirectories() {
+    Drives drives;
+    FakePlatform platform;
+    Rename window(platform, drives.path("c"));
+    auto* dirList = Find<DirList>(window, "dirList");
+
+    QStringList expected;
+    QString walked = QDir::cleanPath(drives.path("c"));
+    for (QDir step(walked);; step.cdUp()) {
+      expected.prepend(step.isRoot() ? Native(step.absolutePath()) : QFileInfo(step.absolutePath()).fileName());
+      if (step.isRoot()) break;
+    }
+    expected << "Tools";
+    QCOMPARE(Rows(dirList), expected);
+    QCOMPARE(dirList->currentIndex().data().toString(), QStringLiteral("c"));
+  }
+
+  // A single click only highlights; a double-click or Enter opens, and the file list follows.
+  void openingADirectory_data() {
+    QTest::addColumn<QString>("row");
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QString>("opened");  // relative to the drives, "/" for the root of the system
+
+    QTest::newRow("single click on a subdirectory") << "Tools" << "click" << "c";
+    QTest::newRow("double-click on a subdirectory") << "Tools" << "double-click" << "c/Tools";
+    QTest::newRow("Enter on a subdirectory") << "Tools" << "enter" << "c/Tools";
+    QTest::newRow("double-click on the parent in the chain") << "parent" << "double-click" << ".";
+    QTest::newRow("double-click on the root") << "root" << "double-click" << "/";
+  }
+
+  void openingADirectory() {
+    QFETCH(QString, row);
+    QFETCH(QString, how);
+    QFETCH(QString, opened);
+    Drives drives;
+    MakeFiles(drives.path("c"), {"in-c.txt"});
+    MakeFiles(drives.root.path(), {"in-parent.txt"});
+    FakePlatform platform;
+    Rename window(platform, drives.path("c"));
+    QVERIFY(quillmark::testing::ShowActive(window));
+    auto* dirList = Find<DirList>(window, "dirList");
+
+    QModelIndex target;
+    if (row == "root") target = dirList->model()->index(0, 0);
+    else if (row == "parent") target = dirList->model()->index(dirList->currentIndex().row() - 1, 0);
+    else target = dirList->model()->match(dirList->model()->index(0, 0), Qt::DisplayRole, row).value(0);
+    QVERIFY(target.isValid());
+    const QPoint at = dirList->visualRect(target).center();
+    if (how == "click") QTest::mouseClick(dirList->viewport(), Qt::LeftButton, {}, at);
+    if (how == "double-click") {
+      QTest::mouseClick(dirList->viewport(), Qt::LeftButton, {}, at);
+      QTest::mouseDClick(dirList->viewport(), Qt::LeftButton, {}, at);
+    }
+    if (how == "enter") {
+      dirList->setCurrentIndex(target);
+      QTest::keyClick(dirList, Qt::Key_Return);
+    }
+
+    const QString expected = opened == "/" ? QDir::rootPath() : drives.path(opened);
+    QCOMPARE(dirList->path(), Native(QDir::cleanPath(expected)));
+    const QStringList files =
+        QDir(expected).entryList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
+    QCOMPARE(Rows(Find<QListView>(window, "filList")).size(), files.size());
+    // Only a root keeps its final separator.
+    QCOMPARE(dirList->path().endsWith(QDir::separator()), opened == "/");
+  }
+
+  // Files only, without hidden ones, in natural order: numbers by value, letter case and accents
+  // ignored, names that differ only there in a fixed order.
+  void fileListShowsFilesInNaturalOrder() {
+    QTemporaryDir folder;
+    MakeFiles(folder.path(), {"file10.txt", "File2.txt", "file1.txt", "b", ".hidden", "Zeta 3.doc", "zeta 20.doc",
+                              "photo 8.jpg", "photo 7.jpg", "photo 007.jpg", QString::fromUtf8("Éclair"), "eclair",
+                              "f"});
+    QVERIFY(QDir(folder.path()).mkdir("a folder"));
+    FakePlatform platform;
+    Rename window(platform, folder.path());
+    QCOMPARE(Rows(Find<QListView>(window, "filList")),
+             QStringList({"b", "eclair", QString::fromUtf8("Éclair"), "f", "file1.txt", "File2.txt", "file10.txt",
+                          "photo 007.jpg", "photo 7.jpg", "photo 8.jpg", "Zeta 3.doc", "zeta 20.doc"}));
+  }
+
+  // A click or the space bar toggles one entry and leaves the others; Shift makes no range.
+  void selectionTogglesSingleEntries() {
+    QTemporaryDir folder;
+    MakeFiles(folder.path(), {"a", "b", "c", "d"});
+    FakePlatform platform;
+    Rename window(platform, folder.path());
+    QVERIFY(quillmark::testing::ShowActive(window));
+    auto* list = Find<QListView>(window, "filList");
+
+    for (const char* name : {"a", "b", "c"}) ClickRow(list, name);
+    QCOMPARE(SelectedRows(list), QStringList({"a", "b", "c"}));
+    ClickRow(list, "b");
+    QCOMPARE(SelectedRows(list), QStringList({"a", "c"}));
+    ClickRow(list, "d", Qt::ShiftModifier);
+    QCOMPARE(SelectedRows(list), QStringList({"a", "c", "d"}));
+    QTest::keyClick(list, Qt::Key_Home);  // moves the focus to "a" without selecting anything
+    QTest::keyClick(list, Qt::Key_Space);
+    QCOMPARE(SelectedRows(list), QStringList({"c", "d"}));
+
+    // What the engine is handed: the same entries, in list order.
+    const quillmark::FileListSelection seen(*list);
+    QCOMPARE(seen.count(), 4);
+    QStringList selected;
+    for (int index = 0; index < seen.count(); ++index) {
+      if (seen.isSelected(index)) selected << QString::fromStdU16String(seen.text(index));
+    }
+    QCOMPARE(selected, QStringList({"c", "d"}));
+  }
+
+  // The list shows changes on disk only once re-read; a re-read drops the selection.
+  void refreshRereadsTheFiles() {
+    QTemporaryDir folder;
+    MakeFiles(folder.path(), {"old.txt", "gone.txt"});
+    FakePlatform platform;
+    Rename window(platform, folder.path());
+    QVERIFY(quillmark::testing::ShowActive(window));
+    auto* list = Find<QListView>(window, "filList");
+    ClickRow(list, "old.txt");
+
+    MakeFiles(folder.path(), {"new.txt"});
+    QVERIFY(QFile::remove(QDir(folder.path()).filePath("gone.txt")));
+    QCOMPARE(Rows(list), QStringList({"gone.txt", "old.txt"}));
+
+    QTest::mouseClick(Find(window, "refrsh"), Qt::LeftButton);
+
+    QCOMPARE(Rows(list), QStringList({"new.txt", "old.txt"}));
+    QVERIFY(SelectedRows(list).isEmpty());
+    QVERIFY(platform.messages.empty());
+  }
+
+  // Both lists keep to the rules of Qt's item models through every change browsing makes.
+  void bothListModelsKeepTheItemModelRules() {
+    Drives drives;
+    MakeFiles(drives.path("c"), {"b.txt", "a.txt"});
+    FakePlatform platform;
+    Rename window(platform, drives.path("c"));
+    QVERIFY(quillmark::testing::ShowActive(window));
+    auto* dirList = Find<DirList>(window, "dirList");
+    auto* filList = Find<QListView>(window, "filList");
+    QAbstractItemModelTester dirRules(dirList->model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QAbstractItemModelTester fileRules(filList->model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+
+    ClickRow(filList, "a.txt");
+    QVERIFY(dirList->setPath(drives.path("c/Tools")));
+    QCOMPARE(Rows(filList), QStringList{"tool.exe"});
+    MakeFiles(drives.path("c/Tools"), {"new.txt"});
+    QTest::mouseClick(Find(window, "refrsh"), Qt::LeftButton);
+    QCOMPARE(Rows(filList), QStringList({"new.txt", "tool.exe"}));
+    QVERIFY(dirList->setPath(drives.path("d")));
+    QVERIFY(!dirList->setPath(drives.path("e-without-medium")));
+    QCOMPARE(Rows(filList), QStringList{"on-d.txt"});
+  }
+
+  void emptyDirectoryGivesAnEmptyList() {
+    QTemporaryDir folder;
+    FakePlatform platform;
+    Rename window(platform, folder.path());
+    QCOMPARE(Find<QListView>(window, "filList")->model()->rowCount(), 0);
+  }
+};
+
+QTEST_MAIN(RenameListsTest)
+#include "rename_lists_test.moc"

@@ -1,0 +1,410 @@
+// The main window as the user meets it: its controls and their places, its start state, its
+// colours and fonts, the Tab key, and the small behaviours of the input boxes and option buttons.
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QStorageInfo>
+#include <QTest>
+#include <algorithm>
+
+#include "tests/fake/fake_platform.h"
+#include "tests/ui/qt/window_test_support.h"
+#include "ui/qt/about_quillmark.h"
+#include "ui/qt/dir_list.h"
+#include "ui/qt/rename.h"
+
+using quillmark::Rename;
+using quillmark::testing::FakePlatform;
+using quillmark::testing::Find;
+using quillmark::testing::ShownMessage;
+
+namespace {
+
+QString Caption(QWidget* control) {
+  if (auto* button = qobject_cast<QAbstractButton*>(control)) return button->text();
+  if (auto* frame = qobject_cast<QGroupBox*>(control)) return frame->title();
+  if (auto* box = qobject_cast<QLineEdit*>(control)) return box->text();
+  if (auto* label = qobject_cast<QLabel*>(control)) return label->text();
+  return QString();
+}
+
+}  // namespace
+
+class RenameWindowTest : public QObject {
+  Q_OBJECT
+
+ private:
+  QTemporaryDir folder_;
+
+ private slots:
+  void initTestCase() {
+    QVERIFY(folder_.isValid());
+    quillmark::testing::MakeFiles(folder_.path(), {"one.txt", "two.txt"});
+  }
+
+  void cleanup() {
+    // Every test ends with no window of its own left open.
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+      if (qobject_cast<quillmark::AboutQuillmark*>(window) != nullptr) window->close();
+    }
+    const auto noWindowShown = [] {
+      const QWidgetList windows = QApplication::topLevelWidgets();
+      return std::none_of(windows.cbegin(), windows.cend(), [](QWidget* window) { return window->isVisible(); });
+    };
+    QTRY_VERIFY(noWindowShown());
+  }
+
+  void controlsStandWhereTheLayoutPutsThem_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("container");
+    QTest::addColumn<QRect>("place");
+    QTest::addColumn<QString>("caption");
+
+    const QString window = QStringLiteral("Rename");
+    const QString filter = QStringLiteral("frmFilterOptions");
+    const QString batch = QStringLiteral("BatchOptions");
+    QTest::newRow("drvList") << "QComboBox" << window << QRect(16, 8, 137, 23) << QString();
+    QTest::newRow("filList") << "QAbstractItemView" << window << QRect(168, 8, 169, 230) << QString();
+    QTest::newRow("refrsh") << "QPushButton" << window << QRect(176, 240, 153, 24) << "Refresh ";
+    QTest::newRow("cmdBatchRename") << "QPushButton" << window << QRect(352, 296, 169, 25) << " Batch Rename";
+    QTest::newRow("chkCopy") << "QCheckBox" << window << QRect(352, 344, 165, 25) << "Rename To Copy";
+    QTest::newRow("dirList") << "QAbstractItemView" << window << QRect(16, 37, 137, 227) << QString();
+    QTest::newRow("BatchOptions") << "QGroupBox" << window << QRect(352, 224, 169, 65) << "Common Name";
+    QTest::newRow("batxt") << "QLineEdit" << batch << QRect(8, 32, 153, 25) << "Type new name here";
+    QTest::newRow("cmdFilter") << "QPushButton" << window << QRect(352, 176, 169, 25) << "Filter and  Rename";
+    QTest::newRow("frmFilterOptions") << "QGroupBox" << window << QRect(352, 8, 169, 161) << "Filter Options";
+    QTest::newRow("chrB") << "QLineEdit" << filter << QRect(120, 32, 33, 32) << "";
+    QTest::newRow("chrA") << "QLineEdit" << filter << QRect(48, 32, 33, 32) << "";
+    QTest::newRow("delopt") << "QRadioButton" << filter << QRect(8, 112, 153, 25) << " Delete A";
+    QTest::newRow("convopt") << "QRadioButton" << filter << QRect(8, 80, 153, 25) << " Convert A to B ";
+    QTest::newRow("Labelb") << "QLabel" << filter << QRect(88, 32, 25, 32) << "B";
+    QTest::newRow("Labela") << "QLabel" << filter << QRect(16, 32, 25, 32) << "A";
+    QTest::newRow("lblAbout") << "QLabel" << window << QRect(176, 344, 105, 33) << "About";
+  }
+
+  void controlsStandWhereTheLayoutPutsThem() {
+    QFETCH(QString, kind);
+    QFETCH(QString, container);
+    QFETCH(QRect, place);
+    QFETCH(QString, caption);
+
+    FakePlatform platform;
+    Rename window(platform, folder_.path());
+    QWidget* control = Find(window, QTest::currentDataTag());
+    QVERIFY2(control->inherits(kind.toLatin1()), control->metaObject()->className());
+    QCOMPARE(control->parentWidget()->objectName(), container);
+    QCOMPARE(control->geometry(), place);
+    QCOMPARE(Caption(control), caption);
+    QVERIFY(control->isEnabled());
+  }
+
+  void windowHasFixedSizeTitleAndNoMaximiseButton() {
+    FakePlatform platform;
+    Rename window(platform, folder_.path());
+    QVERIFY(quillmark::testing::ShowActive(window));
+    QCOMPARE(window.windowTitle(), QStringLiteral("Quillmark 2000"));
+    QCOMPARE(window.size(), QSize(537, 374));
+    QCOMPARE(window.minimumSize(), QSize(537, 374));
+    QCOMPARE(window.maximumSize(), QSize(537, 374));
+    QVERIFY(!(window.windowFlags() & Qt::WindowMaximizeButtonHint));
+    QVERIFY(window.windowFlags() & Qt::WindowMinimizeButtonHint);
+    QVERIFY(window.windowFlags() & Qt::WindowCloseButtonHint);
+    QVERIFY(!window.windowIcon().isNull());
+  }
+
+  void startStateOnTheStartDirectory() {
+    FakePlatform platform;
+    Rename window(platform, folder_.path());
+    QVERIFY(quillmark::testing::ShowActive(window));
+
+    QCOMPARE(Find<QComboBox>(window, "drvList")->currentText(), QStorageInfo(folder_.path()).rootPath());
+    QCOMPARE(Find<quillmark::DirList>(window, "dirList")->path(), QDir::toNativeSeparators(folder_.path()));
+    auto* files = Find<QListView>(window, "filList");
+    QCOMPARE(quillmark::testing::Rows(files), QStringList({"one.txt", "two.txt"}));
+    QVERIFY(quillmark::testing::SelectedRows(files).isEmpty());
+    for (const char* box : {"chrA", "chrB"}) {
+      QCOMPARE(Find<QLineEdit>(window, box)->text(), QString());
+      QVERIFY(Find<QLineEdit>(window, box)->isEnabled());
+    }
+    QVERIFY(!Find<QRadioButton>(window, "convopt")->isChecked());
+    QVERIFY(!Find<QRadioButton>(window, "delopt")->isChecked());
+    QCOMPARE(Find<QLineEdit>(window, "batxt")->text(), QStringLiteral("Type new name here"));
+    QVERIFY(!Find<QCheckBox>(window, "chkCopy")->isChecked());
+    QCOMPARE(QApplication::focusWidget(), Find(window, "cmdFilter"));
+    QVERIFY(platform.messages.empty());
+  }
+
+  void fontsAreTheRequestedOnes_data() {
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<qreal>("points");
+    QTest::addColumn<bool>("italic");
+    const QString times = QStringLiteral("Times New Roman");
+    const QString arial = QStringLiteral("Arial");
+    // Controls without a font of their own take the window's, also inside the frames.
+    for (const char* name : {"Rename", "frmFilterOptions", "cmdFilter", "BatchOptions", "chkCopy",
+                             "cmdBatchRename", "lblAbout", "Labela", "Labelb", "convopt", "delopt",
+                             "chrA", "chrB", "refrsh"}) {
+      QTest::newRow(name) << times << 14.25 << true;
+    }
+    QTest::newRow("dirList") << arial << 9.0 << false;
+    QTest::newRow("batxt") << arial << 9.0 << false;
+    QTest::newRow("filList") << arial << 8.25 << false;
+    QTest::newRow("drvList") << arial << 9.0 << false;
+  }
+
+  void fontsAreTheRequestedOnes() {
+    QFETCH(QString, family);
+    QFETCH(qreal, points);
+    QFETCH(bool, italic);
+    FakePlatform platform;
+    Rename window(platform, folder_.path());
+    QWidget* control = QTest::currentDataTag() == QByteArray("Rename") ? &window : Find(window, QTest::currentDataTag());
+    // The requested font, not the one the machine resolved it to: the tests run without the fonts.
+    QCOMPARE(control->font().family(), family);
+    QCOMPARE(control->font().pointSizeF(), points);
+    QCOMPARE(control->font().italic(), italic);
+    QCOMPARE(control->font().weight(), QFont::Normal);
+  }
+
+  // Looks at the drawn window: a colour that is only set, but not painted, fails here.
+  void colouredControlsShowTheirColours_data() {
+    QTest::addColumn<QPoint>("where");  // in the window
+    QTest::addColumn<QColor>("colour");
+    // Points clear of text, indicators and borders.
+    QTest::newRow("frmFilterOptions") << QPoint(352 + 100, 8 + 148) << QColor(128, 128, 255);
+    QTest::newRow("Labela") << QPoint(352 + 16 + 1, 8 + 32 + 1) << QColor(128, 128, 255);
+    QTest::newRow("Labelb") << QPoint(352 + 88 + 1, 8 + 32 + 1) << QColor(128, 128, 255);
+    QTest::newRow("convopt") << QPoint(352 + 8 + 1, 8 + 80 + 1) << QColor(128, 128, 255);
+    QTest::newRow("delopt") << QPoint(352 + 8 + 1, 8 + 112 + 1) << QColor(128, 128, 255);
+    QTest::newRow("BatchOptions") << QPoint(352 + 4, 224 + 45) << QColor(192, 255, 192);
+    QTest::newRow("chkCopy") << QPoint(352 + 1, 344 + 1) << QColor(255, 192, 192);
+    QTest::newRow("dirList") << QPoint(16 + 60, 37 + 200) << QColor(192, 255, 255);
+    QTest::newRow("filList") << QPoint(168 + 60, 8 + 200) << QColor(255, 255, 192);
+  }
+
+  void colouredControlsShowTheirColours() {
+    QFETCH(QPoint, where);
+    QFETCH(QColor, colour);
+    FakePlatform platform;
+    Rename window(platform, folder_.path());
+    QVERIFY(quillmark::testing::ShowActive(window));
+    const QImage drawn = window.grab().toImage();
+    QCOMPARE(drawn.pixelColor(where), colour);
+  }
+
+  void backgroundPictureShowsUnscaledBehindTheControls_data() {
+    QTest::addColumn<QPoint>("where");
+    QTest::newRow("top left corner") << QPoint(0, 0);
+    QTest::newRow("bottom right corner") << QPoint(536, 373);
+    QTest::newRow("through the transparent lblAbout") << QPoint(176 + 2, 344 + 2);
+  }
+
+  void backgroundPictureShowsUnscaledBehindTheControls() {
+    QFETCH(QPoint, where);
+    const QImage picture(QStringLiteral(":/quillmark/background.jpg"));
+    QCOMPARE(picture.size(), QSize(561, 384));
+    FakePlatform platform;
+    Rename window(platform, folder_.path());
+    QVERIFY(quillmark::testing::ShowActive(window));
+    const QImage drawn = window.grab().toImage();
+    QCOMPARE(drawn.pixelColor(where), picture.pixelColor(where));
+  }
+
+  void tabKeyVisitsTheControlsInTheirOrder() {
+    FakePlatform platform;
+    Rename window(platform, folder_.path());
+    QVERIFY(quillmark::testing::ShowActive(window));
+    QStringList visited{QApplication::focusWidget()->objectName()};
+    for (int step = 0; step < 12; ++step) {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      visited << QApplication::focusWidget()->objectName();
+    }
+    QCOMPARE(visited, QStringList({"cmdFilter", "dirList", "chkCopy", "batxt", "cmdBatchRename", "convopt",
+                                   "delopt", "chrA", "chrB", "refrsh", "filList", "drvList", "cmdFilter"}));
+  }
+
+  // No push button is the default or the cancel button of the window.
+  void enterAndEscapePressNoButton_data() {
+    QTest::addColumn<QString>("focused");
+    QTest::addColumn<int>("key");
+    QTest::newRow("Enter in chrA") << "chrA" << int(Qt::Key_Return);
+    QTest::newRow("Enter in batxt") << "batxt" << int(Qt::Key_Return);
+    QTest::newRow("Escape in batxt") << "batxt" << int(Qt::Key_Escape);
+  }
+
+  void enterAndEscapePressNoButton() {
+    QFETCH(QString, focused);
+    QFETCH(int, key);
+    FakePlatform platform;
+    Rename window(platform, folder_.path());
+    QVERIFY(quillmark::testing::ShowActive(window));
+    QList<QSignalSpy*> spies;
+    for (QPushButton* button : window.findChildren<QPushButton*>()) spies << new QSignalSpy(button, &QPushButton::clicked);
+    QWidget* box = Find(window, focused.toLatin1());
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key(key));
+    for (QSignalSpy* spy : spies) QCOMPARE(spy->count(), 0);
+    qDeleteAll(spies);
+    QVERIFY(platform.messages.empty());
+  }
+
+  // Each step: "type X", "paste X" (through the clipboard and Ctrl+V), "set X" (the program's own
+  // setText), or "select all".
+  void filterBoxKeepsOneCharacterOrSpc_data() {
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QStringList>("textWhileMessageShows");
+    QTest::addColumn<QString>("finalText");
+
+    QTest::newRow("ab typed: the a goes too") << "chrA" << QStringList{"type ab"} << QStringList{"ab"} << "";
+    QTest::newRow("spc letter by letter") << "chrA" << QStringList{"type spc"} << QStringList{} << "spc";
+    QTest::newRow("a fourth letter after spc") << "chrB" << QStringList{"type spcx"} << QStringList{"spcx"} << "";
+    QTest::newRow("SP is not sp") << "chrA" << QStringList{"type SP"} << QStringList{"SP"} << "";
+    QTest::newRow("one dot is accepted") << "chrB" << QStringList{"type ."} << QStringList{} << ".";
+    QTest::newRow("pasted spc") << "chrA" << QStringList{"paste spc"} << QStringList{} << "spc";
+    QTest::newRow("pasted after a letter") << "chrB" << QStringList{"type a", "paste sp"} << QStringList{"asp"} << "";
+    QTest::newRow("replacing the selected character")
+        << "chrB" << QStringList{"type a", "select all", "type b"} << QStringList{} << "b";
+    QTest::newRow("the program's own text") << "chrA" << QStringList{"set ab"} << QStringList{"ab"} << "";
+  }
+
+  void filterBoxKeepsOneCharacterOrSpc() {
+    QFETCH(QString, box);
+    QFETCH(QStringList, steps);
+    QFETCH(QStringList, textWhileMessageShows);
+    QFETCH(QString, finalText);
+
+    FakePlatform platform;
+    Rename window(platform, folder_.path());
+    QVERIFY(quillmark::testing::ShowActive(window));
+    auto* edit = Find<QLineEdit>(window, box.toLatin1());
+    QStringList seen;
+    platform.onMessage = [&](const ShownMessage&) { seen << edit->text(); };
+    edit->setFocus();
+    for (const QString& step : steps) {
+      const QString argument = step.section(' ', 1);
+      if (step.startsWith("type ")) QTest::keyClicks(edit, argument);
+      if (step.startsWith("paste ")) {
+        QApplication::clipboard()->setText(argument);
+        QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+      }
+      if (step.startsWith("set ")) edit->setText(argument);
+      if (step == "select all") edit->selectAll();
+    }
+
+    QCOMPARE(seen, textWhileMessageShows);
+    for (const ShownMessage& message : platform.messages) {
+      QCOMPARE(message, (ShownMessage{u"You can only filter one character at a time, for blank spaces type spc", quillmark::MessageButtons::Ok,
+                                      std::nullopt}));
+    }
+    QCOMPARE(edit->text(), finalText);
+  }
+
+  void optionButtonsEnableAndDisableChrB() {
+    FakePlatform platform;
+    Rename window(platform, folder_.path());
+    QVERIFY(quillmark::testing::ShowActive(window));
+    auto* chrB = Find<QLineEdit>(window, "chrB");
+    auto* convopt = Find<QRadioButton>(window, "convopt");
+    auto* delopt = Find<QRadioButton>(window, "delopt");
+    QTest::keyClicks(chrB, "x");
+
+    QTest::mouseClick(delopt, Qt::LeftButton);
+    QVERIFY(delopt->isChecked());
+    QVERIFY(!chrB->isEnabled());
+    QTest::mouseClick(delopt, Qt::LeftButton);  // a chosen option stays chosen
+    QVERIFY(delopt->isChecked());
+    QVERIFY(!convopt->isChecked());
+    QTest::mouseClick(convopt, Qt::LeftButton);
+    QVERIFY(convopt->isChecked());
+    QVERIFY(!delopt->isChecked());
+    QVERIFY(chrB->isEnabled());
+    // The options change nothing else: the text typed earlier stays.
+    QCOMPARE(chrB->text(), QStringLiteral("x"));
+    QVERIFY(Find<QLineEdit>(window, "chrA")->isEnabled());
+    QVERIFY(platform.messages.empty());
+  }
+
+  // Each way of moving the focus into batxt: "click", "tab" (from chkCopy), "shift tab" (from
+  // cmdBatchRename).
+  void commonNameEmptiesWhenItReceivesTheFocus_data() {
+    QTest::addColumn<QString>("how");
+    QTest::newRow("a click") << "click";
+    QTest::newRow("the Tab key") << "tab";
+    QTest::newRow("Shift+Tab") << "shift tab";
+  }
+
+  void commonNameEmptiesWhenItReceivesTheFocus() {
+    QFETCH(QString, how);
+    FakePlatform platform;
+    Rename window(platform, folder_.path());
+    QVERIFY(quillmark::testing::ShowActive(window));
+    auto* batxt = Find<QLineEdit>(window, "batxt");
+    batxt->setFocus();
+    QTest::keyClicks(batxt, "Holiday");
+    QCOMPARE(batxt->text(), QStringLiteral("Holiday"));
+
+    if (how == "click") {
+      Find(window, "cmdFilter")->setFocus();
+      QTest::mouseClick(batxt, Qt::LeftButton);
+    } else if (how == "tab") {
+      Find(window, "chkCopy")->setFocus();
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    } else {
+      Find(window, "cmdBatchRename")->setFocus();
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    }
+    QCOMPARE(QApplication::focusWidget(), batxt);
+    QCOMPARE(batxt->text(), QString());
+  }
+
+  // Coming back to the window from another one is no move of the focus: the name stays.
+  void commonNameSurvivesTheWindowBecomingActiveAgain() {
+    FakePlatform platform;
+    Rename window(platform, folder_.path());
+    QVERIFY(quillmark::testing::ShowActive(window));
+    auto* batxt = Find<QLineEdit>(window, "batxt");
+    batxt->setFocus();
+    QTest::keyClicks(batxt, "Holiday");
+
+    QWidget other;
+    QVERIFY(quillmark::testing::ShowActive(other));
+    QVERIFY(!window.isActiveWindow());
+    QVERIFY(quillmark::testing::ShowActive(window));
+    QCOMPARE(QApplication::focusWidget(), batxt);
+    QCOMPARE(batxt->text(), QStringLiteral("Holiday"));
+  }
+
+  void aboutLabelOpensOneAboutWindow() {
+    FakePlatform platform;
+    Rename window(platform, folder_.path());
+    QVERIFY(quillmark::testing::ShowActive(window));
+    auto* about = Find<QLabel>(window, "lblAbout");
+    QTest::mouseClick(about, Qt::LeftButton);
+    QTest::mouseClick(about, Qt::LeftButton);
+
+    QList<quillmark::AboutQuillmark*> shown;
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+      auto* aboutWindow = qobject_cast<quillmark::AboutQuillmark*>(top);
+      if (aboutWindow != nullptr && aboutWindow->isVisible()) shown << aboutWindow;
+    }
+    QCOMPARE(shown.size(), 1);
+    // Modeless and without an owner: it lives on its own, beside the main window.
+    QCOMPARE(shown.first()->parentWidget(), nullptr);
+    QVERIFY(!shown.first()->isModal());
+    QCOMPARE(about->focusPolicy(), Qt::NoFocus);
+  }
+};
+
+QTEST_MAIN(RenameWindowTest)
+#include "rename_window_test.moc"

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ui/model/natural_order.h"
+
+namespace quillmark {
+
+// The folder the directory list and the file list show. Opening a folder reads it once, and that
+// one reading gives both lists their rows: its sub-folders and its files, each in natural order.
+// It holds names only; how they are drawn, and which rows are selected, is the front end's business.
+class BrowsedFolder {
+ public:
+  using Names = std::vector<std::u16string>;
+
+  // Reads `path` (an absolute folder) and makes it the browsed folder. Returns false, keeping
+  // everything as it was, when the folder cannot be read.
+  bool Open(std::u16string path);
+  // Reads the files of the same folder again, so they are as they now stand on disk; its
+  // sub-folders stay as they were read. Returns false, keeping the files, when that fails.
+  bool RereadFiles();
+
+  const std::u16string& path() const { return path_; }
+  const Names& folders() const { return folders_; }
+  // Shared, so that a command's view of the list costs no copy of a hundred thousand names; a
+  // new reading replaces the pointer and leaves earlier holders their names.
+  std::shared_ptr<const Names> files() const { return files_; }
+
+ private:
+  std::u16string path_;
+  Names folders_;
+  std::shared_ptr<const Names> files_ = std::make_shared<const Names>();
+  NaturalSortBuffers sortBuffers_;
+};
+
+}  // namespace quillmark

@@ -1,0 +1,53 @@
+#include "ui/qt/about_quillmark.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QRect>
+#include <QScreen>
+
+#include "ui/model/window_layout.h"
+#include "ui/qt/window_builder.h"
+
+namespace quillmark {
+
+namespace {
+
+void CentreOnScreen(QWidget* window) {
+  QScreen* screen = QGuiApplication::primaryScreen();
+  if (const QWidget* active = QApplication::activeWindow(); active != nullptr) {
+    screen = active->screen();
+  }
+  if (screen == nullptr) return;
+  const QRect area = screen->availableGeometry();
+  window->move(area.center() - window->rect().center());
+}
+
+}  // namespace
+
+AboutQuillmark::AboutQuillmark(QWidget* parent) : QWidget(parent) {
+  BuildWindow(*this, AboutQuillmarkLayout());
+  setWindowIcon(QApplication::windowIcon());
+  setAttribute(Qt::WA_DeleteOnClose);
+
+  // Label1 reaches one pixel into the help box; keep the box's frame whole.
+  auto* text1 = ControlOf<QPlainTextEdit>(*this, "Text1");
+  text1->raise();
+  text1->setFocus();
+}
+
+AboutQuillmark* ShowAboutQuillmark() {
+  static QPointer<AboutQuillmark> window;
+  if (window.isNull()) {
+    window = new AboutQuillmark();
+    CentreOnScreen(window);
+  }
+  window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+  window->show();
+  window->raise();
+  window->activateWindow();
+  return window;
+}
+
+}  // namespace quillmark

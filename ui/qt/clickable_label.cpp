@@ -1,0 +1,15 @@
+#include "ui/qt/clickable_label.h"
+
+#include <QMouseEvent>
+
+namespace quillmark {
+
+ClickableLabel::ClickableLabel(QWidget* parent) : QLabel(parent) { setCursor(Qt::PointingHandCursor); }
+
+void ClickableLabel::mouseReleaseEvent(QMouseEvent* event) {
+  // Released elsewhere, the press is taken back, as with a button.
+  if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) emit clicked();
+  QLabel::mouseReleaseEvent(event);
+}
+
+}  // namespace quillmark

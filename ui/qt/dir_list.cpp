@@ -1,0 +1,123 @@
+#include "ui/qt/dir_list.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QKeyEvent>
+#include <QStyle>
+#include <QStyledItemDelegate>
+#include <algorithm>
+
+#include "ui/model/browsed_folder.h"
+#include "ui/model/folder_chain.h"
+
+namespace quillmark {
+
+namespace {
+
+constexpr int kIndentStep = 8;
+// Deep paths would push the names out of a narrow list; past this depth rows stop moving right.
+constexpr int kDeepestIndent = 6;
+
+int IndentOf(const QModelIndex& index) {
+  return std::min(index.data(DirListModel::kDepthRole).toInt(), kDeepestIndent) * kIndentStep;
+}
+
+// Shifts each row right by its depth, so the chain reads as a small tree.
+class IndentDelegate : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+
+  void paint(QPainter* painter, const QStyleOptionViewItem& option,
+             const QModelIndex& index) const override {
+    QStyleOptionViewItem indented(option);
+    indented.rect.setLeft(indented.rect.left() + IndentOf(index));
+    QStyledItemDelegate::paint(painter, indented, index);
+  }
+
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    return QStyledItemDelegate::sizeHint(option, index) + QSize(IndentOf(index), 0);
+  }
+};
+
+QString Native(const std::u16string& path) { return QDir::toNativeSeparators(QString::fromStdU16String(path)); }
+
+}  // namespace
+
+DirListModel::DirListModel(QObject* parent)
+    : QAbstractListModel(parent),
+      openIcon_(QApplication::style()->standardIcon(QStyle::SP_DirOpenIcon)),
+      closedIcon_(QApplication::style()->standardIcon(QStyle::SP_DirClosedIcon)) {}
+
+void DirListModel::show(const BrowsedFolder& folder) {
+  const std::vector<ChainStep> chain = FolderChain(folder.path());
+  beginResetModel();
+  rows_.clear();
+  rows_.reserve(chain.size() + folder.folders().size());
+  for (const ChainStep& step : chain) rows_.push_back({Native(step.label), Native(step.path), static_cast<int>(rows_.size())});
+  chainLength_ = chain.size();
+  const int childDepth = static_cast<int>(chainLength_);
+  for (const std::u16string& child : folder.folders()) {
+    rows_.push_back({QString::fromStdU16String(child), Native(ChildPath(folder.path(), child)), childDepth});
+  }
+  endResetModel();
+}
+
+int DirListModel::rowCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : static_cast<int>(rows_.size());
+}
+
+QVariant DirListModel::data(const QModelIndex& index, int role) const {
+  if (!index.isValid() || static_cast<std::size_t>(index.row()) >= rows_.size()) return {};
+  const Row& row = rows_[static_cast<std::size_t>(index.row())];
+  switch (role) {
+    case Qt::DisplayRole:
+      return row.label;
+    case Qt::ToolTipRole:
+    case kPathRole:
+      return row.path;
+    case kDepthRole:
+      return row.depth;
+    case Qt::DecorationRole:
+      return static_cast<std::size_t>(index.row()) < chainLength_ ? openIcon_ : closedIcon_;
+    default:
+      return {};
+  }
+}
+
+DirList::DirList(BrowsedFolder& folder, QWidget* parent)
+    : QListView(parent), folder_(folder), model_(new DirListModel(this)) {
+  setModel(model_);
+  setItemDelegate(new IndentDelegate(this));
+  setEditTriggers(QAbstractItemView::NoEditTriggers);
+  setSelectionMode(QAbstractItemView::SingleSelection);
+  // The list is narrow: a long name is cut short with an ellipsis rather than scrolled sideways.
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  connect(this, &QAbstractItemView::doubleClicked, this, &DirList::Open);
+}
+
+bool DirList::setPath(const QString& path) {
+  if (!folder_.Open(QDir::cleanPath(QDir(path).absolutePath()).toStdU16String())) return false;
+  model_->show(folder_);
+  const QModelIndex current = model_->index(model_->currentRow());
+  path_ = current.data(DirListModel::kPathRole).toString();
+  setCurrentIndex(current);
+  scrollTo(current);
+  emit pathChanged(path_);
+  return true;
+}
+
+void DirList::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+    Open(currentIndex());
+    event->accept();
+    return;
+  }
+  QListView::keyPressEvent(event);
+}
+
+void DirList::Open(const QModelIndex& index) {
+  if (!index.isValid()) return;
+  setPath(index.data(DirListModel::kPathRole).toString());
+}
+
+}  // namespace quillmark

@@ -1,0 +1,239 @@
+#include "ui/qt/window_builder.h"
+
+#include <QApplication>
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QColor>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPalette>
+#include <QPixmap>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTextCursor>
+#include <QTextOption>
+#include <algorithm>
+#include <limits>
+#include <vector>
+
+#include "ui/qt/clickable_label.h"
+#include "ui/qt/colour_frame.h"
+#include "ui/qt/drive_list.h"
+
+namespace quillmark {
+
+namespace {
+
+constexpr int kTwipsPerPixel = 15;
+
+QColor QtColour(Rgb rgb) { return QColor(rgb.red, rgb.green, rgb.blue); }
+
+void SetRole(QWidget* control, QPalette::ColorRole role, const QColor& colour) {
+  QPalette palette = control->palette();
+  palette.setColor(role, colour);
+  control->setPalette(palette);
+}
+
+bool IsList(ControlKind kind) {
+  return kind == ControlKind::DriveList || kind == ControlKind::DirectoryList || kind == ControlKind::FileList;
+}
+
+bool TakesFocus(ControlKind kind) {
+  return kind != ControlKind::Frame && kind != ControlKind::Label && kind != ControlKind::ClickableLabel &&
+         kind != ControlKind::Picture;
+}
+
+void PaintColours(QWidget* widget, const ControlLayout& control) {
+  if (IsList(control.kind)) {
+    // A list's colours are those of its entries' area.
+    if (control.background.source == Colour::Source::Given) {
+      SetRole(widget, QPalette::Base, QtColour(control.background.rgb));
+      if (control.kind == ControlKind::DriveList) SetRole(widget, QPalette::Button, QtColour(control.background.rgb));
+    }
+    if (control.text.source == Colour::Source::Given) SetRole(widget, QPalette::Text, QtColour(control.text.rgb));
+    return;
+  }
+  if (control.background.source == Colour::Source::Given) {
+    // An opaque control in its own colour; children that set no colour of their own take it too.
+    SetRole(widget, QPalette::Window, QtColour(control.background.rgb));
+    // Buttons fill with their button colour unless told otherwise.
+    widget->setBackgroundRole(QPalette::Window);
+    widget->setAutoFillBackground(true);
+  }
+  if (control.text.source == Colour::Source::Given) SetRole(widget, QPalette::WindowText, QtColour(control.text.rgb));
+}
+
+QPlainTextEdit* MakeHelpBox(QWidget* container) {
+  auto* box = new QPlainTextEdit(container);
+  // Read-only, yet with a caret and keyboard selection, so that the text can be copied.
+  box->setReadOnly(true);
+  box->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+  box->setFocusPolicy(Qt::StrongFocus);
+  box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  box->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+  // A line wider than the box, such as a line of hyphens, has to break inside with no horizontal
+  // scroll bar, as the platform's own multi-line box does.
+  box->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+  QPalette palette = box->palette();
+  // A coloured window would otherwise seep into the scroll bar and the frame.
+  palette.setColor(QPalette::Window, QApplication::palette().color(QPalette::Window));
+  // The selection is painted with the inactive colours once the focus has gone elsewhere; making
+  // them the active ones keeps it plainly visible.
+  for (const QPalette::ColorRole role : {QPalette::Highlight, QPalette::HighlightedText}) {
+    palette.setColor(QPalette::Inactive, role, palette.color(QPalette::Active, role));
+  }
+  box->setPalette(palette);
+  return box;
+}
+
+QWidget* MakeUsual(const ControlLayout& control, QWidget* container) {
+  switch (control.kind) {
+    case ControlKind::DriveList:
+      return new DriveList(container);
+    case ControlKind::DirectoryList:
+    case ControlKind::FileList: {
+      auto* list = new QListView(container);
+      list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+      return list;
+    }
+    case ControlKind::PushButton: {
+      auto* button = new QPushButton(container);
+      // No push button is a window's default or cancel button.
+      button->setAutoDefault(false);
+      button->setDefault(false);
+      return button;
+    }
+    case ControlKind::CheckBox:
+      return new QCheckBox(container);
+    case ControlKind::OptionButton: {
+      auto* option = new QRadioButton(container);
+      // Qt's exclusive groups give the Tab key one stop per group; here the Tab key stops at each
+      // option button, so the window that owns them clears the others by hand.
+      option->setAutoExclusive(false);
+      return option;
+    }
+    case ControlKind::Frame:
+      return new ColourFrame(container);
+    case ControlKind::TextBox: {
+      auto* box = new QLineEdit(container);
+      box->setMaxLength(std::numeric_limits<int>::max());
+      return box;
+    }
+    case ControlKind::MultiLineTextBox:
+      return MakeHelpBox(container);
+    case ControlKind::Label:
+      return new QLabel(container);
+    case ControlKind::ClickableLabel:
+      return new ClickableLabel(container);
+    case ControlKind::Picture: {
+      auto* picture = new QLabel(container);
+      picture->setScaledContents(true);  // fills the box exactly, proportions not kept
+      picture->setFocusPolicy(Qt::NoFocus);
+      return picture;
+    }
+  }
+  return nullptr;
+}
+
+void SetCaption(QWidget* widget, const ControlLayout& control, LabelText labelText) {
+  const QString caption = QtText(control.caption);
+  if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+    button->setText(caption);
+  } else if (auto* frame = qobject_cast<QGroupBox*>(widget)) {
+    frame->setTitle(caption);
+  } else if (auto* box = qobject_cast<QLineEdit*>(widget)) {
+    box->setText(caption);
+  } else if (auto* text = qobject_cast<QPlainTextEdit*>(widget)) {
+    text->setPlainText(caption);
+    text->moveCursor(QTextCursor::Start);
+  } else if (auto* label = qobject_cast<QLabel*>(widget); label != nullptr && control.kind != ControlKind::Picture) {
+    label->setTextFormat(Qt::PlainText);
+    label->setText(caption);
+    const Qt::Alignment across = control.align == TextAlign::Centre ? Qt::AlignHCenter : Qt::AlignLeft;
+    if (labelText == LabelText::Wrapped) {
+      label->setAlignment(across | Qt::AlignTop);
+      label->setWordWrap(true);
+    } else {
+      label->setAlignment(across | Qt::AlignVCenter);
+    }
+  }
+}
+
+}  // namespace
+
+QRect PixelsOf(Twips place) {
+  return QRect(place.left / kTwipsPerPixel, place.top / kTwipsPerPixel, place.width / kTwipsPerPixel,
+               place.height / kTwipsPerPixel);
+}
+
+QFont QtFont(const Font& font) {
+  const QString family = QtText(font.family);
+  QFont qtFont(family);
+  // Where the machine lacks the font, a look-alike of its kind stands in.
+  if (family == QLatin1String("Times New Roman")) qtFont.setStyleHint(QFont::Serif);
+  if (family == QLatin1String("Arial")) qtFont.setStyleHint(QFont::SansSerif);
+  qtFont.setPointSizeF(font.points);
+  qtFont.setItalic(font.style == FontStyle::Italic);
+  qtFont.setWeight(QFont::Normal);
+  return qtFont;
+}
+
+QString QtText(std::u16string_view text) {
+  return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QString PictureResource(std::string_view picture) {
+  return QStringLiteral(":/quillmark/") + QString::fromLatin1(picture.data(), static_cast<qsizetype>(picture.size()));
+}
+
+void BuildWindow(QWidget& window, const WindowLayout& layout, const ControlMaker& maker) {
+  window.setObjectName(QLatin1String(layout.name.data(), static_cast<qsizetype>(layout.name.size())));
+  window.setWindowTitle(QtText(layout.title));
+  // A fixed frame with minimise and close but no maximise button.
+  window.setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                        Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+  window.setFixedSize(PixelsOf({0, 0, layout.clientWidth, layout.clientHeight}).size());
+  if (layout.font) window.setFont(QtFont(*layout.font));
+  if (layout.background.source == Colour::Source::Given) {
+    SetRole(&window, QPalette::Window, QtColour(layout.background.rgb));
+    window.setAutoFillBackground(true);
+  }
+
+  std::vector<const ControlLayout*> inTabOrder;
+  for (const ControlLayout& control : layout.controls) inTabOrder.push_back(&control);
+  std::stable_sort(inTabOrder.begin(), inTabOrder.end(), [](const ControlLayout* left, const ControlLayout* right) {
+    const auto rank = [](const ControlLayout* control) {
+      return control->tabIndex < 0 ? std::numeric_limits<int>::max() : control->tabIndex;
+    };
+    return rank(left) < rank(right);
+  });
+
+  QWidget* previous = nullptr;
+  for (const ControlLayout* control : inTabOrder) {
+    QWidget* container = control->container.empty()
+                             ? &window
+                             : window.findChild<QWidget*>(QLatin1String(control->container.data(),
+                                                                        static_cast<qsizetype>(control->container.size())));
+    if (container == nullptr) container = &window;
+    QWidget* widget = maker ? maker(*control, container) : nullptr;
+    if (widget == nullptr) widget = MakeUsual(*control, container);
+    widget->setObjectName(QLatin1String(control->name.data(), static_cast<qsizetype>(control->name.size())));
+    widget->setGeometry(PixelsOf(control->place));
+    if (control->font) widget->setFont(QtFont(*control->font));
+    PaintColours(widget, *control);
+    SetCaption(widget, *control, layout.labelText);
+    if (control->kind == ControlKind::Picture) {
+      static_cast<QLabel*>(widget)->setPixmap(QPixmap(PictureResource(control->picture)));
+    }
+    if (TakesFocus(control->kind)) {
+      if (previous != nullptr) QWidget::setTabOrder(previous, widget);
+      previous = widget;
+    }
+  }
+}
+
+}  // namespace quillmark
