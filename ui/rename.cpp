@@ -95,7 +95,7 @@ void NeverDefault(QPushButton* button) {
 
 }  // namespace
 
-Rename::Rename() : ownPlatform_(std::make_unique<QtPlatform>()), platform_(*ownPlatform_) {
+Rename::Rename() : ownPlatform_(std::make_unique<QtPlatform>(std::u16string(kApplicationTitle))), platform_(*ownPlatform_) {
   ownPlatform_->setWindow(this);
   BuildControls();
   Wire();

@@ -144,7 +144,8 @@ class RenameCommandsTest : public QObject {
     desk.Type("chrB", chrB);
     if (!option.isEmpty()) desk.Click(option.toLatin1());
     if (copy) desk.Click("chkCopy");
-    desk.platform.answers = {MessageResult::Ok};
+    const bool confirmed = messages.first().startsWith("You are about");
+    if (confirmed) desk.platform.answers = {MessageResult::Ok};
     desk.AddFileBehindTheListsBack();
     onDisk << "zz late arrival.txt";
 
@@ -152,7 +153,6 @@ class RenameCommandsTest : public QObject {
 
     QCOMPARE(MessageTexts(desk.platform), messages);
     QCOMPARE(FilesOnDisk(desk.folder.path()), Sorted(onDisk));
-    const bool confirmed = messages.first().startsWith("You are about");
     QCOMPARE(desk.ListWasReread(), confirmed);
     if (confirmed) {
       QCOMPARE(desk.platform.messages.front().buttons, MessageButtons::OkCancel);
@@ -295,7 +295,7 @@ class RenameCommandsTest : public QObject {
   // Through the real message box: a refused filter box text, answered by a user who reads the box.
   void realMessageBoxShowsWhileTheTextStandsInTheBox() {
     QTemporaryDir folder;
-    quillmark::QtPlatform platform;
+    quillmark::QtPlatform platform(u"Quillmark 2000");
     Rename window(platform, folder.path());
     platform.setWindow(&window);
     QVERIFY(quillmark::testing::ShowActive(window));
@@ -318,7 +318,7 @@ class RenameCommandsTest : public QObject {
   void realConfirmationCancelled() {
     QTemporaryDir folder;
     MakeFiles(folder.path(), {"beach.jpg"});
-    quillmark::QtPlatform platform;
+    quillmark::QtPlatform platform(u"Quillmark 2000");
     Rename window(platform, folder.path());
     platform.setWindow(&window);
     QVERIFY(quillmark::testing::ShowActive(window));
