@@ -25,7 +25,7 @@ using Clock = std::chrono::steady_clock;
 // Answers every confirmation with OK and does the real, safe file operations.
 class ConfirmingPlatform : public Platform {
  public:
-  MessageResult ShowMessage(const std::u16string&, MessageButtons, const std::optional<std::u16string>&) override {
+  MessageResult ShowMessage(std::u16string_view, MessageButtons, std::optional<std::u16string_view>) override {
     return MessageResult::Ok;
   }
   bool RenameFile(const std::u16string& oldPath, const std::u16string& newPath) override {

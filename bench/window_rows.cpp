@@ -37,7 +37,7 @@ using Clock = std::chrono::steady_clock;
 // Cancels every confirmation, so a command stops before any file is touched.
 class CancellingPlatform : public Platform {
  public:
-  MessageResult ShowMessage(const std::u16string&, MessageButtons, const std::optional<std::u16string>&) override {
+  MessageResult ShowMessage(std::u16string_view, MessageButtons, std::optional<std::u16string_view>) override {
     return MessageResult::Cancel;
   }
   bool RenameFile(const std::u16string&, const std::u16string&) override { return false; }

@@ -18,7 +18,7 @@ std::optional<std::u16string> BatchExtension(const std::u16string& oldName) {
 
 CommandOutcome RunBatchCommand(const BatchRequest& request, Platform& platform) {
   if (request.commonName.empty() || request.commonName == kCommonNamePlaceholder) {
-    platform.ShowMessage(std::u16string(kEnterCommonName), MessageButtons::Ok);
+    platform.ShowMessage(kEnterCommonName, MessageButtons::Ok);
     return CommandOutcome::FocusCommonName;
   }
 

@@ -23,7 +23,7 @@ bool FilterBoxAccepts(const std::u16string& text) {
 
 FilterBoxVerdict CheckFilterBox(const std::u16string& text, Platform& platform) {
   if (FilterBoxAccepts(text)) return FilterBoxVerdict::Keep;
-  platform.ShowMessage(std::u16string(kOneCharacterOnly), MessageButtons::Ok);
+  platform.ShowMessage(kOneCharacterOnly, MessageButtons::Ok);
   return FilterBoxVerdict::Empty;
 }
 
@@ -52,7 +52,7 @@ std::u16string FilterName(const std::u16string& oldName, const std::u16string& a
 
 CommandOutcome RunFilterCommand(const FilterRequest& request, Platform& platform) {
   if (request.chrA == u"." || request.chrB == u".") {
-    platform.ShowMessage(std::u16string(kNoDotsAllowed), MessageButtons::Ok);
+    platform.ShowMessage(kNoDotsAllowed, MessageButtons::Ok);
     return CommandOutcome::EmptyFilterBoxes;
   }
 
@@ -63,14 +63,14 @@ CommandOutcome RunFilterCommand(const FilterRequest& request, Platform& platform
   if (request.mode == FilterMode::Delete) b = std::u16string();
 
   if (b ? a == *b : a.empty()) {
-    platform.ShowMessage(std::u16string(kSameAAndB), MessageButtons::Ok);
+    platform.ShowMessage(kSameAAndB, MessageButtons::Ok);
   }
 
   RenameTable table;
   CollectSelection(table, request.fileList, request.dirPath);
 
   if (!request.mode) {
-    platform.ShowMessage(std::u16string(kChooseFilterOption), MessageButtons::Ok);
+    platform.ShowMessage(kChooseFilterOption, MessageButtons::Ok);
     return CommandOutcome::Nothing;
   }
 

@@ -5,7 +5,7 @@
 
 #include "engine/decimal_text.h"
 #include "engine/messages.h"
-#include "engine/path_separator.h"
+#include "platform/path_separator.h"
 
 namespace quillmark {
 
@@ -45,14 +45,13 @@ void CollectSelection(RenameTable& table, const FileList& fileList, const std::u
   }
 }
 
-void ApplyTable(RenameTable& table, ApplyMode mode, Platform& platform) {
+void ApplyTable(const RenameTable& table, ApplyMode mode, Platform& platform) {
   std::u16string question(mode == ApplyMode::Copy ? kConfirmCopyPrefix : kConfirmRenamePrefix);
   question += DecimalText(table.selectedCount);
   question += kConfirmSuffix;
-  const MessageResult answer =
-      platform.ShowMessage(question, MessageButtons::OkCancel, std::u16string(kConfirmTitle));
+  const MessageResult answer = platform.ShowMessage(question, MessageButtons::OkCancel, kConfirmTitle);
   if (answer != MessageResult::Ok) {
-    platform.ShowMessage(std::u16string(kNothingCopied), MessageButtons::Ok);
+    platform.ShowMessage(kNothingCopied, MessageButtons::Ok);
     return;
   }
   const int last = table.filledCount();
@@ -69,11 +68,11 @@ void ApplyTable(RenameTable& table, ApplyMode mode, Platform& platform) {
   }
 }
 
-void RenameFiles(RenameTable& table, Platform& platform) {
+void RenameFiles(const RenameTable& table, Platform& platform) {
   ApplyTable(table, ApplyMode::Rename, platform);
 }
 
-void CopyFiles(RenameTable& table, Platform& platform) {
+void CopyFiles(const RenameTable& table, Platform& platform) {
   ApplyTable(table, ApplyMode::Copy, platform);
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/platform.h"
@@ -86,9 +86,9 @@ std::u16string FolderPrefix(const std::u16string& dirPath);
 
 // Confirm the count with the user, then rename (or copy) entries 1 to selectedCount, at most 999,
 // skipping each file that the platform refuses. Nothing is reported after the loop.
-void RenameFiles(RenameTable& table, Platform& platform);
-void CopyFiles(RenameTable& table, Platform& platform);
-void ApplyTable(RenameTable& table, ApplyMode mode, Platform& platform);
+void RenameFiles(const RenameTable& table, Platform& platform);
+void CopyFiles(const RenameTable& table, Platform& platform);
+void ApplyTable(const RenameTable& table, ApplyMode mode, Platform& platform);
 
 // What the window must do once a command has returned.
 enum class CommandOutcome {

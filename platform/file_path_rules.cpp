@@ -1,7 +1,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/path_separator.h"
+#include "platform/path_separator.h"
 #include "platform/file_ops.h"
 
 namespace quillmark {

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace quillmark {
 
@@ -20,8 +21,13 @@ class Platform {
 
   // Shows a modal box and returns once the user has closed it. Without a title the box shows the
   // application title.
-  virtual MessageResult ShowMessage(const std::u16string& text, MessageButtons buttons,
-                                    const std::optional<std::u16string>& title = std::nullopt) = 0;
+  virtual MessageResult ShowMessage(std::u16string_view text, MessageButtons buttons,
+                                    std::optional<std::u16string_view> title) = 0;
+
+  // A box under the application title.
+  MessageResult ShowMessage(std::u16string_view text, MessageButtons buttons) {
+    return ShowMessage(text, buttons, std::nullopt);
+  }
 
   // Gives the file at oldPath the full path newPath. Refuses (returns false, file untouched) when
   // newPath is taken or does not name a plain file name in oldPath's directory.

@@ -24,7 +24,6 @@ class RealFolder : public ::testing::Test {
     fs::remove_all(folder_);
     fs::create_directories(folder_);
     platform_.useRealFiles = true;
-    platform_.answers = {MessageResult::Ok};
   }
   void TearDown() override { fs::remove_all(folder_); }
 
@@ -61,6 +60,7 @@ TEST_F(RealFolder, ATakenNameIsSkippedAndNotRetriedWhenItIsFreedLater) {
   CollectSelection(table, MakeFileList({u"a.txt", u"b.txt"}, {0, 1}), DirPath());
   table.entry(1).newName = u"b.txt";
   table.entry(2).newName = u"c.txt";
+  platform_.answers = {MessageResult::Ok};
 
   RenameFiles(table, platform_);
 
@@ -73,6 +73,7 @@ TEST_F(RealFolder, BatchRenamesInListOrderAndSkipsOnlyTheFileThatFails) {
   Write("three.jpg", "3");
   Write("Pic2.jpg", "already there");
   const FileListEntries list = MakeFileList({u"one.jpg", u"two.jpg", u"three.jpg"}, {0, 1, 2});
+  platform_.answers = {MessageResult::Ok};
 
   RunBatchCommand(BatchRequest{u"Pic", ApplyMode::Rename, list, DirPath()}, platform_);
 
@@ -87,6 +88,7 @@ TEST_F(RealFolder, CopyKeepsTheSourcesAndNeverOverwrites) {
   Write("c d.txt", "second");
   Write("c_d.txt", "unrelated");
   const FileListEntries list = MakeFileList({u"a b.txt", u"c d.txt"}, {0, 1});
+  platform_.answers = {MessageResult::Ok};
 
   RunFilterCommand(FilterRequest{u"spc", u"_", FilterMode::Convert, ApplyMode::Copy, list, DirPath()},
                    platform_);
@@ -100,16 +102,17 @@ TEST_F(RealFolder, CopyKeepsTheSourcesAndNeverOverwrites) {
 TEST_F(RealFolder, ACommonNameThatLeavesTheFolderIsRefused) {
   Write("a.txt", "A");
   fs::create_directories(folder_ / "sub");
-  for (const std::u16string& commonName : {std::u16string(u"sub") + kPathSeparator + u"x",
-                                            std::u16string(u"..") + kPathSeparator + u"x",
-                                            std::u16string(1, kPathSeparator)}) {
-    FakePlatform platform;
-    platform.useRealFiles = true;
-    platform.answers = {MessageResult::Ok};
-    RunBatchCommand(BatchRequest{commonName, ApplyMode::Rename, MakeFileList({u"a.txt"}, {0}), DirPath()},
-                    platform);
-    RunBatchCommand(BatchRequest{commonName, ApplyMode::Copy, MakeFileList({u"a.txt"}, {0}), DirPath()},
-                    platform);
+  const std::u16string separator(1, kPathSeparator);
+  for (const std::u16string& commonName : {u"sub" + separator + u"x", u".." + separator + u"x", separator}) {
+    for (const ApplyMode mode : {ApplyMode::Rename, ApplyMode::Copy}) {
+      FakePlatform platform;
+      platform.useRealFiles = true;
+      platform.answers = {MessageResult::Ok};
+      RunBatchCommand(BatchRequest{commonName, mode, MakeFileList({u"a.txt"}, {0}), DirPath()}, platform);
+      // The name reached the file operation, which is what refused it.
+      ASSERT_EQ(platform.fileCalls.size(), 1u);
+      EXPECT_EQ(platform.fileCalls[0].to, DirPath() + separator + commonName + u"1.txt");
+    }
   }
   EXPECT_EQ(Contents(), (std::map<std::string, std::string>{{"a.txt", "A"}, {"sub", "<directory>"}}));
   EXPECT_TRUE(fs::is_empty(folder_ / "sub"));

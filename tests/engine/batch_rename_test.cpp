@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/decimal_text.h"
-#include "engine/messages.h"
 #include "tests/engine/engine_test_support.h"
 
 namespace quillmark::testing {
@@ -54,11 +52,13 @@ struct BatchRow {
   std::u16string commonName;
   std::vector<std::u16string> files;
   std::vector<int> selected;
-  MessageResult answer;
+  std::optional<MessageResult> answer;  // none where no confirmation is due
   std::vector<ShownMessage> messages;
   CommandOutcome outcome;
   std::vector<std::u16string> newNames;
 };
+
+void PrintTo(const BatchRow& row, std::ostream* os) { *os << row.name; }
 
 class BatchCommandTest : public ::testing::TestWithParam<BatchRow> {};
 
@@ -66,7 +66,7 @@ TEST_P(BatchCommandTest, ChecksTheNameNamesEachEntryAndApplies) {
   const BatchRow& row = GetParam();
   const FileListEntries list = MakeFileList(row.files, row.selected);
   FakePlatform platform;
-  platform.answers = {row.answer};
+  if (row.answer) platform.answers = {*row.answer};
 
   const CommandOutcome outcome =
       RunBatchCommand(BatchRequest{row.commonName, ApplyMode::Rename, list, Dir(u"pics")}, platform);
@@ -83,10 +83,10 @@ const std::vector<std::u16string> kHoliday = {u"beach.jpg", u"dunes.jpeg", u"Mak
 INSTANTIATE_TEST_SUITE_P(
     Sequences, BatchCommandTest,
     ::testing::Values(
-        BatchRow{"EmptyNameRefused", u"", kHoliday, {0}, MessageResult::Ok,
-                 {Ok(kEnterCommonName)}, CommandOutcome::FocusCommonName, {}},
-        BatchRow{"PlaceholderRefused", u"Type new name here", kHoliday, {0}, MessageResult::Ok,
-                 {Ok(kEnterCommonName)}, CommandOutcome::FocusCommonName, {}},
+        BatchRow{"EmptyNameRefused", u"", kHoliday, {0}, std::nullopt,
+                 {Ok(u"Please enter a name for batch rename! ")}, CommandOutcome::FocusCommonName, {}},
+        BatchRow{"PlaceholderRefused", u"Type new name here", kHoliday, {0}, std::nullopt,
+                 {Ok(u"Please enter a name for batch rename! ")}, CommandOutcome::FocusCommonName, {}},
         BatchRow{"PlaceholderInOtherCaseIsAName", u"type new name here", {u"a.txt"}, {0},
                  MessageResult::Ok, {Confirm(u"You are about to rename 1 file(s).")},
                  CommandOutcome::RereadFileList, {u"type new name here1.txt"}},
@@ -102,7 +102,7 @@ INSTANTIATE_TEST_SUITE_P(
         BatchRow{"CancelAfterUnknownExtensionTouchesNothing", u"Trip", {u"IMG_01.JPG", u"Makefile"},
                  {0, 1}, MessageResult::Cancel,
                  {Ok(u"Makefile unknown file extension "), Confirm(u"You are about to rename 2 file(s)."),
-                  Ok(kNothingCopied)},
+                  Ok(u"No files were copied")},
                  CommandOutcome::RereadFileList, {}},
         BatchRow{"NoSelectionConfirmsZero", u"Holiday", kHoliday, {}, MessageResult::Ok,
                  {Confirm(u"You are about to rename 0 file(s).")}, CommandOutcome::RereadFileList, {}}),
@@ -117,10 +117,14 @@ TEST(BatchCommand, NumbersRunWithoutLeadingZerosAndStopAt999) {
 
   EXPECT_EQ(platform.messages, (std::vector{Confirm(u"You are about to copy 1200 file(s).")}));
   ASSERT_EQ(platform.fileCalls.size(), 999u);
-  for (const int n : {1, 9, 10, 12, 100, 999}) {
+  const std::pair<int, std::u16string> numbered[] = {
+      {1, u"Trip1.png"},     {9, u"Trip9.png"},     {10, u"Trip10.png"},
+      {12, u"Trip12.png"},   {100, u"Trip100.png"}, {999, u"Trip999.png"},
+  };
+  for (const auto& [n, newName] : numbered) {
     const FileCall& call = platform.fileCalls[static_cast<std::size_t>(n - 1)];
     EXPECT_EQ(call.operation, FileOperation::Copy);
-    EXPECT_EQ(call.to, InDir(Dir(u"pics"), u"Trip" + DecimalText(n) + u".png"));
+    EXPECT_EQ(call.to, InDir(Dir(u"pics"), newName));
   }
 }
 

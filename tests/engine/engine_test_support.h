@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/path_separator.h"
+#include "platform/path_separator.h"
 #include "engine/rename_table.h"
 #include "tests/fake/fake_platform.h"
 
@@ -27,6 +27,13 @@ inline std::u16string Dir(const std::u16string& name) {
 
 inline std::u16string InDir(const std::u16string& dir, const std::u16string& name) {
   return dir + kPathSeparator + name;
+}
+
+// A number in decimal digits, for making many names at once. Tests that check how the program
+// writes a number spell the expected digits out instead.
+inline std::u16string Digits(int value) {
+  const std::string digits = std::to_string(value);
+  return std::u16string(digits.begin(), digits.end());
 }
 
 inline ShownMessage Ok(const std::u16string_view text) {

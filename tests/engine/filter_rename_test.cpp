@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/messages.h"
 #include "tests/engine/engine_test_support.h"
 
 namespace quillmark::testing {
 namespace {
+
+// The messages of the filter command, as the user reads them.
+const ShownMessage kNoDotsNotice = Ok(u"Invalid character. No dots allowed. Type spc for 'blankspace'");
+const ShownMessage kSameWarning = Ok(u"Warning: A and B are the same!");
+const ShownMessage kOptionNotice = Ok(u"Please check a filter option");
 
 TEST(FilterBoxAccepts, HoldsNothingOneCharacterOrTheBlankWord) {
   struct Row {
@@ -30,7 +34,7 @@ TEST(CheckFilterBox, AnnouncesARefusedTextAndAsksToEmptyTheBox) {
   EXPECT_TRUE(platform.messages.empty());
 
   EXPECT_EQ(CheckFilterBox(u"ab", platform), FilterBoxVerdict::Empty);
-  EXPECT_EQ(platform.messages, (std::vector{Ok(kOneCharacterOnly)}));
+  EXPECT_EQ(platform.messages, (std::vector{Ok(u"You can only filter one character at a time, for blank spaces type spc")}));
 }
 
 struct FilterNameRow {
@@ -41,6 +45,8 @@ struct FilterNameRow {
   FilterMode mode;
   std::u16string expected;
 };
+
+void PrintTo(const FilterNameRow& row, std::ostream* os) { *os << row.name; }
 
 class FilterNameTest : public ::testing::TestWithParam<FilterNameRow> {};
 
@@ -77,7 +83,8 @@ INSTANTIATE_TEST_SUITE_P(
         FilterNameRow{"NameOver999IsLeftWhole", kLongName, u"a", u"", FilterMode::Delete, kLongName}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// One run of the filter command with what the window holds, answering OK to the confirmation.
+// One run of the filter command with what the window holds, answering OK to the confirmation when
+// the command gets that far.
 struct FilterCommandRow {
   const char* name;
   std::u16string chrA;
@@ -90,13 +97,15 @@ struct FilterCommandRow {
   std::vector<std::u16string> newNames;  // the targets handed to the platform, in order
 };
 
+void PrintTo(const FilterCommandRow& row, std::ostream* os) { *os << row.name; }
+
 class FilterCommandTest : public ::testing::TestWithParam<FilterCommandRow> {};
 
 TEST_P(FilterCommandTest, ShowsItsMessagesInOrderAndAppliesTheNames) {
   const FilterCommandRow& row = GetParam();
   const FileListEntries list = MakeFileList({u"my file.txt", u"other.txt", u"a b c.d e"}, row.selected);
   FakePlatform platform;
-  platform.answers = {MessageResult::Ok};
+  if (row.outcome == CommandOutcome::RereadFileList) platform.answers = {MessageResult::Ok};
 
   const CommandOutcome outcome = RunFilterCommand(
       FilterRequest{row.chrA, row.chrB, row.mode, row.apply, list, Dir(u"data")}, platform);
@@ -124,26 +133,26 @@ INSTANTIATE_TEST_SUITE_P(
                          {0, 2}, {Confirm(u"You are about to copy 2 file(s).")},
                          CommandOutcome::RereadFileList, {u"myfile.txt", u"abc.d e"}},
         FilterCommandRow{"DotInAEmptiesBothBoxes", u".", u"x", FilterMode::Convert, ApplyMode::Rename,
-                         {0}, {Ok(kNoDotsAllowed)}, CommandOutcome::EmptyFilterBoxes, {}},
+                         {0}, {kNoDotsNotice}, CommandOutcome::EmptyFilterBoxes, {}},
         FilterCommandRow{"DotInDisabledBStillStops", u"a", u".", FilterMode::Delete, ApplyMode::Rename,
-                         {0}, {Ok(kNoDotsAllowed)}, CommandOutcome::EmptyFilterBoxes, {}},
+                         {0}, {kNoDotsNotice}, CommandOutcome::EmptyFilterBoxes, {}},
         FilterCommandRow{"SpcInBothWarnsAndGoesOn", u"spc", u"spc", FilterMode::Convert, ApplyMode::Rename,
-                         {0, 1}, {Ok(kSameAAndB), kConfirm2}, CommandOutcome::RereadFileList,
+                         {0, 1}, {kSameWarning, kConfirm2}, CommandOutcome::RereadFileList,
                          {u"my file.txt", u"other.txt"}},
         FilterCommandRow{"BlankAndSpcAreTheSame", u" ", u"spc", FilterMode::Convert, ApplyMode::Rename,
-                         {0, 1}, {Ok(kSameAAndB), kConfirm2}, CommandOutcome::RereadFileList,
+                         {0, 1}, {kSameWarning, kConfirm2}, CommandOutcome::RereadFileList,
                          {u"my file.txt", u"other.txt"}},
         FilterCommandRow{"BothEmptyWarnsAndAppliesUnchangedNames", u"", u"", FilterMode::Convert,
-                         ApplyMode::Rename, {0, 1}, {Ok(kSameAAndB), kConfirm2},
+                         ApplyMode::Rename, {0, 1}, {kSameWarning, kConfirm2},
                          CommandOutcome::RereadFileList, {u"my file.txt", u"other.txt"}},
         FilterCommandRow{"DeleteWithEmptyAWarns", u"", u"x", FilterMode::Delete, ApplyMode::Rename,
-                         {0, 1}, {Ok(kSameAAndB), kConfirm2}, CommandOutcome::RereadFileList,
+                         {0, 1}, {kSameWarning, kConfirm2}, CommandOutcome::RereadFileList,
                          {u"my file.txt", u"other.txt"}},
         FilterCommandRow{"NoOptionEmptyAWarnsThenAsksForOption", u"", u"", std::nullopt,
-                         ApplyMode::Rename, {0}, {Ok(kSameAAndB), Ok(kChooseFilterOption)},
+                         ApplyMode::Rename, {0}, {kSameWarning, kOptionNotice},
                          CommandOutcome::Nothing, {}},
         FilterCommandRow{"NoOptionWithAOnlyAsksForOption", u"a", u"a", std::nullopt, ApplyMode::Rename,
-                         {0}, {Ok(kChooseFilterOption)}, CommandOutcome::Nothing, {}},
+                         {0}, {kOptionNotice}, CommandOutcome::Nothing, {}},
         FilterCommandRow{"ConvertWithEmptyBDeletes", u"e", u"", FilterMode::Convert, ApplyMode::Rename,
                          {0, 1}, {kConfirm2}, CommandOutcome::RereadFileList,
                          {u"my fil.txt", u"othr.txt"}},
@@ -161,7 +170,7 @@ TEST(FilterCommand, CancelTouchesNothingButStillAsksForARereading) {
   EXPECT_EQ(outcome, CommandOutcome::RereadFileList);
   EXPECT_TRUE(platform.fileCalls.empty());
   EXPECT_EQ(platform.messages,
-            (std::vector{Confirm(u"You are about to rename 1 file(s)."), Ok(kNothingCopied)}));
+            (std::vector{Confirm(u"You are about to rename 1 file(s)."), Ok(u"No files were copied")}));
 }
 
 TEST(FilterCommand, OverTheCapacityNamesOnly999Entries) {

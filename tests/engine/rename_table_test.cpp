@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/decimal_text.h"
 #include "tests/engine/engine_test_support.h"
 
 namespace quillmark::testing {
@@ -59,7 +58,7 @@ TEST(CollectSelection, CountsPastTheCapacityButFillsOnly999Entries) {
   std::vector<std::u16string> names;
   std::vector<int> selected;
   for (int i = 0; i < 1200; ++i) {
-    names.push_back(u"f" + DecimalText(i));
+    names.push_back(u"f" + Digits(i));
     selected.push_back(i);
   }
   RenameTable table;
@@ -93,12 +92,12 @@ RenameTable TableOf(int count) {
   std::vector<std::u16string> names;
   std::vector<int> selected;
   for (int i = 0; i < count; ++i) {
-    names.push_back(u"a" + DecimalText(i));
+    names.push_back(u"a" + Digits(i));
     selected.push_back(i);
   }
   RenameTable table;
   CollectSelection(table, MakeFileList(names, selected), Dir(u"data"));
-  for (int n = 1; n <= table.filledCount(); ++n) table.entry(n).newName = u"b" + DecimalText(n);
+  for (int n = 1; n <= table.filledCount(); ++n) table.entry(n).newName = u"b" + Digits(n);
   return table;
 }
 
@@ -110,6 +109,8 @@ struct ApplyRow {
   std::vector<ShownMessage> messages;
   std::size_t fileCalls;
 };
+
+void PrintTo(const ApplyRow& row, std::ostream* os) { *os << row.name; }
 
 class ApplyTableTest : public ::testing::TestWithParam<ApplyRow> {};
 
@@ -131,8 +132,8 @@ TEST_P(ApplyTableTest, ConfirmsThenAppliesOrReportsNothingCopied) {
   const FileOperation operation =
       row.mode == ApplyMode::Copy ? FileOperation::Copy : FileOperation::Rename;
   for (std::size_t i = 0; i < row.fileCalls; ++i) {
-    const std::u16string number = DecimalText(static_cast<int>(i));
-    const std::u16string newNumber = DecimalText(static_cast<int>(i) + 1);
+    const std::u16string number = Digits(static_cast<int>(i));
+    const std::u16string newNumber = Digits(static_cast<int>(i) + 1);
     EXPECT_EQ(platform.fileCalls[i],
               (FileCall{operation, InDir(Dir(u"data"), u"a" + number),
                         InDir(Dir(u"data"), u"b" + newNumber)}));

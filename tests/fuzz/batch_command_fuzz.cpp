@@ -16,11 +16,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const bool copy = ByteAt(choices, 0) & 1;
   const bool ok = (ByteAt(choices, 1) & 1) == 0;
 
-  FakePlatform platform;
-  platform.answers = {ok ? MessageResult::Ok : MessageResult::Cancel};
-  const CommandOutcome outcome = RunBatchCommand(
-      BatchRequest{commonName, copy ? ApplyMode::Copy : ApplyMode::Rename, list.list, dirPath}, platform);
-
   std::vector<ShownMessage> expected;
   CommandOutcome expectedOutcome = CommandOutcome::RereadFileList;
   std::vector<std::u16string> newNames;
@@ -40,6 +35,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ExpectConfirmation(expected, copy, list.selectedCount, ok);
   }
   const bool applied = expectedOutcome == CommandOutcome::RereadFileList && ok;
+
+  // The answer is scripted only where a confirmation is due; the fake refuses one left over.
+  FakePlatform platform;
+  if (expectedOutcome == CommandOutcome::RereadFileList) {
+    platform.answers = {ok ? MessageResult::Ok : MessageResult::Cancel};
+  }
+  const CommandOutcome outcome = RunBatchCommand(
+      BatchRequest{commonName, copy ? ApplyMode::Copy : ApplyMode::Rename, list.list, dirPath}, platform);
 
   CheckCommandRun(outcome, expectedOutcome, platform, expected, applied, dirPath, copy, list, newNames);
   return 0;

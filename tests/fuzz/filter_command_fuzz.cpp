@@ -21,11 +21,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::optional<FilterMode> mode;
   if (modeChoice == 1) mode = FilterMode::Convert;
   if (modeChoice == 2) mode = FilterMode::Delete;
-  FakePlatform platform;
-  platform.answers = {ok ? MessageResult::Ok : MessageResult::Cancel};
-  const CommandOutcome outcome = RunFilterCommand(
-      FilterRequest{chrA, chrB, mode, copy ? ApplyMode::Copy : ApplyMode::Rename, list.list, dirPath}, platform);
-
   std::vector<ShownMessage> expected;
   CommandOutcome expectedOutcome = CommandOutcome::RereadFileList;
   std::vector<std::u16string> newNames;
@@ -50,6 +45,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       }
     }
   }
+
+  // The answer is scripted only where a confirmation is due; the fake refuses one left over.
+  FakePlatform platform;
+  if (expectedOutcome == CommandOutcome::RereadFileList) {
+    platform.answers = {ok ? MessageResult::Ok : MessageResult::Cancel};
+  }
+  const CommandOutcome outcome = RunFilterCommand(
+      FilterRequest{chrA, chrB, mode, copy ? ApplyMode::Copy : ApplyMode::Rename, list.list, dirPath}, platform);
 
   CheckCommandRun(outcome, expectedOutcome, platform, expected, applied, dirPath, copy, list, newNames);
   return 0;

@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/path_separator.h"
+#include "platform/path_separator.h"
 
 namespace quillmark::fuzzing {
 

@@ -13,6 +13,8 @@ struct CodecCase {
   std::u16string text;
 };
 
+void PrintTo(const CodecCase& c, std::ostream* os) { *os << c.rule; }
+
 class NameCodec : public testing::TestWithParam<CodecCase> {};
 
 TEST_P(NameCodec, DecodesAndReadsBack) {

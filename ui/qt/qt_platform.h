@@ -2,6 +2,7 @@
 
 #include <QPointer>
 #include <QWidget>
+#include <string>
 
 #include "platform/platform.h"
 
@@ -11,16 +12,19 @@ namespace quillmark {
 // operations. It decides nothing about what is shown; the engine builds every text.
 class QtPlatform : public Platform {
  public:
-  // The box is centred over `window` when one is given.
-  explicit QtPlatform(QWidget* window = nullptr);
+  // A box without a title of its own shows `applicationTitle`. The box is centred over `window`
+  // when one is given.
+  explicit QtPlatform(std::u16string applicationTitle, QWidget* window = nullptr);
   void setWindow(QWidget* window);
 
-  MessageResult ShowMessage(const std::u16string& text, MessageButtons buttons,
-                            const std::optional<std::u16string>& title = std::nullopt) override;
+  using Platform::ShowMessage;
+  MessageResult ShowMessage(std::u16string_view text, MessageButtons buttons,
+                            std::optional<std::u16string_view> title) override;
   bool RenameFile(const std::u16string& oldPath, const std::u16string& newPath) override;
   bool CopyFile(const std::u16string& sourcePath, const std::u16string& targetPath) override;
 
  private:
+  std::u16string applicationTitle_;
   QPointer<QWidget> window_;
 };
 

@@ -48,7 +48,7 @@ FocusCause CauseOf(Qt::FocusReason reason) {
 
 }  // namespace
 
-Rename::Rename() : ownPlatform_(std::make_unique<QtPlatform>()), platform_(*ownPlatform_) {
+Rename::Rename() : ownPlatform_(std::make_unique<QtPlatform>(std::u16string(RenameLayout().title))), platform_(*ownPlatform_) {
   ownPlatform_->setWindow(this);
   BuildControls();
   Wire();

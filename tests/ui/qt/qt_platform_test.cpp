@@ -113,7 +113,7 @@ class QtPlatformTest : public QObject {
     QFETCH(QString, shownTitle);
     QFETCH(QMessageBox::StandardButtons, shownButtons);
 
-    QtPlatform platform;
+    QtPlatform platform(u"Quillmark 2000");
     SeenBox seen;
     const std::optional<std::u16string> givenTitle =
         title.isNull() ? std::nullopt : std::optional(title.toStdU16String());
@@ -155,7 +155,7 @@ class QtPlatformTest : public QObject {
     QFETCH(Answer, answer);
     QFETCH(MessageResult, result);
 
-    QtPlatform platform;
+    QtPlatform platform(u"Quillmark 2000");
     SeenBox seen;
     const MessageResult answered =
         ShowAndAnswer(platform, u"You are about to copy 2 file(s).", MessageButtons::OkCancel,
@@ -170,7 +170,7 @@ class QtPlatformTest : public QObject {
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
 
-    QtPlatform platform(&window);
+    QtPlatform platform(u"Quillmark 2000", &window);
     SeenBox seen;
     ShowAndAnswer(platform, u"No files were copied", MessageButtons::Ok, std::nullopt, seen,
                   [](QMessageBox* box) { box->button(QMessageBox::Ok)->click(); });

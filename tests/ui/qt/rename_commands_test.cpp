@@ -146,7 +146,8 @@ class RenameCommandsTest : public QObject {
     desk.Type("chrB", chrB);
     if (!option.isEmpty()) desk.Click(option.toLatin1());
     if (copy) desk.Click("chkCopy");
-    desk.platform.answers = {MessageResult::Ok};
+    const bool confirmed = messages.last().startsWith("You are about");
+    if (confirmed) desk.platform.answers = {MessageResult::Ok};
     desk.AddFileBehindTheListsBack();
     onDisk << "zz late arrival.txt";
 
@@ -154,7 +155,6 @@ class RenameCommandsTest : public QObject {
 
     QCOMPARE(MessageTexts(desk.platform), messages);
     QCOMPARE(FilesOnDisk(desk.folder.path()), Sorted(onDisk));
-    const bool confirmed = messages.last().startsWith("You are about");
     QCOMPARE(desk.ListWasReread(), confirmed);
     if (confirmed) {
       QCOMPARE(desk.platform.messages.back().buttons, MessageButtons::OkCancel);
@@ -297,7 +297,7 @@ class RenameCommandsTest : public QObject {
   // Through the real message box: a refused filter box text, answered by a user who reads the box.
   void realMessageBoxShowsWhileTheTextStandsInTheBox() {
     QTemporaryDir folder;
-    quillmark::QtPlatform platform;
+    quillmark::QtPlatform platform(u"Quillmark 2000");
     Rename window(platform, folder.path());
     platform.setWindow(&window);
     QVERIFY(quillmark::testing::ShowActive(window));
@@ -320,7 +320,7 @@ class RenameCommandsTest : public QObject {
   void realConfirmationCancelled() {
     QTemporaryDir folder;
     MakeFiles(folder.path(), {"beach.jpg"});
-    quillmark::QtPlatform platform;
+    quillmark::QtPlatform platform(u"Quillmark 2000");
     Rename window(platform, folder.path());
     platform.setWindow(&window);
     QVERIFY(quillmark::testing::ShowActive(window));
