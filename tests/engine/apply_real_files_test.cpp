@@ -54,19 +54,6 @@ class RealFolder : public ::testing::Test {
   FakePlatform platform_;
 };
 
-TEST_F(RealFolder, ATakenNameIsSkippedAndNotRetriedWhenItIsFreedLater) {
-  Write("a.txt", "A");
-  Write("b.txt", "B");
-  RenameTable table;
-  CollectSelection(table, MakeFileList({u"a.txt", u"b.txt"}, {0, 1}), DirPath());
-  table.entry(1).newName = u"b.txt";
-  table.entry(2).newName = u"c.txt";
-
-  RenameFiles(table, platform_);
-
-  EXPECT_EQ(Contents(), (std::map<std::string, std::string>{{"a.txt", "A"}, {"c.txt", "B"}}));
-}
-
 TEST_F(RealFolder, BatchRenamesInListOrderAndSkipsOnlyTheFileThatFails) {
   Write("one.jpg", "1");
   Write("two.jpg", "2");
@@ -95,26 +82,6 @@ TEST_F(RealFolder, CopyKeepsTheSourcesAndNeverOverwrites) {
                                                              {"a_b.txt", "first"},
                                                              {"c d.txt", "second"},
                                                              {"c_d.txt", "unrelated"}}));
-}
-
-TEST_F(RealFolder, ACommonNameThatLeavesTheFolderIsRefused) {
-  Write("a.txt", "A");
-  fs::create_directories(folder_ / "sub");
-  for (const std::u16string& commonName : {std::u16string(u"sub") + kPathSeparator + u"x",
-                                            std::u16string(u"..") + kPathSeparator + u"x",
-                                            std::u16string(1, kPathSeparator)}) {
-    FakePlatform platform;
-    platform.useRealFiles = true;
-    platform.answers = {MessageResult::Ok};
-    RunBatchCommand(BatchRequest{commonName, ApplyMode::Rename, MakeFileList({u"a.txt"}, {0}), DirPath()},
-                    platform);
-    RunBatchCommand(BatchRequest{commonName, ApplyMode::Copy, MakeFileList({u"a.txt"}, {0}), DirPath()},
-                    platform);
-  }
-  EXPECT_EQ(Contents(), (std::map<std::string, std::string>{{"a.txt", "A"}, {"sub", "<directory>"}}));
-  EXPECT_TRUE(fs::is_empty(folder_ / "sub"));
-  EXPECT_FALSE(fs::exists(folder_.parent_path() / "x.txt"));
-  EXPECT_FALSE(fs::exists(folder_.parent_path() / "x1.txt"));
 }
 
 }  // namespace

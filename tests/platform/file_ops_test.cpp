@@ -14,73 +14,19 @@
 
 #include "platform/file_ops.h"
 #include "platform/file_ops_internal.h"
+#include "tests/support/temp_folder.h"
 
 namespace quillmark {
 namespace {
 
-namespace fs = std::filesystem;
+using testing::TempFolder;
+using testing::TreeState;
 using internal::CopyMethod;
 using internal::FileOpsTestHooks;
 using internal::RenameMethod;
 
-std::u16string Widen(std::string_view ascii) { return {ascii.begin(), ascii.end()}; }
-
-// What a folder holds, entry by entry: a file's content, "-> target" for a symbolic link,
-// "<folder>" for a folder and "<other>" for anything else.
-using FolderState = std::map<std::string, std::string>;
-
-// A fresh folder on disk, removed with everything in it at the end of the test. It lies inside a
-// fresh parent of its own, so a file that escaped upwards can be looked for there.
-class TempFolder {
- public:
-  TempFolder() {
-    std::string pattern = (fs::temp_directory_path() / "quillmark-platform-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "cannot create a temporary folder";
-    parent_ = pattern;
-    path_ = parent_ + "/d";
-    fs::create_directory(path_);
-  }
-  ~TempFolder() {
-    std::error_code ignored;
-    fs::remove_all(parent_, ignored);
-  }
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-
-  std::string Native(std::string_view name) const { return path_ + "/" + std::string(name); }
-  std::u16string Path(std::string_view name) const { return Widen(Native(name)); }
-  bool ParentHolds(std::string_view name) const { return fs::exists(parent_ + "/" + std::string(name)); }
-
-  void Write(std::string_view name, std::string_view content) const {
-    std::ofstream(Native(name), std::ios::binary) << content;
-  }
-  void Folder(std::string_view name) const { fs::create_directory(Native(name)); }
-  void Link(std::string_view name, std::string_view target) const {
-    fs::create_symlink(target, Native(name));
-  }
-
-  FolderState State() const {
-    FolderState state;
-    for (const fs::directory_entry& entry : fs::directory_iterator(path_)) {
-      const std::string name = entry.path().filename().string();
-      if (entry.is_symlink()) {
-        state[name] = "-> " + fs::read_symlink(entry.path()).string();
-      } else if (entry.is_directory()) {
-        state[name] = "<folder>";
-      } else if (entry.is_regular_file()) {
-        std::ifstream in(entry.path(), std::ios::binary);
-        state[name] = std::string(std::istreambuf_iterator<char>(in), {});
-      } else {
-        state[name] = "<other>";
-      }
-    }
-    return state;
-  }
-
- private:
-  std::string parent_;
-  std::string path_;
-};
+// A name inside the folder, as the tree names it.
+std::string In(const std::string& name) { return std::string(TempFolder::kFolder) + "/" + name; }
 
 // Content that differs at every position, so a copy that drops, repeats or reorders a block shows.
 std::string Pattern(std::size_t size, char salt) {
@@ -107,17 +53,17 @@ class RenameTest : public HooksReset, public ::testing::WithParamInterface<Renam
 
 TEST_P(RenameTest, RefusesATakenNameAndTakesAFreedOne) {
   TempFolder folder;
-  folder.Write("a.txt", "content of a");
-  folder.Write("b.txt", "content of b");
+  folder.Write(In("a.txt"), "content of a");
+  folder.Write(In("b.txt"), "content of b");
 
-  EXPECT_FALSE(SafeRenameFile(folder.Path("a.txt"), folder.Path("b.txt")));
-  EXPECT_EQ(folder.State(), (FolderState{{"a.txt", "content of a"}, {"b.txt", "content of b"}}));
+  EXPECT_FALSE(SafeRenameFile(folder.Text("a.txt"), folder.Text("b.txt")));
+  EXPECT_EQ(folder.State(), TempFolder::WithFolder({{"a.txt", "content of a"}, {"b.txt", "content of b"}}));
 
-  EXPECT_TRUE(SafeRenameFile(folder.Path("b.txt"), folder.Path("c.txt")));
-  EXPECT_EQ(folder.State(), (FolderState{{"a.txt", "content of a"}, {"c.txt", "content of b"}}));
+  EXPECT_TRUE(SafeRenameFile(folder.Text("b.txt"), folder.Text("c.txt")));
+  EXPECT_EQ(folder.State(), TempFolder::WithFolder({{"a.txt", "content of a"}, {"c.txt", "content of b"}}));
 
-  EXPECT_TRUE(SafeRenameFile(folder.Path("a.txt"), folder.Path("b.txt")));
-  EXPECT_EQ(folder.State(), (FolderState{{"b.txt", "content of a"}, {"c.txt", "content of b"}}));
+  EXPECT_TRUE(SafeRenameFile(folder.Text("a.txt"), folder.Text("b.txt")));
+  EXPECT_EQ(folder.State(), TempFolder::WithFolder({{"b.txt", "content of a"}, {"c.txt", "content of b"}}));
 }
 
 TEST_P(RenameTest, ReplacesNothingAndMovesNothingOutOfTheFolder) {
@@ -128,48 +74,47 @@ TEST_P(RenameTest, ReplacesNothingAndMovesNothingOutOfTheFolder) {
   };
   const Row rows[] = {
       {"a file swapped with another",
-       [](const TempFolder& f) { f.Write("b.txt", "content of b"); }, "b.txt"},
-      {"a folder at the new name", [](const TempFolder& f) { f.Folder("b.txt"); }, "b.txt"},
+       [](const TempFolder& f) { f.Write(In("b.txt"), "content of b"); }, "b.txt"},
+      {"a folder at the new name", [](const TempFolder& f) { f.Folder(In("b.txt")); }, "b.txt"},
       {"a link to another file at the new name",
        [](const TempFolder& f) {
-         f.Write("other.txt", "content of other");
-         f.Link("b.txt", "other.txt");
+         f.Write(In("other.txt"), "content of other");
+         f.Link(In("b.txt"), "other.txt");
        },
        "b.txt"},
-      {"a dangling link at the new name", [](const TempFolder& f) { f.Link("b.txt", "nowhere.txt"); },
+      {"a dangling link at the new name", [](const TempFolder& f) { f.Link(In("b.txt"), "nowhere.txt"); },
        "b.txt"},
       {"the same name", [](const TempFolder&) {}, "a.txt"},
-      {"a name in a sub folder", [](const TempFolder& f) { f.Folder("sub"); }, "sub/a.txt"},
+      {"a name in a sub folder", [](const TempFolder& f) { f.Folder(In("sub")); }, "sub/a.txt"},
       {"a name in the parent folder", [](const TempFolder&) {}, "../a.txt"},
       {"an empty name", [](const TempFolder&) {}, ""},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
     TempFolder folder;
-    folder.Write("a.txt", "content of a");
+    folder.Write(In("a.txt"), "content of a");
     row.prepare(folder);
-    const FolderState before = folder.State();
+    const TreeState before = folder.State();
 
-    EXPECT_FALSE(SafeRenameFile(folder.Path("a.txt"), folder.Path(row.newName)));
+    EXPECT_FALSE(SafeRenameFile(folder.Text("a.txt"), folder.Text(row.newName)));
     EXPECT_EQ(folder.State(), before);
-    EXPECT_FALSE(folder.ParentHolds("a.txt"));
   }
 }
 
 TEST_P(RenameTest, RefusesAMissingFile) {
   TempFolder folder;
-  EXPECT_FALSE(SafeRenameFile(folder.Path("a.txt"), folder.Path("b.txt")));
-  EXPECT_TRUE(folder.State().empty());
+  EXPECT_FALSE(SafeRenameFile(folder.Text("a.txt"), folder.Text("b.txt")));
+  EXPECT_EQ(folder.State(), TempFolder::WithFolder({}));
 }
 
 TEST_P(RenameTest, WritesNamesAsUtf8AndRefusesNamesWithoutAnEncoding) {
   TempFolder folder;
-  folder.Write("a.txt", "content of a");
-  const std::u16string prefix = folder.Path("");
+  folder.Write(In("a.txt"), "content of a");
+  const std::u16string prefix = folder.Text("");
 
   EXPECT_FALSE(SafeRenameFile(prefix + u"a.txt", prefix + u"x\xD800.txt"));
   EXPECT_TRUE(SafeRenameFile(prefix + u"a.txt", prefix + u"\u00E9\U0001F600\u306E.txt"));
-  EXPECT_EQ(folder.State(), (FolderState{{"\xC3\xA9\xF0\x9F\x98\x80\xE3\x81\xAE.txt", "content of a"}}));
+  EXPECT_EQ(folder.State(), TempFolder::WithFolder({{"\xC3\xA9\xF0\x9F\x98\x80\xE3\x81\xAE.txt", "content of a"}}));
 }
 
 INSTANTIATE_TEST_SUITE_P(EachMethod, RenameTest,
@@ -212,11 +157,11 @@ TEST_P(CopyTest, CopiesContentAndPermissionBitsAndLeavesTheSource) {
     SCOPED_TRACE(row.what);
     TempFolder folder;
     const std::string content = Pattern(row.size, 'a');
-    folder.Write("a.txt", content);
+    folder.Write(In("a.txt"), content);
     ASSERT_EQ(chmod(folder.Native("a.txt").c_str(), row.mode), 0);
 
-    EXPECT_TRUE(SafeCopyFile(folder.Path("a.txt"), folder.Path("copy of a.txt")));
-    EXPECT_EQ(folder.State(), (FolderState{{"a.txt", content}, {"copy of a.txt", content}}));
+    EXPECT_TRUE(SafeCopyFile(folder.Text("a.txt"), folder.Text("copy of a.txt")));
+    EXPECT_EQ(folder.State(), TempFolder::WithFolder({{"a.txt", content}, {"copy of a.txt", content}}));
     struct stat copy {};
     ASSERT_EQ(stat(folder.Native("copy of a.txt").c_str(), &copy), 0);
     EXPECT_EQ(copy.st_mode & 07777, row.mode & ~mask);
@@ -228,8 +173,8 @@ std::uint64_t bytesAtFailure = 0;
 TEST_P(CopyTest, RemovesItsPartialTargetWhenAWriteFailsHalfWay) {
   TempFolder folder;
   const std::string content = Pattern(64 * 1024, 'b');
-  folder.Write("a.txt", content);
-  folder.Write("b.txt", "content of b");
+  folder.Write(In("a.txt"), content);
+  folder.Write(In("b.txt"), "content of b");
   bytesAtFailure = 0;
   hooks_.copyChunkLimit = 4096;
   hooks_.afterCopyChunk = [](std::uint64_t written) {
@@ -239,9 +184,9 @@ TEST_P(CopyTest, RemovesItsPartialTargetWhenAWriteFailsHalfWay) {
   };
   Apply();
 
-  EXPECT_FALSE(SafeCopyFile(folder.Path("a.txt"), folder.Path("copy of a.txt")));
+  EXPECT_FALSE(SafeCopyFile(folder.Text("a.txt"), folder.Text("copy of a.txt")));
   EXPECT_EQ(bytesAtFailure, 8192u);
-  EXPECT_EQ(folder.State(), (FolderState{{"a.txt", content}, {"b.txt", "content of b"}}));
+  EXPECT_EQ(folder.State(), TempFolder::WithFolder({{"a.txt", content}, {"b.txt", "content of b"}}));
 }
 
 INSTANTIATE_TEST_SUITE_P(EachMethod, CopyTest,
@@ -265,22 +210,22 @@ TEST(SafeCopyFile, RefusesWithoutTouchingAnything) {
   };
   const auto nothing = [](const TempFolder&) {};
   const Row rows[] = {
-      {"onto an existing file", [](const TempFolder& f) { f.Write("b.txt", "content of b"); }, "a.txt",
+      {"onto an existing file", [](const TempFolder& f) { f.Write(In("b.txt"), "content of b"); }, "a.txt",
        "b.txt"},
       {"onto itself", nothing, "a.txt", "a.txt"},
-      {"onto a folder", [](const TempFolder& f) { f.Folder("b.txt"); }, "a.txt", "b.txt"},
+      {"onto a folder", [](const TempFolder& f) { f.Folder(In("b.txt")); }, "a.txt", "b.txt"},
       {"onto a link to another file",
        [](const TempFolder& f) {
-         f.Write("other.txt", "content of other");
-         f.Link("b.txt", "other.txt");
+         f.Write(In("other.txt"), "content of other");
+         f.Link(In("b.txt"), "other.txt");
        },
        "a.txt", "b.txt"},
-      {"onto a dangling link", [](const TempFolder& f) { f.Link("b.txt", "nowhere.txt"); }, "a.txt",
+      {"onto a dangling link", [](const TempFolder& f) { f.Link(In("b.txt"), "nowhere.txt"); }, "a.txt",
        "b.txt"},
-      {"into a sub folder", [](const TempFolder& f) { f.Folder("sub"); }, "a.txt", "sub/a.txt"},
+      {"into a sub folder", [](const TempFolder& f) { f.Folder(In("sub")); }, "a.txt", "sub/a.txt"},
       {"into the parent folder", nothing, "a.txt", "../a.txt"},
       {"from a missing file", nothing, "missing.txt", "b.txt"},
-      {"from a folder", [](const TempFolder& f) { f.Folder("sub"); }, "sub", "b.txt"},
+      {"from a folder", [](const TempFolder& f) { f.Folder(In("sub")); }, "sub", "b.txt"},
       {"from a named pipe, without waiting for a writer",
        [](const TempFolder& f) { ASSERT_EQ(mkfifo(f.Native("pipe").c_str(), 0600), 0); }, "pipe",
        "b.txt"},
@@ -288,37 +233,36 @@ TEST(SafeCopyFile, RefusesWithoutTouchingAnything) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
     TempFolder folder;
-    folder.Write("a.txt", "content of a");
+    folder.Write(In("a.txt"), "content of a");
     row.prepare(folder);
-    const FolderState before = folder.State();
+    const TreeState before = folder.State();
 
-    EXPECT_FALSE(SafeCopyFile(folder.Path(row.source), folder.Path(row.target)));
+    EXPECT_FALSE(SafeCopyFile(folder.Text(row.source), folder.Text(row.target)));
     EXPECT_EQ(folder.State(), before);
-    EXPECT_FALSE(folder.ParentHolds("a.txt"));
   }
 }
 
 TEST(SafeCopyFile, RefusesAnUnreadableSource) {
   TempFolder folder;
-  folder.Write("a.txt", "content of a");
+  folder.Write(In("a.txt"), "content of a");
   ASSERT_EQ(chmod(folder.Native("a.txt").c_str(), 0), 0);
   // The superuser reads any file, so there is nothing to refuse when the tests run as root.
   if (access(folder.Native("a.txt").c_str(), R_OK) == 0) GTEST_SKIP() << "permissions are not enforced";
 
-  EXPECT_FALSE(SafeCopyFile(folder.Path("a.txt"), folder.Path("b.txt")));
-  EXPECT_FALSE(fs::exists(folder.Native("b.txt")));
+  EXPECT_FALSE(SafeCopyFile(folder.Text("a.txt"), folder.Text("b.txt")));
+  EXPECT_FALSE(std::filesystem::exists(folder.Native("b.txt")));
   ASSERT_EQ(chmod(folder.Native("a.txt").c_str(), 0600), 0);
-  EXPECT_EQ(folder.State(), (FolderState{{"a.txt", "content of a"}}));
+  EXPECT_EQ(folder.State(), TempFolder::WithFolder({{"a.txt", "content of a"}}));
 }
 
 TEST(SafeCopyFile, WritesNamesAsUtf8AndRefusesNamesWithoutAnEncoding) {
   TempFolder folder;
-  folder.Write("a.txt", "content of a");
-  const std::u16string prefix = folder.Path("");
+  folder.Write(In("a.txt"), "content of a");
+  const std::u16string prefix = folder.Text("");
 
   EXPECT_FALSE(SafeCopyFile(prefix + u"a.txt", prefix + u"x\xDC00.txt"));
   EXPECT_TRUE(SafeCopyFile(prefix + u"a.txt", prefix + u"\u00E9\U0001F600\u306E.txt"));
-  EXPECT_EQ(folder.State(), (FolderState{{"a.txt", "content of a"},
+  EXPECT_EQ(folder.State(), TempFolder::WithFolder({{"a.txt", "content of a"},
                                          {"\xC3\xA9\xF0\x9F\x98\x80\xE3\x81\xAE.txt", "content of a"}}));
 }
 

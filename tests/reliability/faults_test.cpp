@@ -80,7 +80,7 @@ internal::FileOpsTestHooks WriteFailsAfter8KiB(internal::CopyMethod method) {
 }
 #endif
 
-const std::string kFolderSlash = std::string(RealWorld::kFolder) + "/";
+const std::string kFolderSlash = std::string(TempFolder::kFolder) + "/";
 const std::vector<std::string> kFiles = {"a.txt", "b.txt", "c.txt"};
 
 // The fault always hits the middle file; it is the only one big enough to copy in several steps.
@@ -94,10 +94,10 @@ std::string ContentOf(const std::string& name) {
 struct FaultRow {
   const char* name;
   // What another program does while the confirmation is open, after the listing.
-  std::function<void(const RealWorld&)> otherProgram;
+  std::function<void(const TempFolder&)> otherProgram;
   // A permission taken away at the same moment, and given back once the command is over.
-  std::function<void(const RealWorld&)> restrict;
-  std::function<void(const RealWorld&)> lift;
+  std::function<void(const TempFolder&)> restrict;
+  std::function<void(const TempFolder&)> lift;
   std::optional<int> copyMethod;  // for a write that fails half-way: the copy method it hits
   // The entries (1 = a.txt, 2 = b.txt, 3 = c.txt) that take their new names N1.txt to N3.txt.
   std::vector<int> renamed;
@@ -105,36 +105,36 @@ struct FaultRow {
 };
 void PrintTo(const FaultRow& row, std::ostream* os) { *os << row.name; }
 
-void SetMode(const RealWorld& world, const std::string& relative, fs::perms perms) {
+void SetMode(const TempFolder& world, const std::string& relative, fs::perms perms) {
   fs::permissions(world.Path(relative), perms, fs::perm_options::replace);
 }
 
 const FaultRow kFaults[] = {
     {"FileDeletedByAnotherProgram",
-     [](const RealWorld& w) { fs::remove(w.Path(kFolderSlash + "b.txt")); },
+     [](const TempFolder& w) { fs::remove(w.Path(kFolderSlash + "b.txt")); },
      nullptr, nullptr, std::nullopt, {1, 3}, {1, 3}},
     {"FileRenamedByAnotherProgram",
-     [](const RealWorld& w) { fs::rename(w.Path(kFolderSlash + "b.txt"), w.Path(kFolderSlash + "b moved.txt")); },
+     [](const TempFolder& w) { fs::rename(w.Path(kFolderSlash + "b.txt"), w.Path(kFolderSlash + "b moved.txt")); },
      nullptr, nullptr, std::nullopt, {1, 3}, {1, 3}},
     {"NewNameTakenByAnotherProgram",
-     [](const RealWorld& w) { w.Write(kFolderSlash + "N2.txt", "written by another program"); },
+     [](const TempFolder& w) { w.Write(kFolderSlash + "N2.txt", "written by another program"); },
      nullptr, nullptr, std::nullopt, {1, 3}, {1, 3}},
     {"FolderMovedAwayByAnotherProgram",
-     [](const RealWorld& w) { fs::rename(w.Path(RealWorld::kFolder), w.Path("moved away")); },
+     [](const TempFolder& w) { fs::rename(w.Path(TempFolder::kFolder), w.Path("moved away")); },
      nullptr, nullptr, std::nullopt, {}, {}},
     {"FolderDeletedByAnotherProgram",
-     [](const RealWorld& w) { fs::remove_all(w.Path(RealWorld::kFolder)); },
+     [](const TempFolder& w) { fs::remove_all(w.Path(TempFolder::kFolder)); },
      nullptr, nullptr, std::nullopt, {}, {}},
     {"ReadOnlyFolder", nullptr,
-     [](const RealWorld& w) { SetMode(w, RealWorld::kFolder, fs::perms::owner_read | fs::perms::owner_exec); },
-     [](const RealWorld& w) { SetMode(w, RealWorld::kFolder, fs::perms::owner_all); },
+     [](const TempFolder& w) { SetMode(w, TempFolder::kFolder, fs::perms::owner_read | fs::perms::owner_exec); },
+     [](const TempFolder& w) { SetMode(w, TempFolder::kFolder, fs::perms::owner_all); },
      std::nullopt, {}, {}},
     // Renaming needs only the folder's permission, so only the copy fails.
     {"UnreadableSource", nullptr,
-     [](const RealWorld& w) { SetMode(w, kFolderSlash + "b.txt", fs::perms::none); },
-     [](const RealWorld& w) {
+     [](const TempFolder& w) { SetMode(w, kFolderSlash + "b.txt", fs::perms::none); },
+     [](const TempFolder& w) {
        // It may have been renamed meanwhile.
-       for (const auto& entry : fs::directory_iterator(w.Path(RealWorld::kFolder))) {
+       for (const auto& entry : fs::directory_iterator(w.Path(TempFolder::kFolder))) {
          fs::permissions(entry.path(), fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::add);
        }
      },
@@ -157,7 +157,7 @@ class Faults : public ::testing::TestWithParam<std::tuple<FaultRow, ApplyMode>> 
 
 TEST_P(Faults, CostOnlyTheFileTheyHitAndLoseNothing) {
   const auto& [row, mode] = GetParam();
-  RealWorld world;
+  TempFolder world;
   std::vector<FileListEntry> entries;
   for (const std::string& name : kFiles) {
     world.Write(kFolderSlash + name, ContentOf(name));

@@ -13,8 +13,8 @@ namespace {
 
 TEST(ListedNames, NamesThatAreNotUtf8AreListedWithReplacementCharactersAndLoseNothing) {
   const std::vector<std::string> names = {"caf\xE9.txt", "\xFF\xFE", "plain.txt", "mixed\xC3.\xA9gz"};
-  RealWorld world;
-  for (const std::string& name : names) world.Write(std::string(RealWorld::kFolder) + "/" + name, "content of " + name);
+  TempFolder world;
+  for (const std::string& name : names) world.Write(std::string(TempFolder::kFolder) + "/" + name, "content of " + name);
 
   FileListModel model;
   ASSERT_TRUE(model.setDirectory(QString::fromStdU16String(world.FolderPath())));
@@ -40,7 +40,7 @@ TEST(ListedNames, NamesThatAreNotUtf8AreListedWithReplacementCharactersAndLoseNo
   std::size_t renamed = 0;
   for (const auto& [path, content] : after) renamed += before.count(path) == 0;
   EXPECT_EQ(renamed, 1u);
-  EXPECT_EQ(after.count(std::string(RealWorld::kFolder) + "/plain.txt"), 0u);
+  EXPECT_EQ(after.count(std::string(TempFolder::kFolder) + "/plain.txt"), 0u);
   EXPECT_EQ(platform.fileCalls.size(), names.size());
   ++TheTally().oddNameCases;
 }
