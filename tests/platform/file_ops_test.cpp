@@ -1,5 +1,8 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -7,6 +10,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <algorithm>
+#include <vector>
 #include <iterator>
 #include <map>
 #include <string>
@@ -22,11 +27,34 @@ namespace {
 using testing::TempFolder;
 using testing::TreeState;
 using internal::CopyMethod;
+using internal::FileOpsStep;
 using internal::FileOpsTestHooks;
 using internal::RenameMethod;
 
 // A name inside the folder, as the tree names it.
 std::string In(const std::string& name) { return std::string(TempFolder::kFolder) + "/" + name; }
+
+// What an editor does to save: write a temporary file, then rename it over the name.
+void SaveOver(const TempFolder& folder, const std::string& name, const std::string& content) {
+  folder.Write(In(".editor-temp"), content);
+  std::filesystem::rename(folder.Native(".editor-temp"), folder.Native(name));
+}
+
+void ReplaceWithAFolder(const TempFolder& folder, const std::string& name) {
+  std::filesystem::remove(folder.Native(name));
+  folder.Folder(In(name));
+}
+
+void MakeSocket(const std::string& path) {
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  ASSERT_LT(path.size(), sizeof(address.sun_path));
+  path.copy(address.sun_path, path.size());
+  const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_GE(fd, 0);
+  EXPECT_EQ(bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)), 0);
+  close(fd);
+}
 
 // Content that differs at every position, so a copy that drops, repeats or reorders a block shows.
 std::string Pattern(std::size_t size, char salt) {
@@ -101,6 +129,45 @@ TEST_P(RenameTest, ReplacesNothingAndMovesNothingOutOfTheFolder) {
   }
 }
 
+TEST_P(RenameTest, RenamesOnlyARegularFileOrALinkToOne) {
+  struct Row {
+    const char* what;
+    std::function<void(const TempFolder&)> prepare;
+    bool renamed;
+  };
+  const Row rows[] = {
+      {"a link to a file",
+       [](const TempFolder& f) {
+         f.Write(In("other.txt"), "content of other");
+         f.Link(In("a.txt"), "other.txt");
+       },
+       true},
+      {"a folder", [](const TempFolder& f) { f.Folder(In("a.txt")); }, false},
+      {"a fifo", [](const TempFolder& f) { ASSERT_EQ(mkfifo(f.Native("a.txt").c_str(), 0600), 0); }, false},
+      {"a socket", [](const TempFolder& f) { MakeSocket(f.Native("a.txt")); }, false},
+      {"a link to a folder",
+       [](const TempFolder& f) {
+         f.Folder(In("sub"));
+         f.Link(In("a.txt"), "sub");
+       },
+       false},
+      {"a dangling link", [](const TempFolder& f) { f.Link(In("a.txt"), "nowhere.txt"); }, false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    TempFolder folder;
+    row.prepare(folder);
+    TreeState expected = folder.State();
+    if (row.renamed) {
+      expected[In("b.txt")] = expected[In("a.txt")];
+      expected.erase(In("a.txt"));
+    }
+
+    EXPECT_EQ(SafeRenameFile(folder.Text("a.txt"), folder.Text("b.txt")), row.renamed);
+    EXPECT_EQ(folder.State(), expected);
+  }
+}
+
 TEST_P(RenameTest, RefusesAMissingFile) {
   TempFolder folder;
   EXPECT_FALSE(SafeRenameFile(folder.Text("a.txt"), folder.Text("b.txt")));
@@ -115,19 +182,74 @@ TEST_P(RenameTest, WritesNamesAsUtf8AndRefusesNamesWithoutAnEncoding) {
   EXPECT_FALSE(SafeRenameFile(prefix + u"a.txt", prefix + u"x\xD800.txt"));
   EXPECT_TRUE(SafeRenameFile(prefix + u"a.txt", prefix + u"\u00E9\U0001F600\u306E.txt"));
   EXPECT_EQ(folder.State(), TempFolder::WithFolder({{"\xC3\xA9\xF0\x9F\x98\x80\xE3\x81\xAE.txt", "content of a"}}));
+  // An escaped byte is written as that byte, and a real U+FFFD as its own three bytes.
+  EXPECT_TRUE(SafeRenameFile(prefix + u"\u00E9\U0001F600\u306E.txt", prefix + u"caf\xDCE9\uFFFD.txt"));
+  EXPECT_EQ(folder.State(), TempFolder::WithFolder({{"caf\xE9\xEF\xBF\xBD.txt", "content of a"}}));
 }
 
 INSTANTIATE_TEST_SUITE_P(EachMethod, RenameTest,
                          ::testing::Values(RenameMethod::NoReplaceRename, RenameMethod::LinkThenUnlink,
-                                           RenameMethod::CheckThenRename),
+                                           RenameMethod::ReserveThenRename),
                          [](const ::testing::TestParamInfo<RenameMethod>& info) {
                            switch (info.param) {
                              case RenameMethod::NoReplaceRename: return "NoReplaceRename";
                              case RenameMethod::LinkThenUnlink: return "LinkThenUnlink";
-                             case RenameMethod::CheckThenRename: return "CheckThenRename";
+                             case RenameMethod::ReserveThenRename: return "ReserveThenRename";
                            }
                            return "Unknown";
                          });
+
+// --- Another program at work between the steps of a rename ---
+
+TEST(RenameFallBacks, ActOnlyOnTheFilesTheyChecked) {
+  struct Row {
+    const char* what;
+    RenameMethod method;
+    FileOpsStep step;
+    std::function<void(const TempFolder&)> otherProgram;
+    TreeState expected;
+  };
+  const TreeState newVersion = {{"a.txt", "new version of a"}};
+  const Row rows[] = {
+      {"reserving: another program saves its file under the new name", RenameMethod::ReserveThenRename,
+       FileOpsStep::NameReserved, [](const TempFolder& f) { SaveOver(f, "b.txt", "saved by another program"); },
+       {{"a.txt", "content of a"}, {"b.txt", "saved by another program"}}},
+      {"reserving: another program writes into the new name", RenameMethod::ReserveThenRename,
+       FileOpsStep::NameReserved, [](const TempFolder& f) { f.Write(In("b.txt"), "written by another program"); },
+       {{"a.txt", "content of a"}, {"b.txt", "written by another program"}}},
+      {"reserving: another program saves a new version of the old name", RenameMethod::ReserveThenRename,
+       FileOpsStep::NameReserved, [](const TempFolder& f) { SaveOver(f, "a.txt", "new version of a"); }, newVersion},
+      {"reserving: the old name became a folder", RenameMethod::ReserveThenRename, FileOpsStep::SourceChecked,
+       [](const TempFolder& f) { ReplaceWithAFolder(f, "a.txt"); }, {{"a.txt", "<folder>"}}},
+      {"linking: another program saves a new version of the old name", RenameMethod::LinkThenUnlink,
+       FileOpsStep::Linked, [](const TempFolder& f) { SaveOver(f, "a.txt", "new version of a"); }, newVersion},
+      {"linking: the old name holds another file before the link", RenameMethod::LinkThenUnlink,
+       FileOpsStep::SourceChecked, [](const TempFolder& f) { SaveOver(f, "a.txt", "new version of a"); }, newVersion},
+      {"linking: the old name became a folder", RenameMethod::LinkThenUnlink, FileOpsStep::SourceChecked,
+       [](const TempFolder& f) { ReplaceWithAFolder(f, "a.txt"); }, {{"a.txt", "<folder>"}}},
+      {"no-replace rename: the old name holds another file", RenameMethod::NoReplaceRename,
+       FileOpsStep::SourceChecked, [](const TempFolder& f) { SaveOver(f, "a.txt", "new version of a"); }, newVersion},
+      {"no-replace rename: the old name became a folder", RenameMethod::NoReplaceRename, FileOpsStep::SourceChecked,
+       [](const TempFolder& f) { ReplaceWithAFolder(f, "a.txt"); }, {{"a.txt", "<folder>"}}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    TempFolder folder;
+    folder.Write(In("a.txt"), "content of a");
+    int calls = 0;
+    FileOpsTestHooks hooks;
+    hooks.firstRenameMethod = row.method;
+    hooks.betweenSteps = [&](FileOpsStep step) {
+      if (step == row.step && calls++ == 0) row.otherProgram(folder);
+    };
+    internal::SetFileOpsHooksForTesting(hooks);
+
+    EXPECT_FALSE(SafeRenameFile(folder.Text("a.txt"), folder.Text("b.txt")));
+    internal::SetFileOpsHooksForTesting({});
+    EXPECT_EQ(calls, 1) << "the rename never reached that step";
+    EXPECT_EQ(folder.State(), TempFolder::WithFolder(row.expected));
+  }
+}
 
 // --- Copy, once through each method the copy can fall back to ---
 
@@ -139,33 +261,97 @@ class CopyTest : public HooksReset, public ::testing::WithParamInterface<CopyMet
   FileOpsTestHooks hooks_;
 };
 
-TEST_P(CopyTest, CopiesContentAndPermissionBitsAndLeavesTheSource) {
+TEST_P(CopyTest, CopiesContentModificationTimeAndPermissionBitsAndLeavesTheSource) {
   struct Row {
     const char* what;
     std::size_t size;
     mode_t mode;
+    mode_t copyMode;
   };
   // Larger than one read buffer and not a multiple of it, so every loop turns more than once.
   const Row rows[] = {
-      {"several steps of content", 300 * 1024 + 17, 0750},
-      {"an empty file", 0, 0640},
-      {"a read-only file", 5000, 0444},
+      {"several steps of content", 300 * 1024 + 17, 0750, 0750},
+      {"an empty file", 0, 0640, 0640},
+      {"a read-only file", 5000, 0444, 0444},
+      {"a file that runs as its owner", 5000, 04755, 0755},
   };
-  const mode_t mask = umask(0);
-  umask(mask);
+  // A strict mask of the user's does not narrow what the source allows.
+  const mode_t mask = umask(077);
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
     TempFolder folder;
     const std::string content = Pattern(row.size, 'a');
     folder.Write(In("a.txt"), content);
     ASSERT_EQ(chmod(folder.Native("a.txt").c_str(), row.mode), 0);
+    const timespec times[2] = {{1000000000, 0}, {1234567890, 123456789}};
+    ASSERT_EQ(utimensat(AT_FDCWD, folder.Native("a.txt").c_str(), times, 0), 0);
 
     EXPECT_TRUE(SafeCopyFile(folder.Text("a.txt"), folder.Text("copy of a.txt")));
     EXPECT_EQ(folder.State(), TempFolder::WithFolder({{"a.txt", content}, {"copy of a.txt", content}}));
     struct stat copy {};
     ASSERT_EQ(stat(folder.Native("copy of a.txt").c_str(), &copy), 0);
-    EXPECT_EQ(copy.st_mode & 07777, row.mode & ~mask);
+    EXPECT_EQ(copy.st_mode & 07777, row.copyMode);
+    EXPECT_EQ(copy.st_mtim.tv_sec, times[1].tv_sec);
+    EXPECT_EQ(copy.st_mtim.tv_nsec, times[1].tv_nsec);
   }
+  umask(mask);
+}
+
+// Content from the middle of a 64 MiB hole: a copy that writes the hole out takes 16,000 times
+// the blocks.
+TEST_P(CopyTest, CopiesOnlyTheDataOfASparseFile) {
+  TempFolder folder;
+  const std::string data = Pattern(4096, 's');
+  {
+    const int fd = open(folder.Native("a.img").c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(pwrite(fd, data.data(), data.size(), 32 << 20), static_cast<ssize_t>(data.size()));
+    ASSERT_EQ(ftruncate(fd, (64 << 20) + 4096), 0);
+    close(fd);
+  }
+  struct stat source {};
+  ASSERT_EQ(stat(folder.Native("a.img").c_str(), &source), 0);
+  if (source.st_blocks * 512 >= source.st_size) GTEST_SKIP() << "this file system keeps no holes";
+
+  EXPECT_TRUE(SafeCopyFile(folder.Text("a.img"), folder.Text("b.img")));
+  struct stat copy {};
+  ASSERT_EQ(stat(folder.Native("b.img").c_str(), &copy), 0);
+  EXPECT_EQ(copy.st_size, source.st_size);
+  EXPECT_LE(copy.st_blocks, source.st_blocks + 16);
+  const TreeState state = folder.State();
+  EXPECT_EQ(state.at(In("b.img")), state.at(In("a.img")));
+  EXPECT_EQ(state.at(In("b.img")).substr(32 << 20, data.size()), data);
+}
+
+const TempFolder* watchedFolder = nullptr;
+std::vector<TreeState> statesDuringCopy;
+
+// Whoever looks into the folder while a copy is written sees no file under its name, only one
+// that says what it is.
+TEST_P(CopyTest, ShowsNoPartialFileUnderItsName) {
+  TempFolder folder;
+  const std::string content = Pattern(64 * 1024, 'p');
+  folder.Write(In("a.txt"), content);
+  watchedFolder = &folder;
+  statesDuringCopy.clear();
+  hooks_.copyChunkLimit = 16 * 1024;
+  hooks_.afterCopyChunk = [](std::uint64_t) {
+    statesDuringCopy.push_back(watchedFolder->State());
+    return true;
+  };
+  Apply();
+
+  EXPECT_TRUE(SafeCopyFile(folder.Text("a.txt"), folder.Text("copy of a.txt")));
+  ASSERT_EQ(statesDuringCopy.size(), 4u);
+  for (const TreeState& state : statesDuringCopy) {
+    EXPECT_EQ(state.count(In("copy of a.txt")), 0u);
+    ASSERT_EQ(state.size(), TempFolder::WithFolder({{"a.txt", content}}).size() + 1);
+    const auto partial = std::find_if(state.begin(), state.end(), [](const auto& entry) {
+      return entry.first.starts_with(In(".copy of a.txt.quillmark-partial-"));
+    });
+    EXPECT_NE(partial, state.end());
+  }
+  EXPECT_EQ(folder.State(), TempFolder::WithFolder({{"a.txt", content}, {"copy of a.txt", content}}));
 }
 
 std::uint64_t bytesAtFailure = 0;
@@ -194,6 +380,7 @@ INSTANTIATE_TEST_SUITE_P(EachMethod, CopyTest,
                                            CopyMethod::ReadWrite),
                          [](const ::testing::TestParamInfo<CopyMethod>& info) {
                            switch (info.param) {
+                             case CopyMethod::Clone: return "Clone";
                              case CopyMethod::CopyFileRange: return "CopyFileRange";
                              case CopyMethod::SendFile: return "SendFile";
                              case CopyMethod::ReadWrite: return "ReadWrite";
@@ -239,6 +426,38 @@ TEST(SafeCopyFile, RefusesWithoutTouchingAnything) {
 
     EXPECT_FALSE(SafeCopyFile(folder.Text(row.source), folder.Text(row.target)));
     EXPECT_EQ(folder.State(), before);
+  }
+}
+
+TEST(SafeCopyFile, TakesNoNameThatAnotherProgramTookWhileItWrote) {
+  struct Row {
+    const char* what;
+    RenameMethod method;
+    std::function<void(const TempFolder&)> otherProgram;
+  };
+  const Row rows[] = {
+      {"moved by a no-replace rename", RenameMethod::NoReplaceRename,
+       [](const TempFolder& f) { f.Write(In("b.txt"), "written by another program"); }},
+      {"moved by linking", RenameMethod::LinkThenUnlink,
+       [](const TempFolder& f) { SaveOver(f, "b.txt", "written by another program"); }},
+      {"moved by reserving the name", RenameMethod::ReserveThenRename,
+       [](const TempFolder& f) { f.Write(In("b.txt"), "written by another program"); }},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    TempFolder folder;
+    folder.Write(In("a.txt"), "content of a");
+    FileOpsTestHooks hooks;
+    hooks.firstRenameMethod = row.method;
+    hooks.betweenSteps = [&](FileOpsStep step) {
+      if (step == FileOpsStep::CopyWritten) row.otherProgram(folder);
+    };
+    internal::SetFileOpsHooksForTesting(hooks);
+
+    EXPECT_FALSE(SafeCopyFile(folder.Text("a.txt"), folder.Text("b.txt")));
+    internal::SetFileOpsHooksForTesting({});
+    EXPECT_EQ(folder.State(),
+              TempFolder::WithFolder({{"a.txt", "content of a"}, {"b.txt", "written by another program"}}));
   }
 }
 

@@ -18,6 +18,12 @@
 #endif
 
 #ifndef _WIN32
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
+#include <unistd.h>
+
 #include "platform/file_ops_internal.h"
 #endif
 
@@ -109,6 +115,26 @@ void SetMode(const TempFolder& world, const std::string& relative, fs::perms per
   fs::permissions(world.Path(relative), perms, fs::perm_options::replace);
 }
 
+#ifndef _WIN32
+void ReplaceB(const TempFolder& world, void (*make)(const fs::path&)) {
+  const fs::path b = world.Path(kFolderSlash + "b.txt");
+  fs::remove(b);
+  make(b);
+}
+
+void MakeSocket(const fs::path& path) {
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  const std::string native = path.string();
+  ASSERT_LT(native.size(), sizeof(address.sun_path));
+  native.copy(address.sun_path, native.size());
+  const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_GE(fd, 0);
+  EXPECT_EQ(bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)), 0);
+  close(fd);
+}
+#endif
+
 const FaultRow kFaults[] = {
     {"FileDeletedByAnotherProgram",
      [](const TempFolder& w) { fs::remove(w.Path(kFolderSlash + "b.txt")); },
@@ -119,6 +145,28 @@ const FaultRow kFaults[] = {
     {"NewNameTakenByAnotherProgram",
      [](const TempFolder& w) { w.Write(kFolderSlash + "N2.txt", "written by another program"); },
      nullptr, nullptr, std::nullopt, {1, 3}, {1, 3}},
+#ifndef _WIN32
+    // A file is listed, then something that is not one stands under its name: the command skips it.
+    {"FileReplacedByAFolder",
+     [](const TempFolder& w) { ReplaceB(w, [](const fs::path& p) { fs::create_directory(p); }); },
+     nullptr, nullptr, std::nullopt, {1, 3}, {1, 3}},
+    {"FileReplacedByAFifo",
+     [](const TempFolder& w) { ReplaceB(w, [](const fs::path& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); }); },
+     nullptr, nullptr, std::nullopt, {1, 3}, {1, 3}},
+    {"FileReplacedByASocket",
+     [](const TempFolder& w) { ReplaceB(w, MakeSocket); },
+     nullptr, nullptr, std::nullopt, {1, 3}, {1, 3}},
+    // The null device's numbers; where the sandbox forbids making one, the name is simply gone.
+    {"FileReplacedByADevice",
+     [](const TempFolder& w) { ReplaceB(w, [](const fs::path& p) { mknod(p.c_str(), S_IFCHR | 0600, makedev(1, 3)); }); },
+     nullptr, nullptr, std::nullopt, {1, 3}, {1, 3}},
+    {"FileReplacedByALinkToAFolder",
+     [](const TempFolder& w) {
+       w.Folder("outside/sub");
+       ReplaceB(w, [](const fs::path& p) { fs::create_symlink("../outside/sub", p); });
+     },
+     nullptr, nullptr, std::nullopt, {1, 3}, {1, 3}},
+#endif
     {"FolderMovedAwayByAnotherProgram",
      [](const TempFolder& w) { fs::rename(w.Path(TempFolder::kFolder), w.Path("moved away")); },
      nullptr, nullptr, std::nullopt, {}, {}},
