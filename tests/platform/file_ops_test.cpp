@@ -22,6 +22,27 @@
 #include "tests/support/temp_folder.h"
 
 namespace quillmark {
+
+// Readable parameters in the test names and messages.
+namespace internal {
+void PrintTo(RenameMethod method, std::ostream* os) {
+  switch (method) {
+    case RenameMethod::NoReplaceRename: *os << "NoReplaceRename"; return;
+    case RenameMethod::LinkThenUnlink: *os << "LinkThenUnlink"; return;
+    case RenameMethod::ReserveThenRename: *os << "ReserveThenRename"; return;
+  }
+}
+
+void PrintTo(CopyMethod method, std::ostream* os) {
+  switch (method) {
+    case CopyMethod::Clone: *os << "Clone"; return;
+    case CopyMethod::CopyFileRange: *os << "CopyFileRange"; return;
+    case CopyMethod::SendFile: *os << "SendFile"; return;
+    case CopyMethod::ReadWrite: *os << "ReadWrite"; return;
+  }
+}
+}  // namespace internal
+
 namespace {
 
 using testing::TempFolder;
@@ -297,6 +318,19 @@ TEST_P(CopyTest, CopiesContentModificationTimeAndPermissionBitsAndLeavesTheSourc
   umask(mask);
 }
 
+bool SameContent(const std::string& onePath, const std::string& otherPath) {
+  std::ifstream one(onePath, std::ios::binary);
+  std::ifstream other(otherPath, std::ios::binary);
+  std::vector<char> a(1 << 20);
+  std::vector<char> b(1 << 20);
+  while (one && other) {
+    one.read(a.data(), static_cast<std::streamsize>(a.size()));
+    other.read(b.data(), static_cast<std::streamsize>(b.size()));
+    if (one.gcount() != other.gcount() || !std::equal(a.begin(), a.begin() + one.gcount(), b.begin())) return false;
+  }
+  return one.eof() && other.eof();
+}
+
 // Content from the middle of a 64 MiB hole: a copy that writes the hole out takes 16,000 times
 // the blocks.
 TEST_P(CopyTest, CopiesOnlyTheDataOfASparseFile) {
@@ -318,9 +352,7 @@ TEST_P(CopyTest, CopiesOnlyTheDataOfASparseFile) {
   ASSERT_EQ(stat(folder.Native("b.img").c_str(), &copy), 0);
   EXPECT_EQ(copy.st_size, source.st_size);
   EXPECT_LE(copy.st_blocks, source.st_blocks + 16);
-  const TreeState state = folder.State();
-  EXPECT_EQ(state.at(In("b.img")), state.at(In("a.img")));
-  EXPECT_EQ(state.at(In("b.img")).substr(32 << 20, data.size()), data);
+  EXPECT_TRUE(SameContent(folder.Native("a.img"), folder.Native("b.img")));
 }
 
 const TempFolder* watchedFolder = nullptr;
