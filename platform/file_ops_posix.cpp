@@ -419,8 +419,19 @@ bool Clone([[maybe_unused]] int in, [[maybe_unused]] int out) {
 #endif
 }
 
+// Gives the target the source's full size where it ends in a hole. Some FUSE drivers (FAT) refuse
+// to truncate, so the last byte, a zero, is written instead.
+bool ExtendTo(int out, off_t size) {
+  struct stat now;
+  if (fstat(out, &now) != 0) return false;
+  if (now.st_size >= size) return true;
+  if (ftruncate(out, size) == 0) return true;
+  const char zero = 0;
+  return WriteAll(out, &zero, 1, size - 1);
+}
+
 // Copies the stretches of data between the holes, with the best method that works, and leaves
-// the holes unwritten: ftruncate gives the target its full size, the rest reading as zeros.
+// the holes unwritten: the target is then given its full size, the holes reading as zeros.
 bool CopyData(int in, int out, off_t size) {
   CopyStretch methods[3] = {};
   int count = 0;
@@ -451,7 +462,7 @@ bool CopyData(int in, int out, off_t size) {
     if (outcome != Outcome::Done) return false;
     offset = dataEnd;
   }
-  return ftruncate(out, size) == 0;
+  return ExtendTo(out, size);
 }
 
 bool CopyContents(int in, int out, const struct stat& source) {
