@@ -1,4 +1,4 @@
-// renameat2 and copy_file_range are GNU extensions of the C library.
+// renameat2, copy_file_range and SEEK_DATA are GNU extensions of the C library.
 #if defined(__linux__) && !defined(_GNU_SOURCE)
 #define _GNU_SOURCE
 #endif
@@ -8,19 +8,24 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
+#include <cstdint>
 #include <memory>
 #include <optional>
+#include <random>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #ifdef __linux__
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/sendfile.h>
 #include <sys/syscall.h>
 #endif
 
 #include "platform/file_ops.h"
 #include "platform/file_ops_internal.h"
+#include "platform/name_codec.h"
 
 namespace quillmark {
 
@@ -35,44 +40,147 @@ void SetFileOpsHooksForTesting(const FileOpsTestHooks& newHooks) { hooks = newHo
 namespace {
 
 using internal::CopyMethod;
+using internal::FileOpsStep;
 using internal::hooks;
 using internal::RenameMethod;
 
-// The file system takes names as bytes; we hand it UTF-8. A name that has no faithful UTF-8 form
-// (a lone surrogate) or that the C interface would cut short (NUL) has no file to name. Nor has a
-// name holding U+FFFD: the file list shows every byte that is not UTF-8 as that character, so
-// such a text may stand for several files, and acting on the one spelled with a real U+FFFD could
-// rename or copy a file the user never selected.
-std::optional<std::string> ToUtf8(std::u16string_view text) {
-  std::string bytes;
-  bytes.reserve(text.size() + text.size() / 2);
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    char32_t c = text[i];
-    if (c == 0 || c == 0xFFFD) return std::nullopt;
-    if (c >= 0xD800 && c <= 0xDBFF) {
-      if (i + 1 == text.size() || text[i + 1] < 0xDC00 || text[i + 1] > 0xDFFF) return std::nullopt;
-      c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
-      ++i;
-    } else if (c >= 0xDC00 && c <= 0xDFFF) {
+void Between(FileOpsStep step) {
+  if (hooks.betweenSteps) hooks.betweenSteps(step);
+}
+
+// Owns one open file descriptor and closes it when it goes.
+class UniqueFd {
+ public:
+  UniqueFd() = default;
+  explicit UniqueFd(int fd) : fd_(fd) {}
+  ~UniqueFd() { Reset(); }
+  UniqueFd(UniqueFd&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+  UniqueFd& operator=(UniqueFd&& other) noexcept {
+    if (this != &other) {
+      Reset();
+      fd_ = std::exchange(other.fd_, -1);
+    }
+    return *this;
+  }
+  UniqueFd(const UniqueFd&) = delete;
+  UniqueFd& operator=(const UniqueFd&) = delete;
+
+  int get() const { return fd_; }
+  explicit operator bool() const { return fd_ >= 0; }
+  // Closes now and tells whether the close succeeded: a network file system may report a lost
+  // write only here.
+  bool Close() {
+    const int fd = std::exchange(fd_, -1);
+    return fd < 0 || close(fd) == 0;
+  }
+
+ private:
+  void Reset() {
+    if (fd_ >= 0) close(fd_);
+    fd_ = -1;
+  }
+  int fd_ = -1;
+};
+
+// Which file a directory entry is, as far as a later look can tell: the same device and inode,
+// and the same kind. A file system may give a freed inode number to the next new entry at once,
+// so the kind also tells a folder made in place of a deleted file from that file. A regular file
+// deleted and another one made under the same inode number look alike.
+struct FileId {
+  dev_t device = 0;
+  ino_t inode = 0;
+  mode_t kind = 0;
+  bool operator==(const FileId&) const = default;
+};
+
+FileId IdOf(const struct stat& st) { return {st.st_dev, st.st_ino, st.st_mode & S_IFMT}; }
+
+// The entry itself, a symbolic link not followed.
+std::optional<struct stat> EntryStat(int dir, const std::string& name) {
+  struct stat st;
+  if (fstatat(dir, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return std::nullopt;
+  return st;
+}
+
+std::optional<FileId> EntryId(int dir, const std::string& name) {
+  const std::optional<struct stat> st = EntryStat(dir, name);
+  if (!st) return std::nullopt;
+  return IdOf(*st);
+}
+
+bool Holds(int dir, const std::string& name, const FileId& id) { return EntryId(dir, name) == id; }
+
+// Removes a name only while it still names the given file. A file put there between the look and
+// the removal would be lost, so this is kept for names that only this program uses (a temporary
+// file, a placeholder) or for a second name of a file that keeps its first.
+void RemoveIfStill(int dir, const std::string& name, const FileId& id) {
+  if (Holds(dir, name, id)) unlinkat(dir, name.c_str(), 0);
+}
+
+// A path cut into its folder and its name, both as the bytes the file system takes.
+struct SplitPath {
+  std::string folder;
+  std::string name;
+};
+
+std::optional<SplitPath> Split(const std::u16string& path) {
+  const std::size_t slash = path.rfind(u'/');
+  const std::u16string_view text(path);
+  const std::u16string_view folderText = slash == std::u16string::npos ? u"." : slash == 0 ? u"/" : text.substr(0, slash);
+  const std::u16string_view nameText = slash == std::u16string::npos ? text : text.substr(slash + 1);
+  std::optional<std::string> folder = NameToBytes(folderText);
+  std::optional<std::string> name = NameToBytes(nameText);
+  if (!folder || !name) return std::nullopt;
+  return SplitPath{std::move(*folder), std::move(*name)};
+}
+
+UniqueFd OpenFolder(const std::string& folder) {
+#ifdef O_PATH
+  constexpr int kFlags = O_PATH | O_DIRECTORY | O_CLOEXEC;
+#else
+  constexpr int kFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
+#endif
+  return UniqueFd(open(folder.c_str(), kFlags));
+}
+
+// A name of our own beside `name`, hidden and recognisable by anyone who finds one left over:
+// ".<name>.quillmark-<what>-XXXXXX". The visible part is shortened, on a character boundary, so
+// that the whole stays within the usual limit of 255 bytes.
+std::string HelperName(const std::string& name, std::string_view what) {
+  static std::mt19937_64 random{std::random_device{}()};
+  constexpr std::string_view kLetters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  const std::size_t room = 255 - (1 + 11 + what.size() + 7);
+  std::size_t keep = std::min(name.size(), room);
+  while (keep > 0 && keep < name.size() && (static_cast<unsigned char>(name[keep]) & 0xC0) == 0x80) --keep;
+  std::string result = "." + name.substr(0, keep) + ".quillmark-" + std::string(what) + "-";
+  for (int i = 0; i < 6; ++i) result += kLetters[random() % kLetters.size()];
+  return result;
+}
+
+// Creates a new empty file under a helper name beside `name`, never over an existing one.
+struct OwnFile {
+  std::string name;
+  UniqueFd fd;
+  FileId id;
+};
+
+std::optional<OwnFile> CreateOwnFile(int dir, const std::string& name, std::string_view what, mode_t mode) {
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    OwnFile own{HelperName(name, what), {}, {}};
+    own.fd = UniqueFd(openat(dir, own.name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode));
+    if (!own.fd) {
+      if (errno == EEXIST) continue;
       return std::nullopt;
     }
-    if (c < 0x80) {
-      bytes += static_cast<char>(c);
-    } else if (c < 0x800) {
-      bytes += static_cast<char>(0xC0 | (c >> 6));
-      bytes += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-      bytes += static_cast<char>(0xE0 | (c >> 12));
-      bytes += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      bytes += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-      bytes += static_cast<char>(0xF0 | (c >> 18));
-      bytes += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-      bytes += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      bytes += static_cast<char>(0x80 | (c & 0x3F));
+    struct stat st;
+    if (fstat(own.fd.get(), &st) != 0) {
+      unlinkat(dir, own.name.c_str(), 0);
+      return std::nullopt;
     }
+    own.id = IdOf(st);
+    return own;
   }
-  return bytes;
+  return std::nullopt;
 }
 
 // What one method made of an operation. NotAvailable means the system or the file system lacks
@@ -83,13 +191,18 @@ bool MeansNotSupported(int error) {
   return error == ENOSYS || error == EOPNOTSUPP || error == ENOTSUP;
 }
 
-Outcome RenameNoReplace([[maybe_unused]] const char* from, [[maybe_unused]] const char* to) {
+// --- Moving a name without replacing anything ---
+// Each method moves the entry `from` of the folder to the free name `to`. `expected` is the entry
+// the caller checked at `from`: the fall-backs, which act in two steps, act on nothing else.
+
+Outcome RenameNoReplace([[maybe_unused]] int dir, [[maybe_unused]] const std::string& from,
+                        [[maybe_unused]] const std::string& to) {
 #if defined(__linux__)
   constexpr unsigned kNoReplace = 1;  // RENAME_NOREPLACE
 #if defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 28))
-  const int result = renameat2(AT_FDCWD, from, AT_FDCWD, to, kNoReplace);
+  const int result = renameat2(dir, from.c_str(), dir, to.c_str(), kNoReplace);
 #elif defined(SYS_renameat2)
-  const int result = static_cast<int>(syscall(SYS_renameat2, AT_FDCWD, from, AT_FDCWD, to, kNoReplace));
+  const int result = static_cast<int>(syscall(SYS_renameat2, dir, from.c_str(), dir, to.c_str(), kNoReplace));
 #else
   return Outcome::NotAvailable;
 #endif
@@ -101,31 +214,116 @@ Outcome RenameNoReplace([[maybe_unused]] const char* from, [[maybe_unused]] cons
 #endif
 }
 
+// Takes the old name away while it still names `expected`. Unlinking it after a look would lose
+// a version that another program saved there in between (write a temporary file, rename it over
+// the name), so the name is instead renamed onto a placeholder of our own, which only replaces the
+// placeholder, and what arrived there is looked at afterwards: our file is dropped; anything else
+// goes back under its name, or, if that name was taken again meanwhile, stays under the
+// placeholder's recognisable name. No file but our placeholder can be replaced here.
+bool RemoveOldName(int dir, const std::string& from, const FileId& expected) {
+  std::optional<OwnFile> aside = CreateOwnFile(dir, from, "old", 0);
+  if (!aside) return false;
+  aside->fd.Close();
+  // FIXME: a program that renames a file onto our placeholder's random name between this look
+  // and the rename loses it; no other program has a reason to use that name.
+  if (!Holds(dir, aside->name, aside->id) || renameat(dir, from.c_str(), dir, aside->name.c_str()) != 0) {
+    RemoveIfStill(dir, aside->name, aside->id);
+    return false;
+  }
+  if (Holds(dir, aside->name, expected)) {
+    unlinkat(dir, aside->name.c_str(), 0);
+    return true;
+  }
+  const std::optional<FileId> other = EntryId(dir, aside->name);
+  if (other && linkat(dir, aside->name.c_str(), dir, from.c_str(), 0) == 0) RemoveIfStill(dir, aside->name, *other);
+  return false;
+}
+
 // A hard link cannot be made over an existing name (EEXIST), so nothing is replaced; the file
 // keeps its inode, as with a rename.
-Outcome LinkThenUnlink(const char* from, const char* to) {
-  if (linkat(AT_FDCWD, from, AT_FDCWD, to, 0) != 0) {
+Outcome LinkThenUnlink(int dir, const std::string& from, const std::string& to, const FileId& expected) {
+  if (linkat(dir, from.c_str(), dir, to.c_str(), 0) != 0) {
     // Directories (EPERM), file systems without hard links, or a file at its link limit.
     const int error = errno;
     return error == EPERM || error == EXDEV || error == EMLINK || MeansNotSupported(error)
                ? Outcome::NotAvailable
                : Outcome::Refused;
   }
-  if (unlink(from) == 0 || errno == ENOENT) return Outcome::Done;
-  // The file now carries both names; drop the new one so that a refusal leaves it as it was.
-  unlink(to);
+  Between(FileOpsStep::Linked);
+  const std::optional<FileId> linked = EntryId(dir, to);
+  if (linked != expected) {
+    // The old name held another file when it was linked: drop our second name of it, which it
+    // does not need while the old name still holds it.
+    if (linked && Holds(dir, from, *linked)) unlinkat(dir, to.c_str(), 0);
+    return Outcome::Refused;
+  }
+  if (RemoveOldName(dir, from, expected)) return Outcome::Done;
+  // The old name now holds another program's file, or could not be taken away: the file keeps
+  // its old name alone, as if nothing had happened, unless another program replaced it there.
+  RemoveIfStill(dir, to, expected);
   return Outcome::Refused;
 }
 
-// The last resort, where the system offers neither a no-replace rename nor hard links.
-// FIXME: a file that another process creates at `to` between the check and the rename is
-// replaced. The window is a few microseconds wide, and only file systems without either of the
-// safe methods (rare today) ever reach it.
-bool CheckThenRename(const char* from, const char* to) {
-  struct stat target;
-  if (lstat(to, &target) == 0 || errno != ENOENT) return false;
-  return std::rename(from, to) == 0;
+// For file systems with neither a no-replace rename nor hard links (FAT and exFAT through FUSE).
+// The new name is first reserved by creating an empty placeholder there exclusively, so that no
+// other program can create a file under it meanwhile, and the plain rename that follows can only
+// replace that placeholder. Right before the rename both names are looked at again: the old one
+// must still hold the file we checked, the new one our untouched placeholder.
+// FIXME: between that last look and the rename (microseconds, on a local disk) a program that
+// renames its file over our placeholder, or writes into it without creating it exclusively, loses
+// what it put there. Both replace an existing file on purpose; nothing else can be lost.
+Outcome ReserveThenRename(int dir, const std::string& from, const std::string& to, const FileId& expected) {
+  // No permissions, so that other users' programs cannot write into it either.
+  UniqueFd placeholder(openat(dir, to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0));
+  if (!placeholder) return Outcome::Refused;
+  struct stat reserved;
+  if (fstat(placeholder.get(), &reserved) != 0) {
+    placeholder.Close();
+    unlinkat(dir, to.c_str(), 0);
+    return Outcome::Refused;
+  }
+  Between(FileOpsStep::NameReserved);
+
+  struct stat now;
+  const bool untouched = fstat(placeholder.get(), &now) == 0 && now.st_size == 0 &&
+                         now.st_mtim.tv_sec == reserved.st_mtim.tv_sec &&
+                         now.st_mtim.tv_nsec == reserved.st_mtim.tv_nsec;
+  const bool ours = untouched && Holds(dir, to, IdOf(reserved));
+  if (ours && Holds(dir, from, expected) && renameat(dir, from.c_str(), dir, to.c_str()) == 0) {
+    return Outcome::Done;
+  }
+  // A placeholder that someone wrote into holds their data now: it stays.
+  if (untouched) RemoveIfStill(dir, to, IdOf(reserved));
+  return Outcome::Refused;
 }
+
+// Moves `from` to the free name `to` with the best method the file system offers.
+bool MoveWithoutReplacing(int dir, const std::string& from, const std::string& to, const FileId& expected) {
+  if (hooks.firstRenameMethod == RenameMethod::NoReplaceRename) {
+    const Outcome outcome = RenameNoReplace(dir, from, to);
+    if (outcome != Outcome::NotAvailable) return outcome == Outcome::Done;
+  }
+  if (hooks.firstRenameMethod != RenameMethod::ReserveThenRename) {
+    const Outcome outcome = LinkThenUnlink(dir, from, to, expected);
+    if (outcome != Outcome::NotAvailable) return outcome == Outcome::Done;
+  }
+  return ReserveThenRename(dir, from, to, expected) == Outcome::Done;
+}
+
+// A regular file, or a symbolic link to one: the kinds of entry the file list shows.
+std::optional<FileId> ListableFile(int dir, const std::string& name) {
+  const std::optional<struct stat> entry = EntryStat(dir, name);
+  if (!entry) return std::nullopt;
+  if (S_ISLNK(entry->st_mode)) {
+    struct stat target;
+    if (fstatat(dir, name.c_str(), &target, 0) != 0 || !S_ISREG(target.st_mode)) return std::nullopt;
+  } else if (!S_ISREG(entry->st_mode)) {
+    return std::nullopt;
+  }
+  return IdOf(*entry);
+}
+
+// --- Copying the content ---
 
 std::size_t StepSize(std::size_t own) {
   return hooks.copyChunkLimit != 0 && hooks.copyChunkLimit < own ? hooks.copyChunkLimit : own;
@@ -137,120 +335,206 @@ bool AfterStep(std::uint64_t& written, std::size_t stepBytes) {
 }
 
 bool MeansCopyMethodMissing(int error) {
-  return error == EXDEV || error == EINVAL || MeansNotSupported(error);
+  return error == EXDEV || error == EINVAL || error == EBADF || MeansNotSupported(error);
 }
 
+// Copies the bytes [offset, end) of one stretch of data, at the same place in the target.
+// Returns NotAvailable, with nothing of the stretch written, when the method does not apply.
+using CopyStretch = Outcome (*)(int in, int out, off_t offset, off_t end, std::uint64_t& written);
+
 #ifdef __linux__
-// Runs one of the kernel's copy calls until the end of the source. Both calls move the files' own
-// offsets, so a later method resumes where an earlier one stopped.
-template <typename KernelStep>
-Outcome CopyInKernel(KernelStep step, std::uint64_t& written) {
-  bool movedAny = false;
-  for (;;) {
-    const ssize_t n = step(StepSize(std::size_t{1} << 30));
+// Lets the kernel copy, or share the blocks where the file system can (reflink).
+Outcome CopyWithCopyFileRange(int in, int out, off_t offset, off_t end, std::uint64_t& written) {
+  off_t inOffset = offset;
+  off_t outOffset = offset;
+  while (inOffset < end) {
+    const ssize_t n = copy_file_range(in, &inOffset, out, &outOffset, StepSize(static_cast<std::size_t>(end - inOffset)), 0);
     if (n < 0) {
       if (errno == EINTR) continue;
-      return MeansCopyMethodMissing(errno) ? Outcome::NotAvailable : Outcome::Refused;
+      return inOffset == offset && MeansCopyMethodMissing(errno) ? Outcome::NotAvailable : Outcome::Refused;
     }
-    // Some files (generated ones in particular) report nothing here although they have content:
-    // let a plain read decide where the end is.
-    if (n == 0) return movedAny ? Outcome::Done : Outcome::NotAvailable;
-    movedAny = true;
+    // The file shrank meanwhile, or it is one of those generated files that report nothing here.
+    if (n == 0) return inOffset == offset ? Outcome::NotAvailable : Outcome::Done;
     if (!AfterStep(written, static_cast<std::size_t>(n))) return Outcome::Refused;
   }
+  return Outcome::Done;
 }
 
-// Lets the kernel copy, or share the blocks where the file system can (reflink).
-Outcome CopyWithCopyFileRange(int in, int out, std::uint64_t& written) {
-  return CopyInKernel([in, out](std::size_t most) { return copy_file_range(in, nullptr, out, nullptr, most, 0); },
-                      written);
-}
-
-Outcome CopyWithSendFile(int in, int out, std::uint64_t& written) {
-  return CopyInKernel([in, out](std::size_t most) { return sendfile(out, in, nullptr, most); }, written);
-}
-#endif
-
-bool CopyWithReadWrite(int in, int out, std::uint64_t& written) {
-  constexpr std::size_t kBufferSize = 128 * 1024;
-  const std::unique_ptr<char[]> buffer(new char[kBufferSize]);
-  for (;;) {
-    const ssize_t n = read(in, buffer.get(), StepSize(kBufferSize));
+Outcome CopyWithSendFile(int in, int out, off_t offset, off_t end, std::uint64_t& written) {
+  if (lseek(out, offset, SEEK_SET) != offset) return Outcome::Refused;
+  off_t inOffset = offset;
+  while (inOffset < end) {
+    const ssize_t n = sendfile(out, in, &inOffset, StepSize(static_cast<std::size_t>(end - inOffset)));
     if (n < 0) {
       if (errno == EINTR) continue;
-      return false;
+      return inOffset == offset && MeansCopyMethodMissing(errno) ? Outcome::NotAvailable : Outcome::Refused;
     }
-    if (n == 0) return true;
-    for (ssize_t done = 0; done < n;) {
-      const ssize_t w = write(out, buffer.get() + done, static_cast<std::size_t>(n - done));
-      if (w < 0 && errno == EINTR) continue;
-      if (w <= 0) return false;
-      done += w;
-    }
-    if (!AfterStep(written, static_cast<std::size_t>(n))) return false;
+    if (n == 0) return inOffset == offset ? Outcome::NotAvailable : Outcome::Done;
+    if (!AfterStep(written, static_cast<std::size_t>(n))) return Outcome::Refused;
   }
+  return Outcome::Done;
+}
+#endif
+
+bool WriteAll(int out, const char* data, std::size_t size, off_t offset) {
+  for (std::size_t done = 0; done < size;) {
+    const ssize_t w = pwrite(out, data + done, size - done, offset + static_cast<off_t>(done));
+    if (w < 0 && errno == EINTR) continue;
+    if (w <= 0) return false;
+    done += static_cast<std::size_t>(w);
+  }
+  return true;
 }
 
-bool CopyContents(int in, int out) {
-  std::uint64_t written = 0;
-#ifdef __linux__
-  if (hooks.firstCopyMethod == CopyMethod::CopyFileRange) {
-    const Outcome outcome = CopyWithCopyFileRange(in, out, written);
-    if (outcome != Outcome::NotAvailable) return outcome == Outcome::Done;
+// Reads until `end`, or until the end of the file when `end` is not known (a generated file that
+// reports no size).
+Outcome CopyWithReadWrite(int in, int out, off_t offset, std::optional<off_t> end, std::uint64_t& written) {
+  constexpr std::size_t kBufferSize = 128 * 1024;
+  const std::unique_ptr<char[]> buffer(new char[kBufferSize]);
+  while (!end || offset < *end) {
+    const std::size_t most = end ? std::min(kBufferSize, static_cast<std::size_t>(*end - offset)) : kBufferSize;
+    const ssize_t n = pread(in, buffer.get(), StepSize(most), offset);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return Outcome::Refused;
+    }
+    if (n == 0) break;
+    if (!WriteAll(out, buffer.get(), static_cast<std::size_t>(n), offset)) return Outcome::Refused;
+    offset += n;
+    if (!AfterStep(written, static_cast<std::size_t>(n))) return Outcome::Refused;
   }
-  if (hooks.firstCopyMethod != CopyMethod::ReadWrite) {
-    const Outcome outcome = CopyWithSendFile(in, out, written);
-    if (outcome != Outcome::NotAvailable) return outcome == Outcome::Done;
-  }
+  return Outcome::Done;
+}
+
+Outcome CopyStretchWithReadWrite(int in, int out, off_t offset, off_t end, std::uint64_t& written) {
+  return CopyWithReadWrite(in, out, offset, end, written);
+}
+
+// Shares the whole file's blocks where the file system can (btrfs, XFS): no data is copied.
+bool Clone([[maybe_unused]] int in, [[maybe_unused]] int out) {
+#if defined(__linux__) && defined(FICLONE)
+  return ioctl(out, FICLONE, in) == 0;
+#else
+  return false;
 #endif
-  return CopyWithReadWrite(in, out, written);
+}
+
+// Gives the target the source's full size where it ends in a hole. Some FUSE drivers (FAT) refuse
+// to truncate, so the last byte, a zero, is written instead.
+bool ExtendTo(int out, off_t size) {
+  struct stat now;
+  if (fstat(out, &now) != 0) return false;
+  if (now.st_size >= size) return true;
+  if (ftruncate(out, size) == 0) return true;
+  const char zero = 0;
+  return WriteAll(out, &zero, 1, size - 1);
+}
+
+// Copies the stretches of data between the holes, with the best method that works, and leaves
+// the holes unwritten: the target is then given its full size, the holes reading as zeros.
+bool CopyData(int in, int out, off_t size) {
+  CopyStretch methods[3] = {};
+  int count = 0;
+#ifdef __linux__
+  if (hooks.firstCopyMethod <= CopyMethod::CopyFileRange) methods[count++] = CopyWithCopyFileRange;
+  if (hooks.firstCopyMethod <= CopyMethod::SendFile) methods[count++] = CopyWithSendFile;
+#endif
+  methods[count++] = CopyStretchWithReadWrite;
+
+  std::uint64_t written = 0;
+  int first = 0;
+  for (off_t offset = 0; offset < size;) {
+    // Without SEEK_DATA the whole file is one stretch.
+    off_t dataStart = lseek(in, offset, SEEK_DATA);
+    if (dataStart < 0) {
+      if (errno == ENXIO) break;  // only a hole is left
+      dataStart = offset;
+    }
+    off_t dataEnd = dataStart < size ? lseek(in, dataStart, SEEK_HOLE) : size;
+    if (dataEnd < 0 || dataEnd > size) dataEnd = size;
+    if (dataStart >= size) break;
+    Outcome outcome = Outcome::NotAvailable;
+    // A method that does not apply to these files will not apply to the next stretch either.
+    for (; first < count && outcome == Outcome::NotAvailable; ++first) {
+      outcome = methods[first](in, out, dataStart, dataEnd, written);
+      if (outcome != Outcome::NotAvailable) break;
+    }
+    if (outcome != Outcome::Done) return false;
+    offset = dataEnd;
+  }
+  return ExtendTo(out, size);
+}
+
+bool CopyContents(int in, int out, const struct stat& source) {
+  if (hooks.firstCopyMethod == CopyMethod::Clone && source.st_size > 0 && Clone(in, out)) return true;
+  if (source.st_size > 0) return CopyData(in, out, source.st_size);
+  // Empty, or a generated file that reports no size although it has content: read to its end.
+  std::uint64_t written = 0;
+  return CopyWithReadWrite(in, out, 0, std::nullopt, written) == Outcome::Done;
+}
+
+// The permission bits and the times of the source; not its owner, and not the set-user-ID,
+// set-group-ID or sticky bits, which would grant on the copy what the source's owner granted. A
+// file system that keeps neither (FAT through FUSE may refuse both) still gets a whole copy.
+void KeepAttributes(int out, const struct stat& source) {
+  fchmod(out, source.st_mode & 0777);
+  const timespec times[2] = {source.st_atim, source.st_mtim};
+  futimens(out, times);
 }
 
 }  // namespace
 
 bool SafeRenameFile(const std::u16string& oldPath, const std::u16string& newPath) {
   if (oldPath == newPath || !IsPlainNameInSameFolder(oldPath, newPath)) return false;
-  const std::optional<std::string> from = ToUtf8(oldPath);
-  const std::optional<std::string> to = ToUtf8(newPath);
+  const std::optional<SplitPath> from = Split(oldPath);
+  const std::optional<SplitPath> to = Split(newPath);
   if (!from || !to) return false;
+  const UniqueFd dir = OpenFolder(from->folder);
+  if (!dir) return false;
 
-  if (hooks.firstRenameMethod == RenameMethod::NoReplaceRename) {
-    const Outcome outcome = RenameNoReplace(from->c_str(), to->c_str());
-    if (outcome != Outcome::NotAvailable) return outcome == Outcome::Done;
-  }
-  if (hooks.firstRenameMethod != RenameMethod::CheckThenRename) {
-    const Outcome outcome = LinkThenUnlink(from->c_str(), to->c_str());
-    if (outcome != Outcome::NotAvailable) return outcome == Outcome::Done;
-  }
-  return CheckThenRename(from->c_str(), to->c_str());
+  const std::optional<FileId> checked = ListableFile(dir.get(), from->name);
+  if (!checked) return false;
+  Between(FileOpsStep::SourceChecked);
+  if (!MoveWithoutReplacing(dir.get(), from->name, to->name, *checked)) return false;
+
+  // The one-step rename cannot be told which file to move, only which name: if another program
+  // swapped something else in under the old name after our look, that is what moved. It goes
+  // back, as long as the old name is still free; if not, it keeps the new name, and nothing is
+  // lost either way.
+  const std::optional<FileId> moved = EntryId(dir.get(), to->name);
+  if (moved == checked) return true;
+  if (moved) MoveWithoutReplacing(dir.get(), to->name, from->name, *moved);
+  return false;
 }
 
 bool SafeCopyFile(const std::u16string& sourcePath, const std::u16string& targetPath) {
   if (sourcePath == targetPath || !IsPlainNameInSameFolder(sourcePath, targetPath)) return false;
-  const std::optional<std::string> from = ToUtf8(sourcePath);
-  const std::optional<std::string> to = ToUtf8(targetPath);
+  const std::optional<SplitPath> from = Split(sourcePath);
+  const std::optional<SplitPath> to = Split(targetPath);
   if (!from || !to) return false;
+  const UniqueFd dir = OpenFolder(from->folder);
+  if (!dir) return false;
 
   // Non-blocking so that a named pipe is refused below instead of waiting for a writer.
-  const int in = open(from->c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (in < 0) return false;
+  const UniqueFd in(openat(dir.get(), from->name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+  if (!in) return false;
   struct stat source;
-  if (fstat(in, &source) != 0 || !S_ISREG(source.st_mode)) {
-    close(in);
-    return false;
-  }
-  // O_EXCL also refuses a symbolic link at the target, dangling or not.
-  const int out = open(to->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, source.st_mode & 0777);
-  if (out < 0) {
-    close(in);
-    return false;
-  }
+  if (fstat(in.get(), &source) != 0 || !S_ISREG(source.st_mode)) return false;
+  // Spares writing a large copy only to find its name taken; the move below decides.
+  if (EntryStat(dir.get(), to->name)) return false;
 
-  bool copied = CopyContents(in, out);
-  close(in);
-  if (close(out) != 0) copied = false;  // a network file system may report a lost write only here
-  if (!copied) unlink(to->c_str());
-  return copied;
+  // Only we can read the copy while it is written; it gets the source's bits once complete.
+  std::optional<OwnFile> temp = CreateOwnFile(dir.get(), to->name, "partial", 0600);
+  if (!temp) return false;
+  bool copied = CopyContents(in.get(), temp->fd.get(), source);
+  if (copied) KeepAttributes(temp->fd.get(), source);
+  if (!temp->fd.Close()) copied = false;
+  if (copied) {
+    Between(FileOpsStep::CopyWritten);
+    if (MoveWithoutReplacing(dir.get(), temp->name, to->name, temp->id)) return true;
+  }
+  RemoveIfStill(dir.get(), temp->name, temp->id);
+  return false;
 }
 
 }  // namespace quillmark

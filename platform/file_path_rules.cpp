@@ -28,6 +28,7 @@ bool IsForbiddenInName(char16_t c) {
 
 bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
 bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
+bool IsEscapedByte(char16_t c) { return c >= 0xDC80 && c <= 0xDCFF; }
 
 #ifdef _WIN32
 char16_t AsciiUpper(char16_t c) {
@@ -71,11 +72,13 @@ bool IsPlainName(std::u16string_view name) {
   for (std::size_t i = 0; i < name.size(); ++i) {
     const char16_t c = name[i];
     if (IsForbiddenInName(c)) return false;
-    // A lone surrogate has no encoding on disk; a pair is one character beyond the first plane.
+    // A pair is one character beyond the first plane. Alone, only U+DC80 to U+DCFF stand for
+    // something on disk (a byte that is not UTF-8, as the name codec escapes it); any other lone
+    // half is what is left of a character that a rule cut in two.
     if (IsHighSurrogate(c)) {
       if (i + 1 == name.size() || !IsLowSurrogate(name[i + 1])) return false;
       ++i;
-    } else if (IsLowSurrogate(c)) {
+    } else if (IsLowSurrogate(c) && !IsEscapedByte(c)) {
       return false;
     }
   }

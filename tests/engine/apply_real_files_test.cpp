@@ -53,20 +53,6 @@ class RealFolder : public ::testing::Test {
   FakePlatform platform_;
 };
 
-TEST_F(RealFolder, ATakenNameIsSkippedAndNotRetriedWhenItIsFreedLater) {
-  Write("a.txt", "A");
-  Write("b.txt", "B");
-  RenameTable table;
-  CollectSelection(table, MakeFileList({u"a.txt", u"b.txt"}, {0, 1}), DirPath());
-  table.entry(1).newName = u"b.txt";
-  table.entry(2).newName = u"c.txt";
-  platform_.answers = {MessageResult::Ok};
-
-  RenameFiles(table, platform_);
-
-  EXPECT_EQ(Contents(), (std::map<std::string, std::string>{{"a.txt", "A"}, {"c.txt", "B"}}));
-}
-
 TEST_F(RealFolder, BatchRenamesInListOrderAndSkipsOnlyTheFileThatFails) {
   Write("one.jpg", "1");
   Write("two.jpg", "2");
@@ -97,27 +83,6 @@ TEST_F(RealFolder, CopyKeepsTheSourcesAndNeverOverwrites) {
                                                              {"a_b.txt", "first"},
                                                              {"c d.txt", "second"},
                                                              {"c_d.txt", "unrelated"}}));
-}
-
-TEST_F(RealFolder, ACommonNameThatLeavesTheFolderIsRefused) {
-  Write("a.txt", "A");
-  fs::create_directories(folder_ / "sub");
-  const std::u16string separator(1, kPathSeparator);
-  for (const std::u16string& commonName : {u"sub" + separator + u"x", u".." + separator + u"x", separator}) {
-    for (const ApplyMode mode : {ApplyMode::Rename, ApplyMode::Copy}) {
-      FakePlatform platform;
-      platform.useRealFiles = true;
-      platform.answers = {MessageResult::Ok};
-      RunBatchCommand(BatchRequest{commonName, mode, MakeFileList({u"a.txt"}, {0}), DirPath()}, platform);
-      // The name reached the file operation, which is what refused it.
-      ASSERT_EQ(platform.fileCalls.size(), 1u);
-      EXPECT_EQ(platform.fileCalls[0].to, DirPath() + separator + commonName + u"1.txt");
-    }
-  }
-  EXPECT_EQ(Contents(), (std::map<std::string, std::string>{{"a.txt", "A"}, {"sub", "<directory>"}}));
-  EXPECT_TRUE(fs::is_empty(folder_ / "sub"));
-  EXPECT_FALSE(fs::exists(folder_.parent_path() / "x.txt"));
-  EXPECT_FALSE(fs::exists(folder_.parent_path() / "x1.txt"));
 }
 
 }  // namespace

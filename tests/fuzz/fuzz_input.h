@@ -137,7 +137,7 @@ inline std::u16string ExpectedPrefix(const std::u16string& dirPath) {
 }
 
 // A name that stays in its folder: not empty, not "." or "..", no separator, no NUL, and every
-// surrogate half paired.
+// surrogate half paired, except U+DC80 to U+DCFF alone, which stand for bytes that are not UTF-8.
 inline bool StaysInFolder(const std::u16string& name) {
   if (name.empty() || name == u"." || name == u"..") return false;
   for (std::size_t i = 0; i < name.size(); ++i) {
@@ -146,7 +146,7 @@ inline bool StaysInFolder(const std::u16string& name) {
 #ifdef _WIN32
     if (c == u'/' || c == u':') return false;
 #endif
-    if (c >= 0xDC00 && c <= 0xDFFF) return false;
+    if (c >= 0xDC00 && c <= 0xDFFF && (c < 0xDC80 || c > 0xDCFF)) return false;
     if (c >= 0xD800 && c <= 0xDBFF) {
       if (i + 1 == name.size() || name[i + 1] < 0xDC00 || name[i + 1] > 0xDFFF) return false;
       ++i;

@@ -1,5 +1,8 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -7,6 +10,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <algorithm>
+#include <vector>
 #include <iterator>
 #include <map>
 #include <string>
@@ -14,73 +19,63 @@
 
 #include "platform/file_ops.h"
 #include "platform/file_ops_internal.h"
+#include "tests/support/temp_folder.h"
 
 namespace quillmark {
+
+// Readable parameters in the test names and messages.
+namespace internal {
+void PrintTo(RenameMethod method, std::ostream* os) {
+  switch (method) {
+    case RenameMethod::NoReplaceRename: *os << "NoReplaceRename"; return;
+    case RenameMethod::LinkThenUnlink: *os << "LinkThenUnlink"; return;
+    case RenameMethod::ReserveThenRename: *os << "ReserveThenRename"; return;
+  }
+}
+
+void PrintTo(CopyMethod method, std::ostream* os) {
+  switch (method) {
+    case CopyMethod::Clone: *os << "Clone"; return;
+    case CopyMethod::CopyFileRange: *os << "CopyFileRange"; return;
+    case CopyMethod::SendFile: *os << "SendFile"; return;
+    case CopyMethod::ReadWrite: *os << "ReadWrite"; return;
+  }
+}
+}  // namespace internal
+
 namespace {
 
-namespace fs = std::filesystem;
+using testing::TempFolder;
+using testing::TreeState;
 using internal::CopyMethod;
+using internal::FileOpsStep;
 using internal::FileOpsTestHooks;
 using internal::RenameMethod;
 
-std::u16string Widen(std::string_view ascii) { return {ascii.begin(), ascii.end()}; }
+// A name inside the folder, as the tree names it.
+std::string In(const std::string& name) { return std::string(TempFolder::kFolder) + "/" + name; }
 
-// What a folder holds, entry by entry: a file's content, "-> target" for a symbolic link,
-// "<folder>" for a folder and "<other>" for anything else.
-using FolderState = std::map<std::string, std::string>;
+// What an editor does to save: write a temporary file, then rename it over the name.
+void SaveOver(const TempFolder& folder, const std::string& name, const std::string& content) {
+  folder.Write(In(".editor-temp"), content);
+  std::filesystem::rename(folder.Native(".editor-temp"), folder.Native(name));
+}
 
-// A fresh folder on disk, removed with everything in it at the end of the test. It lies inside a
-// fresh parent of its own, so a file that escaped upwards can be looked for there.
-class TempFolder {
- public:
-  TempFolder() {
-    std::string pattern = (fs::temp_directory_path() / "quillmark-platform-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "cannot create a temporary folder";
-    parent_ = pattern;
-    path_ = parent_ + "/d";
-    fs::create_directory(path_);
-  }
-  ~TempFolder() {
-    std::error_code ignored;
-    fs::remove_all(parent_, ignored);
-  }
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
+void ReplaceWithAFolder(const TempFolder& folder, const std::string& name) {
+  std::filesystem::remove(folder.Native(name));
+  folder.Folder(In(name));
+}
 
-  std::string Native(std::string_view name) const { return path_ + "/" + std::string(name); }
-  std::u16string Path(std::string_view name) const { return Widen(Native(name)); }
-  bool ParentHolds(std::string_view name) const { return fs::exists(parent_ + "/" + std::string(name)); }
-
-  void Write(std::string_view name, std::string_view content) const {
-    std::ofstream(Native(name), std::ios::binary) << content;
-  }
-  void Folder(std::string_view name) const { fs::create_directory(Native(name)); }
-  void Link(std::string_view name, std::string_view target) const {
-    fs::create_symlink(target, Native(name));
-  }
-
-  FolderState State() const {
-    FolderState state;
-    for (const fs::directory_entry& entry : fs::directory_iterator(path_)) {
-      const std::string name = entry.path().filename().string();
-      if (entry.is_symlink()) {
-        state[name] = "-> " + fs::read_symlink(entry.path()).string();
-      } else if (entry.is_directory()) {
-        state[name] = "<folder>";
-      } else if (entry.is_regular_file()) {
-        std::ifstream in(entry.path(), std::ios::binary);
-        state[name] = std::string(std::istreambuf_iterator<char>(in), {});
-      } else {
-        state[name] = "<other>";
-      }
-    }
-    return state;
-  }
-
- private:
-  std::string parent_;
-  std::string path_;
-};
+void MakeSocket(const std::string& path) {
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  ASSERT_LT(path.size(), sizeof(address.sun_path));
+  path.copy(address.sun_path, path.size());
+  const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_GE(fd, 0);
+  EXPECT_EQ(bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)), 0);
+  close(fd);
+}
 
 // Content that differs at every position, so a copy that drops, repeats or reorders a block shows.
 std::string Pattern(std::size_t size, char salt) {
@@ -107,17 +102,17 @@ class RenameTest : public HooksReset, public ::testing::WithParamInterface<Renam
 
 TEST_P(RenameTest, RefusesATakenNameAndTakesAFreedOne) {
   TempFolder folder;
-  folder.Write("a.txt", "content of a");
-  folder.Write("b.txt", "content of b");
+  folder.Write(In("a.txt"), "content of a");
+  folder.Write(In("b.txt"), "content of b");
 
-  EXPECT_FALSE(SafeRenameFile(folder.Path("a.txt"), folder.Path("b.txt")));
-  EXPECT_EQ(folder.State(), (FolderState{{"a.txt", "content of a"}, {"b.txt", "content of b"}}));
+  EXPECT_FALSE(SafeRenameFile(folder.Text("a.txt"), folder.Text("b.txt")));
+  EXPECT_EQ(folder.State(), TempFolder::WithFolder({{"a.txt", "content of a"}, {"b.txt", "content of b"}}));
 
-  EXPECT_TRUE(SafeRenameFile(folder.Path("b.txt"), folder.Path("c.txt")));
-  EXPECT_EQ(folder.State(), (FolderState{{"a.txt", "content of a"}, {"c.txt", "content of b"}}));
+  EXPECT_TRUE(SafeRenameFile(folder.Text("b.txt"), folder.Text("c.txt")));
+  EXPECT_EQ(folder.State(), TempFolder::WithFolder({{"a.txt", "content of a"}, {"c.txt", "content of b"}}));
 
-  EXPECT_TRUE(SafeRenameFile(folder.Path("a.txt"), folder.Path("b.txt")));
-  EXPECT_EQ(folder.State(), (FolderState{{"b.txt", "content of a"}, {"c.txt", "content of b"}}));
+  EXPECT_TRUE(SafeRenameFile(folder.Text("a.txt"), folder.Text("b.txt")));
+  EXPECT_EQ(folder.State(), TempFolder::WithFolder({{"b.txt", "content of a"}, {"c.txt", "content of b"}}));
 }
 
 TEST_P(RenameTest, ReplacesNothingAndMovesNothingOutOfTheFolder) {
@@ -128,61 +123,154 @@ TEST_P(RenameTest, ReplacesNothingAndMovesNothingOutOfTheFolder) {
   };
   const Row rows[] = {
       {"a file swapped with another",
-       [](const TempFolder& f) { f.Write("b.txt", "content of b"); }, "b.txt"},
-      {"a folder at the new name", [](const TempFolder& f) { f.Folder("b.txt"); }, "b.txt"},
+       [](const TempFolder& f) { f.Write(In("b.txt"), "content of b"); }, "b.txt"},
+      {"a folder at the new name", [](const TempFolder& f) { f.Folder(In("b.txt")); }, "b.txt"},
       {"a link to another file at the new name",
        [](const TempFolder& f) {
-         f.Write("other.txt", "content of other");
-         f.Link("b.txt", "other.txt");
+         f.Write(In("other.txt"), "content of other");
+         f.Link(In("b.txt"), "other.txt");
        },
        "b.txt"},
-      {"a dangling link at the new name", [](const TempFolder& f) { f.Link("b.txt", "nowhere.txt"); },
+      {"a dangling link at the new name", [](const TempFolder& f) { f.Link(In("b.txt"), "nowhere.txt"); },
        "b.txt"},
       {"the same name", [](const TempFolder&) {}, "a.txt"},
-      {"a name in a sub folder", [](const TempFolder& f) { f.Folder("sub"); }, "sub/a.txt"},
+      {"a name in a sub folder", [](const TempFolder& f) { f.Folder(In("sub")); }, "sub/a.txt"},
       {"a name in the parent folder", [](const TempFolder&) {}, "../a.txt"},
       {"an empty name", [](const TempFolder&) {}, ""},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
     TempFolder folder;
-    folder.Write("a.txt", "content of a");
+    folder.Write(In("a.txt"), "content of a");
     row.prepare(folder);
-    const FolderState before = folder.State();
+    const TreeState before = folder.State();
 
-    EXPECT_FALSE(SafeRenameFile(folder.Path("a.txt"), folder.Path(row.newName)));
+    EXPECT_FALSE(SafeRenameFile(folder.Text("a.txt"), folder.Text(row.newName)));
     EXPECT_EQ(folder.State(), before);
-    EXPECT_FALSE(folder.ParentHolds("a.txt"));
+  }
+}
+
+TEST_P(RenameTest, RenamesOnlyARegularFileOrALinkToOne) {
+  struct Row {
+    const char* what;
+    std::function<void(const TempFolder&)> prepare;
+    bool renamed;
+  };
+  const Row rows[] = {
+      {"a link to a file",
+       [](const TempFolder& f) {
+         f.Write(In("other.txt"), "content of other");
+         f.Link(In("a.txt"), "other.txt");
+       },
+       true},
+      {"a folder", [](const TempFolder& f) { f.Folder(In("a.txt")); }, false},
+      {"a fifo", [](const TempFolder& f) { ASSERT_EQ(mkfifo(f.Native("a.txt").c_str(), 0600), 0); }, false},
+      {"a socket", [](const TempFolder& f) { MakeSocket(f.Native("a.txt")); }, false},
+      {"a link to a folder",
+       [](const TempFolder& f) {
+         f.Folder(In("sub"));
+         f.Link(In("a.txt"), "sub");
+       },
+       false},
+      {"a dangling link", [](const TempFolder& f) { f.Link(In("a.txt"), "nowhere.txt"); }, false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    TempFolder folder;
+    row.prepare(folder);
+    TreeState expected = folder.State();
+    if (row.renamed) {
+      expected[In("b.txt")] = expected[In("a.txt")];
+      expected.erase(In("a.txt"));
+    }
+
+    EXPECT_EQ(SafeRenameFile(folder.Text("a.txt"), folder.Text("b.txt")), row.renamed);
+    EXPECT_EQ(folder.State(), expected);
   }
 }
 
 TEST_P(RenameTest, RefusesAMissingFile) {
   TempFolder folder;
-  EXPECT_FALSE(SafeRenameFile(folder.Path("a.txt"), folder.Path("b.txt")));
-  EXPECT_TRUE(folder.State().empty());
+  EXPECT_FALSE(SafeRenameFile(folder.Text("a.txt"), folder.Text("b.txt")));
+  EXPECT_EQ(folder.State(), TempFolder::WithFolder({}));
 }
 
 TEST_P(RenameTest, WritesNamesAsUtf8AndRefusesNamesWithoutAnEncoding) {
   TempFolder folder;
-  folder.Write("a.txt", "content of a");
-  const std::u16string prefix = folder.Path("");
+  folder.Write(In("a.txt"), "content of a");
+  const std::u16string prefix = folder.Text("");
 
   EXPECT_FALSE(SafeRenameFile(prefix + u"a.txt", prefix + u"x\xD800.txt"));
   EXPECT_TRUE(SafeRenameFile(prefix + u"a.txt", prefix + u"\u00E9\U0001F600\u306E.txt"));
-  EXPECT_EQ(folder.State(), (FolderState{{"\xC3\xA9\xF0\x9F\x98\x80\xE3\x81\xAE.txt", "content of a"}}));
+  EXPECT_EQ(folder.State(), TempFolder::WithFolder({{"\xC3\xA9\xF0\x9F\x98\x80\xE3\x81\xAE.txt", "content of a"}}));
+  // An escaped byte is written as that byte, and a real U+FFFD as its own three bytes.
+  EXPECT_TRUE(SafeRenameFile(prefix + u"\u00E9\U0001F600\u306E.txt", prefix + u"caf\xDCE9\uFFFD.txt"));
+  EXPECT_EQ(folder.State(), TempFolder::WithFolder({{"caf\xE9\xEF\xBF\xBD.txt", "content of a"}}));
 }
 
 INSTANTIATE_TEST_SUITE_P(EachMethod, RenameTest,
                          ::testing::Values(RenameMethod::NoReplaceRename, RenameMethod::LinkThenUnlink,
-                                           RenameMethod::CheckThenRename),
+                                           RenameMethod::ReserveThenRename),
                          [](const ::testing::TestParamInfo<RenameMethod>& info) {
                            switch (info.param) {
                              case RenameMethod::NoReplaceRename: return "NoReplaceRename";
                              case RenameMethod::LinkThenUnlink: return "LinkThenUnlink";
-                             case RenameMethod::CheckThenRename: return "CheckThenRename";
+                             case RenameMethod::ReserveThenRename: return "ReserveThenRename";
                            }
                            return "Unknown";
                          });
+
+// --- Another program at work between the steps of a rename ---
+
+TEST(RenameFallBacks, ActOnlyOnTheFilesTheyChecked) {
+  struct Row {
+    const char* what;
+    RenameMethod method;
+    FileOpsStep step;
+    std::function<void(const TempFolder&)> otherProgram;
+    TreeState expected;
+  };
+  const TreeState newVersion = {{"a.txt", "new version of a"}};
+  const Row rows[] = {
+      {"reserving: another program saves its file under the new name", RenameMethod::ReserveThenRename,
+       FileOpsStep::NameReserved, [](const TempFolder& f) { SaveOver(f, "b.txt", "saved by another program"); },
+       {{"a.txt", "content of a"}, {"b.txt", "saved by another program"}}},
+      {"reserving: another program writes into the new name", RenameMethod::ReserveThenRename,
+       FileOpsStep::NameReserved, [](const TempFolder& f) { f.Write(In("b.txt"), "written by another program"); },
+       {{"a.txt", "content of a"}, {"b.txt", "written by another program"}}},
+      {"reserving: another program saves a new version of the old name", RenameMethod::ReserveThenRename,
+       FileOpsStep::NameReserved, [](const TempFolder& f) { SaveOver(f, "a.txt", "new version of a"); }, newVersion},
+      {"reserving: the old name became a folder", RenameMethod::ReserveThenRename, FileOpsStep::SourceChecked,
+       [](const TempFolder& f) { ReplaceWithAFolder(f, "a.txt"); }, {{"a.txt", "<folder>"}}},
+      {"linking: another program saves a new version of the old name", RenameMethod::LinkThenUnlink,
+       FileOpsStep::Linked, [](const TempFolder& f) { SaveOver(f, "a.txt", "new version of a"); }, newVersion},
+      {"linking: the old name holds another file before the link", RenameMethod::LinkThenUnlink,
+       FileOpsStep::SourceChecked, [](const TempFolder& f) { SaveOver(f, "a.txt", "new version of a"); }, newVersion},
+      {"linking: the old name became a folder", RenameMethod::LinkThenUnlink, FileOpsStep::SourceChecked,
+       [](const TempFolder& f) { ReplaceWithAFolder(f, "a.txt"); }, {{"a.txt", "<folder>"}}},
+      {"no-replace rename: the old name holds another file", RenameMethod::NoReplaceRename,
+       FileOpsStep::SourceChecked, [](const TempFolder& f) { SaveOver(f, "a.txt", "new version of a"); }, newVersion},
+      {"no-replace rename: the old name became a folder", RenameMethod::NoReplaceRename, FileOpsStep::SourceChecked,
+       [](const TempFolder& f) { ReplaceWithAFolder(f, "a.txt"); }, {{"a.txt", "<folder>"}}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    TempFolder folder;
+    folder.Write(In("a.txt"), "content of a");
+    int calls = 0;
+    FileOpsTestHooks hooks;
+    hooks.firstRenameMethod = row.method;
+    hooks.betweenSteps = [&](FileOpsStep step) {
+      if (step == row.step && calls++ == 0) row.otherProgram(folder);
+    };
+    internal::SetFileOpsHooksForTesting(hooks);
+
+    EXPECT_FALSE(SafeRenameFile(folder.Text("a.txt"), folder.Text("b.txt")));
+    internal::SetFileOpsHooksForTesting({});
+    EXPECT_EQ(calls, 1) << "the rename never reached that step";
+    EXPECT_EQ(folder.State(), TempFolder::WithFolder(row.expected));
+  }
+}
 
 // --- Copy, once through each method the copy can fall back to ---
 
@@ -194,33 +282,108 @@ class CopyTest : public HooksReset, public ::testing::WithParamInterface<CopyMet
   FileOpsTestHooks hooks_;
 };
 
-TEST_P(CopyTest, CopiesContentAndPermissionBitsAndLeavesTheSource) {
+TEST_P(CopyTest, CopiesContentModificationTimeAndPermissionBitsAndLeavesTheSource) {
   struct Row {
     const char* what;
     std::size_t size;
     mode_t mode;
+    mode_t copyMode;
   };
   // Larger than one read buffer and not a multiple of it, so every loop turns more than once.
   const Row rows[] = {
-      {"several steps of content", 300 * 1024 + 17, 0750},
-      {"an empty file", 0, 0640},
-      {"a read-only file", 5000, 0444},
+      {"several steps of content", 300 * 1024 + 17, 0750, 0750},
+      {"an empty file", 0, 0640, 0640},
+      {"a read-only file", 5000, 0444, 0444},
+      {"a file that runs as its owner", 5000, 04755, 0755},
   };
-  const mode_t mask = umask(0);
-  umask(mask);
+  // A strict mask of the user's does not narrow what the source allows.
+  const mode_t mask = umask(077);
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
     TempFolder folder;
     const std::string content = Pattern(row.size, 'a');
-    folder.Write("a.txt", content);
+    folder.Write(In("a.txt"), content);
     ASSERT_EQ(chmod(folder.Native("a.txt").c_str(), row.mode), 0);
+    const timespec times[2] = {{1000000000, 0}, {1234567890, 123456789}};
+    ASSERT_EQ(utimensat(AT_FDCWD, folder.Native("a.txt").c_str(), times, 0), 0);
 
-    EXPECT_TRUE(SafeCopyFile(folder.Path("a.txt"), folder.Path("copy of a.txt")));
-    EXPECT_EQ(folder.State(), (FolderState{{"a.txt", content}, {"copy of a.txt", content}}));
+    EXPECT_TRUE(SafeCopyFile(folder.Text("a.txt"), folder.Text("copy of a.txt")));
+    EXPECT_EQ(folder.State(), TempFolder::WithFolder({{"a.txt", content}, {"copy of a.txt", content}}));
     struct stat copy {};
     ASSERT_EQ(stat(folder.Native("copy of a.txt").c_str(), &copy), 0);
-    EXPECT_EQ(copy.st_mode & 07777, row.mode & ~mask);
+    EXPECT_EQ(copy.st_mode & 07777, row.copyMode);
+    EXPECT_EQ(copy.st_mtim.tv_sec, times[1].tv_sec);
+    EXPECT_EQ(copy.st_mtim.tv_nsec, times[1].tv_nsec);
   }
+  umask(mask);
+}
+
+bool SameContent(const std::string& onePath, const std::string& otherPath) {
+  std::ifstream one(onePath, std::ios::binary);
+  std::ifstream other(otherPath, std::ios::binary);
+  std::vector<char> a(1 << 20);
+  std::vector<char> b(1 << 20);
+  while (one && other) {
+    one.read(a.data(), static_cast<std::streamsize>(a.size()));
+    other.read(b.data(), static_cast<std::streamsize>(b.size()));
+    if (one.gcount() != other.gcount() || !std::equal(a.begin(), a.begin() + one.gcount(), b.begin())) return false;
+  }
+  return one.eof() && other.eof();
+}
+
+// Content from the middle of a 64 MiB hole: a copy that writes the hole out takes 16,000 times
+// the blocks.
+TEST_P(CopyTest, CopiesOnlyTheDataOfASparseFile) {
+  TempFolder folder;
+  const std::string data = Pattern(4096, 's');
+  {
+    const int fd = open(folder.Native("a.img").c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(pwrite(fd, data.data(), data.size(), 32 << 20), static_cast<ssize_t>(data.size()));
+    ASSERT_EQ(ftruncate(fd, (64 << 20) + 4096), 0);
+    close(fd);
+  }
+  struct stat source {};
+  ASSERT_EQ(stat(folder.Native("a.img").c_str(), &source), 0);
+  if (source.st_blocks * 512 >= source.st_size) GTEST_SKIP() << "this file system keeps no holes";
+
+  EXPECT_TRUE(SafeCopyFile(folder.Text("a.img"), folder.Text("b.img")));
+  struct stat copy {};
+  ASSERT_EQ(stat(folder.Native("b.img").c_str(), &copy), 0);
+  EXPECT_EQ(copy.st_size, source.st_size);
+  EXPECT_LE(copy.st_blocks, source.st_blocks + 16);
+  EXPECT_TRUE(SameContent(folder.Native("a.img"), folder.Native("b.img")));
+}
+
+const TempFolder* watchedFolder = nullptr;
+std::vector<TreeState> statesDuringCopy;
+
+// Whoever looks into the folder while a copy is written sees no file under its name, only one
+// that says what it is.
+TEST_P(CopyTest, ShowsNoPartialFileUnderItsName) {
+  TempFolder folder;
+  const std::string content = Pattern(64 * 1024, 'p');
+  folder.Write(In("a.txt"), content);
+  watchedFolder = &folder;
+  statesDuringCopy.clear();
+  hooks_.copyChunkLimit = 16 * 1024;
+  hooks_.afterCopyChunk = [](std::uint64_t) {
+    statesDuringCopy.push_back(watchedFolder->State());
+    return true;
+  };
+  Apply();
+
+  EXPECT_TRUE(SafeCopyFile(folder.Text("a.txt"), folder.Text("copy of a.txt")));
+  ASSERT_EQ(statesDuringCopy.size(), 4u);
+  for (const TreeState& state : statesDuringCopy) {
+    EXPECT_EQ(state.count(In("copy of a.txt")), 0u);
+    ASSERT_EQ(state.size(), TempFolder::WithFolder({{"a.txt", content}}).size() + 1);
+    const auto partial = std::find_if(state.begin(), state.end(), [](const auto& entry) {
+      return entry.first.starts_with(In(".copy of a.txt.quillmark-partial-"));
+    });
+    EXPECT_NE(partial, state.end());
+  }
+  EXPECT_EQ(folder.State(), TempFolder::WithFolder({{"a.txt", content}, {"copy of a.txt", content}}));
 }
 
 std::uint64_t bytesAtFailure = 0;
@@ -228,8 +391,8 @@ std::uint64_t bytesAtFailure = 0;
 TEST_P(CopyTest, RemovesItsPartialTargetWhenAWriteFailsHalfWay) {
   TempFolder folder;
   const std::string content = Pattern(64 * 1024, 'b');
-  folder.Write("a.txt", content);
-  folder.Write("b.txt", "content of b");
+  folder.Write(In("a.txt"), content);
+  folder.Write(In("b.txt"), "content of b");
   bytesAtFailure = 0;
   hooks_.copyChunkLimit = 4096;
   hooks_.afterCopyChunk = [](std::uint64_t written) {
@@ -239,9 +402,9 @@ TEST_P(CopyTest, RemovesItsPartialTargetWhenAWriteFailsHalfWay) {
   };
   Apply();
 
-  EXPECT_FALSE(SafeCopyFile(folder.Path("a.txt"), folder.Path("copy of a.txt")));
+  EXPECT_FALSE(SafeCopyFile(folder.Text("a.txt"), folder.Text("copy of a.txt")));
   EXPECT_EQ(bytesAtFailure, 8192u);
-  EXPECT_EQ(folder.State(), (FolderState{{"a.txt", content}, {"b.txt", "content of b"}}));
+  EXPECT_EQ(folder.State(), TempFolder::WithFolder({{"a.txt", content}, {"b.txt", "content of b"}}));
 }
 
 INSTANTIATE_TEST_SUITE_P(EachMethod, CopyTest,
@@ -249,6 +412,7 @@ INSTANTIATE_TEST_SUITE_P(EachMethod, CopyTest,
                                            CopyMethod::ReadWrite),
                          [](const ::testing::TestParamInfo<CopyMethod>& info) {
                            switch (info.param) {
+                             case CopyMethod::Clone: return "Clone";
                              case CopyMethod::CopyFileRange: return "CopyFileRange";
                              case CopyMethod::SendFile: return "SendFile";
                              case CopyMethod::ReadWrite: return "ReadWrite";
@@ -265,22 +429,22 @@ TEST(SafeCopyFile, RefusesWithoutTouchingAnything) {
   };
   const auto nothing = [](const TempFolder&) {};
   const Row rows[] = {
-      {"onto an existing file", [](const TempFolder& f) { f.Write("b.txt", "content of b"); }, "a.txt",
+      {"onto an existing file", [](const TempFolder& f) { f.Write(In("b.txt"), "content of b"); }, "a.txt",
        "b.txt"},
       {"onto itself", nothing, "a.txt", "a.txt"},
-      {"onto a folder", [](const TempFolder& f) { f.Folder("b.txt"); }, "a.txt", "b.txt"},
+      {"onto a folder", [](const TempFolder& f) { f.Folder(In("b.txt")); }, "a.txt", "b.txt"},
       {"onto a link to another file",
        [](const TempFolder& f) {
-         f.Write("other.txt", "content of other");
-         f.Link("b.txt", "other.txt");
+         f.Write(In("other.txt"), "content of other");
+         f.Link(In("b.txt"), "other.txt");
        },
        "a.txt", "b.txt"},
-      {"onto a dangling link", [](const TempFolder& f) { f.Link("b.txt", "nowhere.txt"); }, "a.txt",
+      {"onto a dangling link", [](const TempFolder& f) { f.Link(In("b.txt"), "nowhere.txt"); }, "a.txt",
        "b.txt"},
-      {"into a sub folder", [](const TempFolder& f) { f.Folder("sub"); }, "a.txt", "sub/a.txt"},
+      {"into a sub folder", [](const TempFolder& f) { f.Folder(In("sub")); }, "a.txt", "sub/a.txt"},
       {"into the parent folder", nothing, "a.txt", "../a.txt"},
       {"from a missing file", nothing, "missing.txt", "b.txt"},
-      {"from a folder", [](const TempFolder& f) { f.Folder("sub"); }, "sub", "b.txt"},
+      {"from a folder", [](const TempFolder& f) { f.Folder(In("sub")); }, "sub", "b.txt"},
       {"from a named pipe, without waiting for a writer",
        [](const TempFolder& f) { ASSERT_EQ(mkfifo(f.Native("pipe").c_str(), 0600), 0); }, "pipe",
        "b.txt"},
@@ -288,37 +452,68 @@ TEST(SafeCopyFile, RefusesWithoutTouchingAnything) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
     TempFolder folder;
-    folder.Write("a.txt", "content of a");
+    folder.Write(In("a.txt"), "content of a");
     row.prepare(folder);
-    const FolderState before = folder.State();
+    const TreeState before = folder.State();
 
-    EXPECT_FALSE(SafeCopyFile(folder.Path(row.source), folder.Path(row.target)));
+    EXPECT_FALSE(SafeCopyFile(folder.Text(row.source), folder.Text(row.target)));
     EXPECT_EQ(folder.State(), before);
-    EXPECT_FALSE(folder.ParentHolds("a.txt"));
+  }
+}
+
+TEST(SafeCopyFile, TakesNoNameThatAnotherProgramTookWhileItWrote) {
+  struct Row {
+    const char* what;
+    RenameMethod method;
+    std::function<void(const TempFolder&)> otherProgram;
+  };
+  const Row rows[] = {
+      {"moved by a no-replace rename", RenameMethod::NoReplaceRename,
+       [](const TempFolder& f) { f.Write(In("b.txt"), "written by another program"); }},
+      {"moved by linking", RenameMethod::LinkThenUnlink,
+       [](const TempFolder& f) { SaveOver(f, "b.txt", "written by another program"); }},
+      {"moved by reserving the name", RenameMethod::ReserveThenRename,
+       [](const TempFolder& f) { f.Write(In("b.txt"), "written by another program"); }},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    TempFolder folder;
+    folder.Write(In("a.txt"), "content of a");
+    FileOpsTestHooks hooks;
+    hooks.firstRenameMethod = row.method;
+    hooks.betweenSteps = [&](FileOpsStep step) {
+      if (step == FileOpsStep::CopyWritten) row.otherProgram(folder);
+    };
+    internal::SetFileOpsHooksForTesting(hooks);
+
+    EXPECT_FALSE(SafeCopyFile(folder.Text("a.txt"), folder.Text("b.txt")));
+    internal::SetFileOpsHooksForTesting({});
+    EXPECT_EQ(folder.State(),
+              TempFolder::WithFolder({{"a.txt", "content of a"}, {"b.txt", "written by another program"}}));
   }
 }
 
 TEST(SafeCopyFile, RefusesAnUnreadableSource) {
   TempFolder folder;
-  folder.Write("a.txt", "content of a");
+  folder.Write(In("a.txt"), "content of a");
   ASSERT_EQ(chmod(folder.Native("a.txt").c_str(), 0), 0);
   // The superuser reads any file, so there is nothing to refuse when the tests run as root.
   if (access(folder.Native("a.txt").c_str(), R_OK) == 0) GTEST_SKIP() << "permissions are not enforced";
 
-  EXPECT_FALSE(SafeCopyFile(folder.Path("a.txt"), folder.Path("b.txt")));
-  EXPECT_FALSE(fs::exists(folder.Native("b.txt")));
+  EXPECT_FALSE(SafeCopyFile(folder.Text("a.txt"), folder.Text("b.txt")));
+  EXPECT_FALSE(std::filesystem::exists(folder.Native("b.txt")));
   ASSERT_EQ(chmod(folder.Native("a.txt").c_str(), 0600), 0);
-  EXPECT_EQ(folder.State(), (FolderState{{"a.txt", "content of a"}}));
+  EXPECT_EQ(folder.State(), TempFolder::WithFolder({{"a.txt", "content of a"}}));
 }
 
 TEST(SafeCopyFile, WritesNamesAsUtf8AndRefusesNamesWithoutAnEncoding) {
   TempFolder folder;
-  folder.Write("a.txt", "content of a");
-  const std::u16string prefix = folder.Path("");
+  folder.Write(In("a.txt"), "content of a");
+  const std::u16string prefix = folder.Text("");
 
   EXPECT_FALSE(SafeCopyFile(prefix + u"a.txt", prefix + u"x\xDC00.txt"));
   EXPECT_TRUE(SafeCopyFile(prefix + u"a.txt", prefix + u"\u00E9\U0001F600\u306E.txt"));
-  EXPECT_EQ(folder.State(), (FolderState{{"a.txt", "content of a"},
+  EXPECT_EQ(folder.State(), TempFolder::WithFolder({{"a.txt", "content of a"},
                                          {"\xC3\xA9\xF0\x9F\x98\x80\xE3\x81\xAE.txt", "content of a"}}));
 }
 

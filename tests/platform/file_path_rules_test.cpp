@@ -25,6 +25,8 @@ TEST(IsPlainNameInSameFolder, AcceptsOnlyAPlainNameBehindTheOldPathsOwnFolder) {
       {"leading dash", u"/d/a.txt", u"/d/-rf", true},
       {"leading dot", u"/d/a.txt", u"/d/.hidden", true},
       {"character beyond the first plane as a surrogate pair", u"/d/a.txt", u"/d/\xD83D\xDE00.txt", true},
+      {"byte that is not UTF-8, escaped", u"/d/a.txt", u"/d/caf\xDCE9.txt", true},
+      {"replacement character", u"/d/a.txt", u"/d/caf\uFFFD.txt", true},
 
       {"empty name", u"/d/a.txt", u"/d/", false},
       {"dot", u"/d/a.txt", u"/d/.", false},
@@ -45,6 +47,7 @@ TEST(IsPlainNameInSameFolder, AcceptsOnlyAPlainNameBehindTheOldPathsOwnFolder) {
       {"lone low surrogate", u"/d/a.txt", u"/d/\xDC00"
                                           u"b.txt", false},
       {"pair in the wrong order", u"/d/a.txt", u"/d/\xDE00\xD83D.txt", false},
+      {"lone low surrogate that escapes no byte", u"/d/a.txt", u"/d/x\xDE00.txt", false},
 #ifdef _WIN32
       {"drive root", u"C:\\a.txt", u"C:\\b.txt", true},
       {"backslash folders", u"C:\\d\\a.txt", u"C:\\d\\b.txt", true},

@@ -8,7 +8,7 @@
 namespace quillmark::testing {
 namespace {
 
-const std::string kFolderSlash = std::string(RealWorld::kFolder) + "/";
+const std::string kFolderSlash = std::string(TempFolder::kFolder) + "/";
 
 Item FolderIn(const std::string& name) { return {Item::Folder, kFolderSlash + name, ""}; }
 Item LinkIn(const std::string& name, const std::string& target) {
@@ -29,7 +29,8 @@ const Scenario kCollisions[] = {
      GivenNames{{u"00.txt", u"01.txt"}},
      {{"01.txt", "00.txt"}, {"02.txt", "01.txt"}},
      {{"01.txt", "00.txt"}}},
-    // Renumbering 01 to 02 and 02 to 03: the first name is still taken when its turn comes.
+    // Renumbering 01 to 02 and 02 to 03: the first name is still taken when its turn comes, and
+    // it is not tried again once the second rename has freed it.
     {"ChainInReverseOrder",
      {FileIn("01.txt"), FileIn("02.txt")},
      {u"01.txt", u"02.txt"},
@@ -113,6 +114,12 @@ const Scenario kCollisions[] = {
      {FileIn("a.txt"), FolderIn("sub")},
      {u"a.txt"},
      Batch{u"sub/x"},
+     {},
+     {}},
+    {"CommonNameOfASeparatorAlone",
+     {FileIn("a.txt")},
+     {u"a.txt"},
+     Batch{u"/"},
      {},
      {}},
     {"CommonNameLeadingToTheParent",

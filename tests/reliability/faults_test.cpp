@@ -18,6 +18,12 @@
 #endif
 
 #ifndef _WIN32
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
+#include <unistd.h>
+
 #include "platform/file_ops_internal.h"
 #endif
 
@@ -80,7 +86,7 @@ internal::FileOpsTestHooks WriteFailsAfter8KiB(internal::CopyMethod method) {
 }
 #endif
 
-const std::string kFolderSlash = std::string(RealWorld::kFolder) + "/";
+const std::string kFolderSlash = std::string(TempFolder::kFolder) + "/";
 const std::vector<std::string> kFiles = {"a.txt", "b.txt", "c.txt"};
 
 // The fault always hits the middle file; it is the only one big enough to copy in several steps.
@@ -94,10 +100,10 @@ std::string ContentOf(const std::string& name) {
 struct FaultRow {
   const char* name;
   // What another program does while the confirmation is open, after the listing.
-  std::function<void(const RealWorld&)> otherProgram;
+  std::function<void(const TempFolder&)> otherProgram;
   // A permission taken away at the same moment, and given back once the command is over.
-  std::function<void(const RealWorld&)> restrict;
-  std::function<void(const RealWorld&)> lift;
+  std::function<void(const TempFolder&)> restrict;
+  std::function<void(const TempFolder&)> lift;
   std::optional<int> copyMethod;  // for a write that fails half-way: the copy method it hits
   // The entries (1 = a.txt, 2 = b.txt, 3 = c.txt) that take their new names N1.txt to N3.txt.
   std::vector<int> renamed;
@@ -105,36 +111,78 @@ struct FaultRow {
 };
 void PrintTo(const FaultRow& row, std::ostream* os) { *os << row.name; }
 
-void SetMode(const RealWorld& world, const std::string& relative, fs::perms perms) {
+void SetMode(const TempFolder& world, const std::string& relative, fs::perms perms) {
   fs::permissions(world.Path(relative), perms, fs::perm_options::replace);
 }
 
+#ifndef _WIN32
+void ReplaceB(const TempFolder& world, void (*make)(const fs::path&)) {
+  const fs::path b = world.Path(kFolderSlash + "b.txt");
+  fs::remove(b);
+  make(b);
+}
+
+void MakeSocket(const fs::path& path) {
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  const std::string native = path.string();
+  ASSERT_LT(native.size(), sizeof(address.sun_path));
+  native.copy(address.sun_path, native.size());
+  const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_GE(fd, 0);
+  EXPECT_EQ(bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)), 0);
+  close(fd);
+}
+#endif
+
 const FaultRow kFaults[] = {
     {"FileDeletedByAnotherProgram",
-     [](const RealWorld& w) { fs::remove(w.Path(kFolderSlash + "b.txt")); },
+     [](const TempFolder& w) { fs::remove(w.Path(kFolderSlash + "b.txt")); },
      nullptr, nullptr, std::nullopt, {1, 3}, {1, 3}},
     {"FileRenamedByAnotherProgram",
-     [](const RealWorld& w) { fs::rename(w.Path(kFolderSlash + "b.txt"), w.Path(kFolderSlash + "b moved.txt")); },
+     [](const TempFolder& w) { fs::rename(w.Path(kFolderSlash + "b.txt"), w.Path(kFolderSlash + "b moved.txt")); },
      nullptr, nullptr, std::nullopt, {1, 3}, {1, 3}},
     {"NewNameTakenByAnotherProgram",
-     [](const RealWorld& w) { w.Write(kFolderSlash + "N2.txt", "written by another program"); },
+     [](const TempFolder& w) { w.Write(kFolderSlash + "N2.txt", "written by another program"); },
      nullptr, nullptr, std::nullopt, {1, 3}, {1, 3}},
+#ifndef _WIN32
+    // A file is listed, then something that is not one stands under its name: the command skips it.
+    {"FileReplacedByAFolder",
+     [](const TempFolder& w) { ReplaceB(w, [](const fs::path& p) { fs::create_directory(p); }); },
+     nullptr, nullptr, std::nullopt, {1, 3}, {1, 3}},
+    {"FileReplacedByAFifo",
+     [](const TempFolder& w) { ReplaceB(w, [](const fs::path& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); }); },
+     nullptr, nullptr, std::nullopt, {1, 3}, {1, 3}},
+    {"FileReplacedByASocket",
+     [](const TempFolder& w) { ReplaceB(w, MakeSocket); },
+     nullptr, nullptr, std::nullopt, {1, 3}, {1, 3}},
+    // The null device's numbers; where the sandbox forbids making one, the name is simply gone.
+    {"FileReplacedByADevice",
+     [](const TempFolder& w) { ReplaceB(w, [](const fs::path& p) { mknod(p.c_str(), S_IFCHR | 0600, makedev(1, 3)); }); },
+     nullptr, nullptr, std::nullopt, {1, 3}, {1, 3}},
+    {"FileReplacedByALinkToAFolder",
+     [](const TempFolder& w) {
+       w.Folder("outside/sub");
+       ReplaceB(w, [](const fs::path& p) { fs::create_symlink("../outside/sub", p); });
+     },
+     nullptr, nullptr, std::nullopt, {1, 3}, {1, 3}},
+#endif
     {"FolderMovedAwayByAnotherProgram",
-     [](const RealWorld& w) { fs::rename(w.Path(RealWorld::kFolder), w.Path("moved away")); },
+     [](const TempFolder& w) { fs::rename(w.Path(TempFolder::kFolder), w.Path("moved away")); },
      nullptr, nullptr, std::nullopt, {}, {}},
     {"FolderDeletedByAnotherProgram",
-     [](const RealWorld& w) { fs::remove_all(w.Path(RealWorld::kFolder)); },
+     [](const TempFolder& w) { fs::remove_all(w.Path(TempFolder::kFolder)); },
      nullptr, nullptr, std::nullopt, {}, {}},
     {"ReadOnlyFolder", nullptr,
-     [](const RealWorld& w) { SetMode(w, RealWorld::kFolder, fs::perms::owner_read | fs::perms::owner_exec); },
-     [](const RealWorld& w) { SetMode(w, RealWorld::kFolder, fs::perms::owner_all); },
+     [](const TempFolder& w) { SetMode(w, TempFolder::kFolder, fs::perms::owner_read | fs::perms::owner_exec); },
+     [](const TempFolder& w) { SetMode(w, TempFolder::kFolder, fs::perms::owner_all); },
      std::nullopt, {}, {}},
     // Renaming needs only the folder's permission, so only the copy fails.
     {"UnreadableSource", nullptr,
-     [](const RealWorld& w) { SetMode(w, kFolderSlash + "b.txt", fs::perms::none); },
-     [](const RealWorld& w) {
+     [](const TempFolder& w) { SetMode(w, kFolderSlash + "b.txt", fs::perms::none); },
+     [](const TempFolder& w) {
        // It may have been renamed meanwhile.
-       for (const auto& entry : fs::directory_iterator(w.Path(RealWorld::kFolder))) {
+       for (const auto& entry : fs::directory_iterator(w.Path(TempFolder::kFolder))) {
          fs::permissions(entry.path(), fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::add);
        }
      },
@@ -157,7 +205,7 @@ class Faults : public ::testing::TestWithParam<std::tuple<FaultRow, ApplyMode>> 
 
 TEST_P(Faults, CostOnlyTheFileTheyHitAndLoseNothing) {
   const auto& [row, mode] = GetParam();
-  RealWorld world;
+  TempFolder world;
   std::vector<FileListEntry> entries;
   for (const std::string& name : kFiles) {
     world.Write(kFolderSlash + name, ContentOf(name));

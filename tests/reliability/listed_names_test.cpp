@@ -1,5 +1,6 @@
 // Names that are not UTF-8 as the window's file list really shows them, handed to a command: the
-// odd-name table spells such names the same way, and this keeps it honest.
+// odd-name table spells such names the same way (each stray byte escaped, nothing lost), and this
+// keeps it honest.
 #include <gtest/gtest.h>
 
 #include "engine/batch_rename.h"
@@ -11,10 +12,10 @@
 namespace quillmark::testing {
 namespace {
 
-TEST(ListedNames, NamesThatAreNotUtf8AreListedWithTheirEscapedBytesAndLoseNothing) {
+TEST(ListedNames, NamesThatAreNotUtf8AreListedWithoutLossAndEachIsRenamed) {
   const std::vector<std::string> names = {"caf\xE9.txt", "\xFF\xFE", "plain.txt", "mixed\xC3.\xA9gz"};
-  RealWorld world;
-  for (const std::string& name : names) world.Write(std::string(RealWorld::kFolder) + "/" + name, "content of " + name);
+  TempFolder world;
+  for (const std::string& name : names) world.Write(std::string(TempFolder::kFolder) + "/" + name, "content of " + name);
 
   BrowsedFolder folder;
   ASSERT_TRUE(folder.Open(world.FolderPath()));
@@ -38,12 +39,12 @@ TEST(ListedNames, NamesThatAreNotUtf8AreListedWithTheirEscapedBytesAndLoseNothin
   RunBatchCommand(BatchRequest{u"N", ApplyMode::Rename, FileListEntries(entries), world.FolderPath()}, platform);
   const TreeState after = world.State();
 
-  // Only the one name with a faithful spelling could be renamed; it took its number in list order.
+  // Every listed text leads back to its own file, so each of them took a number.
   EXPECT_EQ(BytesLost(before, after), 0u);
   std::size_t renamed = 0;
   for (const auto& [path, content] : after) renamed += before.count(path) == 0;
-  EXPECT_EQ(renamed, 1u);
-  EXPECT_EQ(after.count(std::string(RealWorld::kFolder) + "/plain.txt"), 0u);
+  EXPECT_EQ(renamed, names.size());
+  for (const std::string& name : names) EXPECT_EQ(after.count(std::string(TempFolder::kFolder) + "/" + name), 0u);
   EXPECT_EQ(platform.fileCalls.size(), names.size());
   ++TheTally().oddNameCases;
 }

@@ -8,9 +8,12 @@
 namespace quillmark::testing {
 namespace {
 
-// Latin-1 bytes, as an old archive or another system leaves them; a desktop lists each as U+FFFD.
+// Latin-1 bytes, as an old archive or another system leaves them; the byte that is not UTF-8 is
+// listed as an escape of its own.
 const std::string kLatin1Cafe = "caf\xE9.txt";
-// The name a desktop shows for kLatin1Cafe, spelled for real with U+FFFD.
+// Its look-alikes: the same word in UTF-8, and spelled with U+FFFD, which some desktops show for
+// the byte that is not UTF-8.
+const std::string kUtf8Cafe = "caf\xC3\xA9.txt";
 const std::string kCafeWithReplacementCharacter = "caf\xEF\xBF\xBD.txt";
 const std::string kTwoStrayBytes = "\xFF\xFE";
 // U+1F600, one character of two 16-bit halves.
@@ -30,28 +33,40 @@ const Scenario kOddNames[] = {
      {FileIn(kLatin1Cafe), FileIn("cafe.txt")},
      {Text(kLatin1Cafe), u"cafe.txt"},
      Filter{u"c", u"k", FilterMode::Convert},
-     {{"cafe.txt", "kafe.txt"}},
-     {{"cafe.txt", "kafe.txt"}}},
-    // Both are listed as "caf\uFFFD.txt"; acting on the text would reach the look-alike, which
-    // the user never selected, so neither is renamed or copied.
-    {"NotUtf8BesideItsLookAlike",
-     {FileIn(kLatin1Cafe), FileIn(kCafeWithReplacementCharacter)},
+     {{kLatin1Cafe, "kaf\xE9.txt"}, {"cafe.txt", "kafe.txt"}},
+     {{kLatin1Cafe, "kaf\xE9.txt"}, {"cafe.txt", "kafe.txt"}}},
+    // Three names a desktop may show alike: each selected one is renamed or copied exactly, and
+    // its look-alikes stay as they are.
+    {"NotUtf8BesideItsLookAlikes",
+     {FileIn(kLatin1Cafe), FileIn(kUtf8Cafe), FileIn(kCafeWithReplacementCharacter)},
      {Text(kLatin1Cafe)},
      Filter{u"c", u"k", FilterMode::Convert},
-     {},
-     {}},
+     {{kLatin1Cafe, "kaf\xE9.txt"}},
+     {{kLatin1Cafe, "kaf\xE9.txt"}}},
+    {"Utf8BesideItsLookAlikes",
+     {FileIn(kLatin1Cafe), FileIn(kUtf8Cafe), FileIn(kCafeWithReplacementCharacter)},
+     {Text(kUtf8Cafe)},
+     Filter{u"c", u"k", FilterMode::Convert},
+     {{kUtf8Cafe, "kaf\xC3\xA9.txt"}},
+     {{kUtf8Cafe, "kaf\xC3\xA9.txt"}}},
+    {"ReplacementCharacterBesideItsLookAlikes",
+     {FileIn(kLatin1Cafe), FileIn(kUtf8Cafe), FileIn(kCafeWithReplacementCharacter)},
+     {Text(kCafeWithReplacementCharacter)},
+     Filter{u"c", u"k", FilterMode::Convert},
+     {{kCafeWithReplacementCharacter, "kaf\xEF\xBF\xBD.txt"}},
+     {{kCafeWithReplacementCharacter, "kaf\xEF\xBF\xBD.txt"}}},
     {"NotUtf8ByBatch",
      {FileIn(kTwoStrayBytes + ".txt"), FileIn("ok.txt")},
      {Text(kTwoStrayBytes + ".txt"), u"ok.txt"},
      Batch{u"N"},
-     {{"ok.txt", "N2.txt"}},
-     {{"ok.txt", "N2.txt"}}},
+     {{kTwoStrayBytes + ".txt", "N1.txt"}, {"ok.txt", "N2.txt"}},
+     {{kTwoStrayBytes + ".txt", "N1.txt"}, {"ok.txt", "N2.txt"}}},
     {"NotUtf8WithoutExtension",
      {FileIn(kTwoStrayBytes)},
      {Text(kTwoStrayBytes)},
      Batch{u"N"},
-     {},
-     {}},
+     {{kTwoStrayBytes, "N1.unk"}},
+     {{kTwoStrayBytes, "N1.unk"}}},
     {"NameOf255Bytes",
      {FileIn(Longest("x"))},
      {Text(Longest("x"))},

@@ -1,12 +1,11 @@
 #pragma once
 
-// Real files for the reliability tests: a fresh temporary tree that holds the folder a command
-// works in and a neighbour folder beside it, read back whole so that any change anywhere in the
-// tree shows, and the scenario runner that the collision and odd-name tables share.
+// Real files for the reliability tests: the scenario runner that the collision and odd-name tables
+// share, on a fresh temporary tree (the folder a command works in and a neighbour beside it), read
+// back whole so that any change anywhere in the tree shows.
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <functional>
 #include <map>
 #include <set>
@@ -17,18 +16,13 @@
 #include "engine/filter_rename.h"
 #include "engine/rename_table.h"
 #include "tests/fake/fake_platform.h"
+#include "tests/support/temp_folder.h"
 
 namespace quillmark {
 inline void PrintTo(ApplyMode mode, std::ostream* os) { *os << (mode == ApplyMode::Rename ? "Rename" : "Copy"); }
 }  // namespace quillmark
 
 namespace quillmark::testing {
-
-namespace fs = std::filesystem;
-
-// Every entry of the tree by its path relative to the tree (bytes as on disk, "/" between
-// folders): a regular file's content, "-> target" for a symbolic link, "<folder>" for a folder.
-using TreeState = std::map<std::string, std::string>;
 
 // The contents of the regular files of a state, each as often as it occurs.
 std::multiset<std::string> FileContents(const TreeState& state);
@@ -38,33 +32,6 @@ std::multiset<std::string> FileContents(const TreeState& state);
 // another file counts as lost.
 std::size_t BytesLost(const TreeState& before, const TreeState& after);
 
-// A temporary tree: `folder` is where the commands work, `outside` a neighbour holding a file
-// that no command may touch. Removed with everything in it when the object goes.
-class RealWorld {
- public:
-  RealWorld();
-  ~RealWorld();
-  RealWorld(const RealWorld&) = delete;
-  RealWorld& operator=(const RealWorld&) = delete;
-
-  // Paths relative to the tree; names are bytes, so they may be names no text can spell.
-  fs::path Path(const std::string& relative) const { return root_ / fs::path(relative); }
-  void Write(const std::string& relative, const std::string& content) const;
-  void Folder(const std::string& relative) const;
-  void Link(const std::string& relative, const std::string& target) const;
-  void HardLink(const std::string& relative, const std::string& existing) const;
-
-  TreeState State() const;
-
-  // The folder's path as the window's directory list would give it.
-  std::u16string FolderPath() const;
-
-  static constexpr const char* kFolder = "folder";
-
- private:
-  fs::path root_;
-};
-
 // The effect of one file operation on a state: the entry `from` of the folder goes to (rename)
 // or is copied to (copy) the entry `to`. Names are bytes.
 struct Effect {
@@ -73,8 +40,8 @@ struct Effect {
 };
 TreeState WithEffects(TreeState state, const std::vector<Effect>& effects, ApplyMode mode);
 
-// A name in the folder as a text: UTF-8 bytes decoded to UTF-16.
-std::u16string Text(const std::string& utf8);
+// A name in the folder as the file list shows it: the bytes decoded losslessly to 16-bit text.
+std::u16string Text(const std::string& bytes);
 
 // The three ways a scenario drives the engine.
 struct GivenNames {  // CollectSelection, new names set by hand, then RenameFiles/CopyFiles
@@ -98,7 +65,7 @@ struct Item {
 };
 
 inline Item FileIn(const std::string& name) {
-  return {Item::File, std::string(RealWorld::kFolder) + "/" + name, "content of " + name};
+  return {Item::File, std::string(TempFolder::kFolder) + "/" + name, "content of " + name};
 }
 
 // One case: the tree, the texts the file list shows for the selected files (in list order; the
