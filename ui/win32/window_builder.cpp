@@ -123,14 +123,21 @@ RECT PlaceInWindow(const WindowLayout& layout, const ControlLayout& control) {
   return place;
 }
 
-// The field of a drop-down list is as high as its font makes it; give it the table's height.
+// The field of a drop-down list is as high as its font makes it; give it the table's height. How
+// the item height maps to the closed height differs between systems, so the difference is
+// measured and corrected until it is gone.
 void SetClosedHeight(HWND comboBox, int height) {
-  RECT closed;
-  GetWindowRect(comboBox, &closed);
-  const LRESULT field = SendMessageW(comboBox, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0);
-  if (field == CB_ERR) return;
-  const LRESULT wanted = field + (height - (closed.bottom - closed.top));
-  if (wanted > 0) SendMessageW(comboBox, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), wanted);
+  // Wine reports the item height two pixels above the one it was given, so the next setting
+  // starts from the last one set rather than from what is read back.
+  LRESULT field = SendMessageW(comboBox, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0);
+  for (int attempt = 0; attempt < 4 && field != CB_ERR; ++attempt) {
+    RECT closed;
+    GetWindowRect(comboBox, &closed);
+    const int difference = height - (closed.bottom - closed.top);
+    if (difference == 0 || field + difference <= 0) return;
+    field += difference;
+    SendMessageW(comboBox, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), field);
+  }
 }
 
 }  // namespace
