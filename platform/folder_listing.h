@@ -8,7 +8,8 @@
 namespace quillmark {
 
 // What one reading of a folder finds, in the order the file system hands it out. Both lists leave
-// out hidden entries (names that begin with a dot, which also drops "." and "..").
+// out hidden entries: on Windows those marked hidden or system, elsewhere names that begin with a
+// dot; "." and ".." never appear.
 struct FolderListing {
   // Regular files and links to regular files: the entries the commands may act on.
   std::vector<std::u16string> files;
@@ -17,7 +18,7 @@ struct FolderListing {
 };
 
 // Reads `folder` (an absolute path) once and sorts its entries into files and folders, each name
-// as the lossless 16-bit text of NameFromBytes. Anything else (a dangling link, a device, a socket)
+// as the lossless 16-bit text of NameFromBytes (on Windows the system's own 16-bit name). Anything else (a dangling link, a device, a socket)
 // is left out. Returns nullopt when the folder cannot be read. It never sorts and never follows the
 // folder anywhere: a name is looked at more closely only when the listing does not tell its kind.
 std::optional<FolderListing> ListFolder(std::u16string_view folder);

@@ -1,0 +1,325 @@
+#include "ui/win32/rename.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tests/fake/fake_platform.h"
+#include "tests/ui/win32/window_test_support.h"
+
+namespace quillmark {
+namespace {
+
+using testing::Click;
+using testing::Control;
+using testing::FakePlatform;
+using testing::ListRows;
+using testing::RunQueuedMessages;
+using testing::SelectedRows;
+using testing::ShownMessage;
+using testing::TempFolder;
+using testing::TextOf;
+using Rows = std::vector<std::u16string>;
+
+struct Place {
+  const char* name;
+  int left, top, width, height;  // pixels in the window's client area
+  std::optional<std::u16string> caption;
+};
+
+// The places at 96 dots per inch (15 twips to the pixel); a control inside a frame stands at the
+// frame's place plus its own.
+const Place kRenamePlaces[] = {
+    {"drvList", 16, 8, 137, 23, std::nullopt},
+    {"filList", 168, 8, 169, 230, std::nullopt},
+    {"refrsh", 176, 240, 153, 24, u"Refresh "},
+    {"cmdBatchRename", 352, 296, 169, 25, u" Batch Rename"},
+    {"chkCopy", 352, 344, 165, 25, u"Rename To Copy"},
+    {"dirList", 16, 37, 137, 227, std::nullopt},
+    {"BatchOptions", 352, 224, 169, 65, u"Common Name"},
+    {"batxt", 360, 256, 153, 25, u"Type new name here"},
+    {"cmdFilter", 352, 176, 169, 25, u"Filter and  Rename"},
+    {"frmFilterOptions", 352, 8, 169, 161, u"Filter Options"},
+    {"chrB", 472, 40, 33, 32, u""},
+    {"chrA", 400, 40, 33, 32, u""},
+    {"delopt", 360, 120, 153, 25, u" Delete A"},
+    {"convopt", 360, 88, 153, 25, u" Convert A to B "},
+    {"Labelb", 440, 40, 25, 32, u"B"},
+    {"Labela", 368, 40, 25, 32, u"A"},
+    {"lblAbout", 176, 344, 105, 33, u"About"},
+};
+
+RECT PlaceInClient(HWND control, HWND window) {
+  RECT box;
+  GetWindowRect(control, &box);
+  MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&box), 2);
+  return box;
+}
+
+std::string NameOf(HWND window, HWND control) {
+  for (const Place& place : kRenamePlaces) {
+    if (FindNamedControl(window, place.name) == control) return place.name;
+  }
+  return "?";
+}
+
+// Three files and a sub-folder, staged before the window lists them.
+struct StagedFolder : TempFolder {
+  StagedFolder() {
+    Files({"banana.txt", "apple.txt", "cherry.txt"});
+    Folder("sub");
+  }
+};
+
+class RenameWindowTest : public ::testing::Test {
+ protected:
+  ~RenameWindowTest() override { EXPECT_EQ(fake_.unexpectedMessages, 0); }
+
+  HWND Of(const char* name) const { return Control(window_.window(), name); }
+  void Command(const char* name, int code) {
+    const HWND control = Of(name);
+    SendMessageW(window_.window(), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(control), code),
+                 reinterpret_cast<LPARAM>(control));
+    RunQueuedMessages();
+  }
+
+  StagedFolder folder_;
+  FakePlatform fake_;
+  Rename window_{fake_, folder_.Path()};
+};
+
+TEST_F(RenameWindowTest, ControlsStandWhereTheLayoutPutsThemWithTheirCaptions) {
+  const HWND window = window_.window();
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(TextOf(window), u"Quillmark 2000");
+  RECT client;
+  GetClientRect(window, &client);
+  EXPECT_EQ(client.right, 537);
+  EXPECT_EQ(client.bottom, 374);
+  const LONG_PTR style = GetWindowLongPtrW(window, GWL_STYLE);
+  EXPECT_EQ(style & (WS_MAXIMIZEBOX | WS_THICKFRAME), 0);
+  EXPECT_NE(style & WS_MINIMIZEBOX, 0);
+
+  for (const Place& place : kRenamePlaces) {
+    SCOPED_TRACE(place.name);
+    const HWND control = Control(window, place.name);
+    ASSERT_NE(control, nullptr);
+    const RECT box = PlaceInClient(control, window);
+    EXPECT_EQ(box.left, place.left);
+    EXPECT_EQ(box.top, place.top);
+    EXPECT_EQ(box.right - box.left, place.width);
+    EXPECT_EQ(box.bottom - box.top, place.height);
+    if (place.caption) {
+      EXPECT_EQ(TextOf(control), *place.caption);
+    }
+  }
+}
+
+TEST_F(RenameWindowTest, FontsAndColoursComeFromTheLayout) {
+  struct FontCase {
+    const char* name;
+    const wchar_t* family;
+    LONG height;
+    BYTE italic;
+  };
+  for (const FontCase& expected : {FontCase{"cmdFilter", L"Times New Roman", -19, TRUE},
+                                   FontCase{"chrA", L"Times New Roman", -19, TRUE},
+                                   FontCase{"batxt", L"Arial", -12, FALSE},
+                                   FontCase{"dirList", L"Arial", -12, FALSE},
+                                   FontCase{"filList", L"Arial", -11, FALSE}}) {
+    SCOPED_TRACE(expected.name);
+    LOGFONTW font{};
+    const auto handle = reinterpret_cast<HFONT>(SendMessageW(Of(expected.name), WM_GETFONT, 0, 0));
+    ASSERT_NE(GetObjectW(handle, sizeof(font), &font), 0);
+    EXPECT_STREQ(font.lfFaceName, expected.family);
+    EXPECT_EQ(font.lfHeight, expected.height);
+    EXPECT_EQ(font.lfItalic, expected.italic);
+    EXPECT_EQ(font.lfWeight, 400);
+    EXPECT_EQ(font.lfCharSet, ANSI_CHARSET);
+  }
+
+  struct ColourCase {
+    const char* name;
+    UINT message;
+    COLORREF background;
+    COLORREF text;
+  };
+  const HDC dc = CreateCompatibleDC(nullptr);
+  for (const ColourCase& expected : {ColourCase{"Labela", WM_CTLCOLORSTATIC, RGB(128, 128, 255), RGB(0, 0, 128)},
+                                     ColourCase{"convopt", WM_CTLCOLORSTATIC, RGB(128, 128, 255), RGB(0, 0, 128)},
+                                     ColourCase{"chkCopy", WM_CTLCOLORSTATIC, RGB(255, 192, 192), RGB(64, 0, 64)},
+                                     ColourCase{"filList", WM_CTLCOLORLISTBOX, RGB(255, 255, 192), RGB(0, 0, 0)},
+                                     ColourCase{"drvList", WM_CTLCOLORSTATIC, RGB(255, 224, 192),
+                                                GetSysColor(COLOR_WINDOWTEXT)}}) {
+    SCOPED_TRACE(expected.name);
+    EXPECT_NE(SendMessageW(window_.window(), expected.message, reinterpret_cast<WPARAM>(dc),
+                           reinterpret_cast<LPARAM>(Of(expected.name))),
+              0);
+    EXPECT_EQ(GetBkColor(dc), expected.background);
+    EXPECT_EQ(GetTextColor(dc), expected.text);
+  }
+  DeleteDC(dc);
+}
+
+TEST_F(RenameWindowTest, StartsOnItsFolderWithFocusOnFilterAndRename) {
+  EXPECT_EQ(GetFocus(), Of("cmdFilter"));
+  EXPECT_EQ(ListRows(Of("filList")), (Rows{u"apple.txt", u"banana.txt", u"cherry.txt"}));
+  EXPECT_TRUE(SelectedRows(Of("filList")).empty());
+  const Rows folders = ListRows(Of("dirList"));
+  ASSERT_GE(folders.size(), 2u);
+  EXPECT_EQ(folders.back(), u"sub");
+  EXPECT_EQ(TextOf(Of("batxt")), u"Type new name here");
+  EXPECT_EQ(TextOf(Of("chrA")), u"");
+  EXPECT_EQ(TextOf(Of("chrB")), u"");
+  EXPECT_TRUE(IsWindowEnabled(Of("chrB")));
+  for (const char* unchecked : {"convopt", "delopt", "chkCopy"}) {
+    EXPECT_EQ(SendMessageW(Of(unchecked), BM_GETCHECK, 0, 0), BST_UNCHECKED) << unchecked;
+  }
+  // The drive list shows the drive of the start folder, as a letter and a colon.
+  const std::u16string drive = TextOf(Of("drvList"));
+  EXPECT_EQ(drive, folder_.Path().substr(0, 2));
+}
+
+TEST_F(RenameWindowTest, TabFollowsTheLayoutOrderPastFramesAndLabels) {
+  const char* order[] = {"cmdFilter", "dirList", "chkCopy", "batxt", "cmdBatchRename", "convopt", "delopt",
+                         "chrA",      "chrB",    "refrsh",  "filList", "drvList", "cmdFilter"};
+  HWND current = Of(order[0]);
+  for (std::size_t step = 1; step < std::size(order); ++step) {
+    current = GetNextDlgTabItem(window_.window(), current, FALSE);
+    EXPECT_EQ(NameOf(window_.window(), current), order[step]);
+  }
+}
+
+TEST_F(RenameWindowTest, FilterBoxRefusesTwoCharactersWithAMessageAndEmptiesItself) {
+  for (const char* box : {"chrA", "chrB"}) {
+    SCOPED_TRACE(box);
+    fake_.messages.clear();
+    testing::SetTextOf(Of(box), u"ab");
+    RunQueuedMessages();
+    EXPECT_EQ(fake_.messages,
+              (std::vector<ShownMessage>{{u"You can only filter one character at a time, for blank spaces type spc",
+                                          MessageButtons::Ok, std::nullopt}}));
+    EXPECT_EQ(TextOf(Of(box)), u"");
+
+    fake_.messages.clear();
+    testing::SetTextOf(Of(box), u"spc");
+    EXPECT_TRUE(fake_.messages.empty());
+    EXPECT_EQ(TextOf(Of(box)), u"spc");
+  }
+}
+
+TEST_F(RenameWindowTest, CommonNameEmptiesWhenTheFocusMovesInButNotWhenTheWindowComesBack) {
+  SetFocus(Of("batxt"));
+  EXPECT_EQ(TextOf(Of("batxt")), u"");
+
+  testing::SetTextOf(Of("batxt"), u"holiday");
+  // Leaving the window and coming back hands the focus back: the typed name stays.
+  SendMessageW(window_.window(), WM_ACTIVATE, WA_INACTIVE, 0);
+  SetFocus(nullptr);
+  SendMessageW(window_.window(), WM_ACTIVATE, WA_ACTIVE, 0);
+  EXPECT_EQ(GetFocus(), Of("batxt"));
+  EXPECT_EQ(TextOf(Of("batxt")), u"holiday");
+
+  SetFocus(Of("cmdFilter"));
+  SetFocus(Of("batxt"));
+  EXPECT_EQ(TextOf(Of("batxt")), u"");
+}
+
+TEST_F(RenameWindowTest, OptionButtonsChooseOneAndSwitchB) {
+  Click(Of("delopt"));
+  EXPECT_EQ(SendMessageW(Of("delopt"), BM_GETCHECK, 0, 0), BST_CHECKED);
+  EXPECT_FALSE(IsWindowEnabled(Of("chrB")));
+
+  Click(Of("convopt"));
+  EXPECT_EQ(SendMessageW(Of("convopt"), BM_GETCHECK, 0, 0), BST_CHECKED);
+  EXPECT_EQ(SendMessageW(Of("delopt"), BM_GETCHECK, 0, 0), BST_UNCHECKED);
+  EXPECT_TRUE(IsWindowEnabled(Of("chrB")));
+
+  Click(Of("convopt"));  // a chosen option stays chosen
+  EXPECT_EQ(SendMessageW(Of("convopt"), BM_GETCHECK, 0, 0), BST_CHECKED);
+}
+
+TEST_F(RenameWindowTest, BatchRenameRenamesTheSelectedFilesOnDiskAndRereadsTheList) {
+  const HWND files = Of("filList");
+  SendMessageW(files, LB_SETSEL, TRUE, 0);
+  SendMessageW(files, LB_SETSEL, TRUE, 2);
+  testing::SetTextOf(Of("batxt"), u"trip");
+  fake_.useRealFiles = true;
+  fake_.answers = {MessageResult::Ok};
+
+  SendMessageW(Of("cmdBatchRename"), BM_CLICK, 0, 0);
+  RunQueuedMessages();
+
+  EXPECT_EQ(fake_.messages, (std::vector<ShownMessage>{{u"You are about to rename 2 file(s).",
+                                                         MessageButtons::OkCancel, u"Confirm Copy files"}}));
+  ASSERT_EQ(fake_.fileCalls.size(), 2u);
+  const std::u16string prefix = folder_.Path() + u"\\";
+  EXPECT_EQ(fake_.fileCalls[0].from, prefix + u"apple.txt");
+  EXPECT_EQ(fake_.fileCalls[0].to, prefix + u"trip1.txt");
+  EXPECT_EQ(fake_.fileCalls[1].from, prefix + u"cherry.txt");
+  EXPECT_EQ(fake_.fileCalls[1].to, prefix + u"trip2.txt");
+  EXPECT_EQ(folder_.FilesOnDisk(), (Rows{u"banana.txt", u"trip1.txt", u"trip2.txt"}));
+  EXPECT_EQ(ListRows(files), (Rows{u"banana.txt", u"trip1.txt", u"trip2.txt"}));
+  EXPECT_TRUE(SelectedRows(files).empty());
+}
+
+TEST_F(RenameWindowTest, FilterWithoutAnOptionAsksForOneAndTouchesNothing) {
+  SendMessageW(Of("filList"), LB_SETSEL, TRUE, 1);
+  testing::SetTextOf(Of("chrA"), u"a");
+  SendMessageW(Of("cmdFilter"), BM_CLICK, 0, 0);
+  RunQueuedMessages();
+  EXPECT_EQ(fake_.messages,
+            (std::vector<ShownMessage>{{u"Please check a filter option", MessageButtons::Ok, std::nullopt}}));
+  EXPECT_TRUE(fake_.fileCalls.empty());
+}
+
+TEST_F(RenameWindowTest, TypedLetterLeavesTheSelectionAndSpaceSwitchesTheEntry) {
+  const HWND files = Of("filList");
+  SetFocus(files);
+  SendMessageW(files, LB_SETSEL, TRUE, 0);
+  for (const wchar_t letter : {L'b', L'c', L'B'}) {
+    SendMessageW(files, WM_KEYDOWN, towupper(letter), 0);
+    SendMessageW(files, WM_CHAR, letter, 0);
+    SendMessageW(files, WM_KEYUP, towupper(letter), 0);
+  }
+  RunQueuedMessages();
+  EXPECT_EQ(SelectedRows(files), std::vector<int>{0});
+
+  SendMessageW(files, LB_SETCARETINDEX, 2, FALSE);
+  SendMessageW(files, WM_KEYDOWN, VK_SPACE, 0);
+  SendMessageW(files, WM_CHAR, L' ', 0);
+  SendMessageW(files, WM_KEYUP, VK_SPACE, 0);
+  EXPECT_EQ(SelectedRows(files), (std::vector<int>{0, 2}));
+}
+
+TEST_F(RenameWindowTest, OpeningAFolderByDoubleClickOrEnterShowsItsFiles) {
+  folder_.Files({"sub/inner.txt"});
+  const HWND folders = Of("dirList");
+  const Rows before = ListRows(folders);
+  SendMessageW(folders, LB_SETCURSEL, before.size() - 1, 0);  // "sub", not yet opened
+  RunQueuedMessages();
+  EXPECT_EQ(ListRows(Of("filList")), (Rows{u"apple.txt", u"banana.txt", u"cherry.txt"}));
+
+  Command("dirList", LBN_DBLCLK);
+  EXPECT_EQ(ListRows(Of("filList")), Rows{u"inner.txt"});
+  EXPECT_EQ(ListRows(folders).back(), u"sub");
+  EXPECT_EQ(SendMessageW(folders, LB_GETCURSEL, 0, 0), static_cast<LRESULT>(ListRows(folders).size() - 1));
+
+  // Enter in the folder list opens the chosen folder: here the parent, one row up.
+  SendMessageW(folders, LB_SETCURSEL, before.size() - 2, 0);
+  SetFocus(folders);
+  SendMessageW(window_.window(), WM_COMMAND, IDOK, 0);
+  EXPECT_EQ(ListRows(Of("filList")), (Rows{u"apple.txt", u"banana.txt", u"cherry.txt"}));
+}
+
+TEST_F(RenameWindowTest, RefreshShowsFilesAddedMeanwhile) {
+  folder_.Files({"date.txt"});
+  EXPECT_EQ(ListRows(Of("filList")).size(), 3u);
+  Click(Of("refrsh"));
+  EXPECT_EQ(ListRows(Of("filList")), (Rows{u"apple.txt", u"banana.txt", u"cherry.txt", u"date.txt"}));
+}
+
+}  // namespace
+}  // namespace quillmark

@@ -1,0 +1,112 @@
+#pragma once
+
+// Helpers of the Win32 window tests: a folder of files under the system's temporary folder,
+// finding controls by name, reading their texts and places, and running the queued messages.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "ui/win32/window_builder.h"
+#include "ui/win32/windows_api.h"
+
+namespace quillmark::testing {
+
+// Runs what is queued for this thread: posted messages, paints, timers.
+inline void RunQueuedMessages() {
+  MSG message;
+  while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+  }
+}
+
+inline HWND Control(HWND window, const char* name) {
+  const HWND control = FindNamedControl(window, name);
+  if (control == nullptr) ADD_FAILURE() << "no control " << name;
+  return control;
+}
+
+inline std::u16string TextOf(HWND window) {
+  std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
+  text.resize(static_cast<std::size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
+  return std::u16string(text.begin(), text.end());
+}
+
+inline void SetTextOf(HWND window, const std::u16string& text) {
+  SetWindowTextW(window, std::wstring(text.begin(), text.end()).c_str());
+}
+
+inline std::vector<std::u16string> ListRows(HWND list) {
+  std::vector<std::u16string> rows;
+  const LRESULT count = SendMessageW(list, LB_GETCOUNT, 0, 0);
+  for (LRESULT row = 0; row < count; ++row) {
+    std::wstring text(static_cast<std::size_t>(SendMessageW(list, LB_GETTEXTLEN, row, 0)) + 1, L'\0');
+    text.resize(static_cast<std::size_t>(SendMessageW(list, LB_GETTEXT, row, reinterpret_cast<LPARAM>(text.data()))));
+    rows.emplace_back(text.begin(), text.end());
+  }
+  return rows;
+}
+
+inline std::vector<int> SelectedRows(HWND list) {
+  std::vector<int> rows;
+  const LRESULT count = SendMessageW(list, LB_GETCOUNT, 0, 0);
+  for (int row = 0; row < count; ++row) {
+    if (SendMessageW(list, LB_GETSEL, row, 0) > 0) rows.push_back(row);
+  }
+  return rows;
+}
+
+// A click as the mouse gives it, in the middle of the control.
+inline void Click(HWND control) {
+  RECT box;
+  GetClientRect(control, &box);
+  const LPARAM middle = MAKELPARAM(box.right / 2, box.bottom / 2);
+  SendMessageW(control, WM_LBUTTONDOWN, MK_LBUTTON, middle);
+  SendMessageW(control, WM_LBUTTONUP, 0, middle);
+  RunQueuedMessages();
+}
+
+// A fresh folder under the system's temporary folder, removed with everything in it.
+class TempFolder {
+ public:
+  TempFolder() {
+    const std::filesystem::path base = std::filesystem::temp_directory_path();
+    for (unsigned attempt = GetTickCount(); !created_; ++attempt) {
+      path_ = base / ("quillmark-win32-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(attempt));
+      created_ = std::filesystem::create_directory(path_);
+    }
+  }
+  ~TempFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+  }
+  TempFolder(const TempFolder&) = delete;
+  TempFolder& operator=(const TempFolder&) = delete;
+
+  void Files(std::initializer_list<const char*> names) const {
+    for (const char* name : names) std::ofstream(path_ / name) << name;
+  }
+  void Folder(const char* name) const { std::filesystem::create_directory(path_ / name); }
+  std::u16string Path() const { return path_.u16string(); }
+
+  // The names of the files on disk, sorted by code point.
+  std::vector<std::u16string> FilesOnDisk() const {
+    std::vector<std::u16string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(path_)) {
+      if (entry.is_regular_file()) names.push_back(entry.path().filename().u16string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+ private:
+  std::filesystem::path path_;
+  bool created_ = false;
+};
+
+}  // namespace quillmark::testing

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "ui/win32/jpeg_picture.h"
+#include "ui/win32/window_builder.h"
+#include "ui/win32/windows_api.h"
+
+namespace quillmark {
+
+// The About window: the product's title and version, a picture, a few lines about the maker and
+// the read-only help text. Built from the window model's layout like the main window; it has no
+// behaviour of its own beyond what its controls do by themselves. It lives only as long as its
+// window: closing the window deletes it.
+class AboutQuillmark {
+ public:
+  AboutQuillmark(const AboutQuillmark&) = delete;
+  AboutQuillmark& operator=(const AboutQuillmark&) = delete;
+
+  HWND window() const { return window_; }
+
+ private:
+  friend HWND ShowAboutQuillmark();
+  AboutQuillmark();
+  ~AboutQuillmark() = default;
+
+  static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
+
+  HWND window_ = nullptr;
+  BuiltWindow built_;
+  JpegPicture picture_;
+  HBRUSH background_ = nullptr;
+};
+
+// Shows the one About window, modeless and without an owner: creates it in its first state when
+// none is open, else brings the open one to the front. Returns its window, or null when it could
+// not be created.
+HWND ShowAboutQuillmark();
+
+}  // namespace quillmark

@@ -1,0 +1,33 @@
+#include "ui/win32/application.h"
+
+#include "ui/win32/window_builder.h"
+
+namespace quillmark {
+
+namespace {
+LastWindowClosed lastWindowClosed = LastWindowClosed::KeepRunning;
+int openWindows = 0;
+}  // namespace
+
+void SetLastWindowClosed(LastWindowClosed action) { lastWindowClosed = action; }
+
+void TopLevelWindowOpened() { ++openWindows; }
+
+void TopLevelWindowClosed() {
+  if (--openWindows == 0 && lastWindowClosed == LastWindowClosed::Quit) PostQuitMessage(0);
+}
+
+int OpenTopLevelWindows() { return openWindows; }
+
+int RunMessageLoop() {
+  MSG message;
+  while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+    const HWND root = message.hwnd != nullptr ? GetAncestor(message.hwnd, GA_ROOT) : nullptr;
+    if (root != nullptr && IsBuiltWindow(root) && IsDialogMessageW(root, &message)) continue;
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+  }
+  return static_cast<int>(message.wParam);
+}
+
+}  // namespace quillmark

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "ui/win32/windows_api.h"
+
+namespace quillmark {
+
+// What happens when the program's last top-level window closes: the real program ends; tests,
+// which open and close windows one after the other, keep their thread's message queue free of
+// a quit message.
+enum class LastWindowClosed { Quit, KeepRunning };
+
+void SetLastWindowClosed(LastWindowClosed action);
+
+// Every top-level window of the program reports its creation and its destruction here.
+void TopLevelWindowOpened();
+void TopLevelWindowClosed();
+int OpenTopLevelWindows();
+
+// The message loop of the program's one thread, until the last window has closed. Keyboard
+// messages go through the dialog manager first, which moves the focus with Tab; Enter and Esc
+// then reach a window as the commands IDOK and IDCANCEL, which no push button answers.
+int RunMessageLoop();
+
+}  // namespace quillmark

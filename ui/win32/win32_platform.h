@@ -1,0 +1,26 @@
+#pragma once
+
+#include "ui/win32/windows_api.h"
+
+#include "platform/platform.h"
+
+namespace quillmark {
+
+// The desktop services on Windows: the system's message box, and the safe file operations of
+// the platform layer. The box is modal over the whole program: it is owned by the main window,
+// and every other window of the program takes no input while it is open.
+class Win32Platform : public Platform {
+ public:
+  // The window that owns the message boxes; null (or a closed window) for none.
+  void setOwner(HWND owner) { owner_ = owner; }
+
+  MessageResult ShowMessage(const std::u16string& text, MessageButtons buttons,
+                            const std::optional<std::u16string>& title = std::nullopt) override;
+  bool RenameFile(const std::u16string& oldPath, const std::u16string& newPath) override;
+  bool CopyFile(const std::u16string& sourcePath, const std::u16string& targetPath) override;
+
+ private:
+  HWND owner_ = nullptr;
+};
+
+}  // namespace quillmark

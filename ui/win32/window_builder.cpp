@@ -1,0 +1,288 @@
+#include "ui/win32/window_builder.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "ui/win32/screen_units.h"
+#include "ui/win32/win32_text.h"
+
+namespace quillmark {
+
+namespace {
+
+constexpr wchar_t kBuiltProperty[] = L"QuillmarkBuiltWindow";
+constexpr wchar_t kFrameClass[] = L"QuillmarkFrame";
+// Identifiers 1 and 2 are IDOK and IDCANCEL, which the dialog manager sends for Enter and Esc.
+constexpr int kFirstId = 100;
+// The list that drops down below drvList.
+constexpr int kDropDownPixels = 200;
+
+COLORREF ColourRef(Rgb rgb) { return RGB(rgb.red, rgb.green, rgb.blue); }
+
+// A frame: its colour, a thin etched border and its caption at the top left. It holds no
+// controls; those stand above it as siblings.
+LRESULT CALLBACK FrameProc(HWND frame, UINT message, WPARAM wParam, LPARAM lParam) {
+  const auto* built = reinterpret_cast<const BuiltControl*>(GetWindowLongPtrW(frame, GWLP_USERDATA));
+  if (message == WM_ERASEBKGND) return 1;
+  if (message != WM_PAINT || built == nullptr) return DefWindowProcW(frame, message, wParam, lParam);
+
+  PAINTSTRUCT paint;
+  const HDC dc = BeginPaint(frame, &paint);
+  RECT client;
+  GetClientRect(frame, &client);
+  FillRect(dc, &client, built->background != nullptr ? built->background : GetSysColorBrush(COLOR_BTNFACE));
+  const HGDIOBJ previousFont = SelectObject(dc, built->font);
+  TEXTMETRICW metrics{};
+  GetTextMetricsW(dc, &metrics);
+  RECT border = client;
+  border.top += metrics.tmHeight / 2;
+  DrawEdge(dc, &border, EDGE_ETCHED, BF_RECT);
+
+  const std::wstring caption = Wide(built->layout->caption);
+  SIZE extent{};
+  GetTextExtentPoint32W(dc, caption.c_str(), static_cast<int>(caption.size()), &extent);
+  RECT captionBox{8, 0, 8 + extent.cx + 4, metrics.tmHeight};
+  FillRect(dc, &captionBox, built->background != nullptr ? built->background : GetSysColorBrush(COLOR_BTNFACE));
+  SetBkMode(dc, TRANSPARENT);
+  const Colour& text = built->layout->text;
+  SetTextColor(dc, text.source == Colour::Source::Given ? ColourRef(text.rgb) : GetSysColor(COLOR_BTNTEXT));
+  TextOutW(dc, 10, 0, caption.c_str(), static_cast<int>(caption.size()));
+  SelectObject(dc, previousFont);
+  EndPaint(frame, &paint);
+  return 0;
+}
+
+void RegisterFrameClass() {
+  static const bool registered = [] {
+    WNDCLASSEXW frameClass{};
+    frameClass.cbSize = sizeof(frameClass);
+    frameClass.lpfnWndProc = FrameProc;
+    frameClass.hInstance = GetModuleHandleW(nullptr);
+    frameClass.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // IDC_ARROW
+    frameClass.lpszClassName = kFrameClass;
+    return RegisterClassExW(&frameClass) != 0;
+  }();
+  (void)registered;
+}
+
+struct Recipe {
+  const wchar_t* className;
+  DWORD style;
+  DWORD exStyle = 0;
+};
+
+Recipe RecipeOf(const ControlLayout& control, LabelText labelText) {
+  const DWORD centred = control.align == TextAlign::Centre ? SS_CENTER : SS_LEFT;
+  // One line, centred from top to bottom; or wrapped at blanks from the top.
+  const DWORD labelLines = labelText == LabelText::OneLine ? SS_CENTERIMAGE : 0;
+  switch (control.kind) {
+    case ControlKind::DriveList:
+      return {L"COMBOBOX", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP};
+    case ControlKind::DirectoryList:
+      // Drawn by the window, to indent each folder by its depth.
+      return {L"LISTBOX",
+              LBS_NOTIFY | LBS_OWNERDRAWFIXED | LBS_HASSTRINGS | LBS_NOINTEGRALHEIGHT | WS_VSCROLL | WS_TABSTOP,
+              WS_EX_CLIENTEDGE};
+    case ControlKind::FileList:
+      // Simple multiple selection: a click or the space bar switches one entry.
+      return {L"LISTBOX", LBS_MULTIPLESEL | LBS_NOINTEGRALHEIGHT | WS_VSCROLL | WS_TABSTOP, WS_EX_CLIENTEDGE};
+    case ControlKind::PushButton:
+      // Never BS_DEFPUSHBUTTON: no button answers Enter for the window.
+      return {L"BUTTON", BS_PUSHBUTTON | WS_TABSTOP};
+    case ControlKind::CheckBox:
+      return {L"BUTTON", BS_AUTOCHECKBOX | WS_TABSTOP};
+    case ControlKind::OptionButton:
+      // Each a Tab stop of its own; the window clears the other one when one is chosen.
+      return {L"BUTTON", BS_RADIOBUTTON | WS_TABSTOP};
+    case ControlKind::Frame:
+      return {kFrameClass, 0};
+    case ControlKind::TextBox:
+      return {L"EDIT", ES_AUTOHSCROLL | WS_TABSTOP, WS_EX_CLIENTEDGE};
+    case ControlKind::MultiLineTextBox:
+      return {L"EDIT", ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL | ES_NOHIDESEL | WS_VSCROLL | WS_TABSTOP,
+              WS_EX_CLIENTEDGE};
+    case ControlKind::Label:
+      return {L"STATIC", centred | labelLines | SS_NOPREFIX};
+    case ControlKind::ClickableLabel:
+      return {L"STATIC", centred | labelLines | SS_NOPREFIX | SS_NOTIFY};
+    case ControlKind::Picture:
+      return {L"STATIC", SS_OWNERDRAW};
+  }
+  return {L"STATIC", 0};
+}
+
+// Where a control stands in its window: a frame's controls are placed from the frame's corner.
+RECT PlaceInWindow(const WindowLayout& layout, const ControlLayout& control) {
+  RECT place = PixelsOf(control.place);
+  if (!control.container.empty()) {
+    if (const ControlLayout* frame = FindControl(layout, control.container); frame != nullptr) {
+      const RECT origin = PixelsOf(frame->place);
+      OffsetRect(&place, origin.left, origin.top);
+    }
+  }
+  return place;
+}
+
+// The field of a drop-down list is as high as its font makes it; give it the table's height. How
+// the item height maps to the closed height differs between systems, so the difference is
+// measured and corrected until it is gone.
+void SetClosedHeight(HWND comboBox, int height) {
+  // Wine reports the item height two pixels above the one it was given, so the next setting
+  // starts from the last one set rather than from what is read back.
+  LRESULT field = SendMessageW(comboBox, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0);
+  for (int attempt = 0; attempt < 4 && field != CB_ERR; ++attempt) {
+    RECT closed;
+    GetWindowRect(comboBox, &closed);
+    const int difference = height - (closed.bottom - closed.top);
+    if (difference == 0 || field + difference <= 0) return;
+    field += difference;
+    SendMessageW(comboBox, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), field);
+  }
+}
+
+}  // namespace
+
+BuiltWindow::~BuiltWindow() {
+  if (window_ != nullptr && IsWindow(window_)) RemovePropW(window_, kBuiltProperty);
+  for (const BuiltControl& control : controls_) {
+    if (control.background != nullptr) DeleteObject(control.background);
+  }
+  for (const auto& [key, font] : fonts_) DeleteObject(font);
+}
+
+HFONT BuiltWindow::FontFor(const Font& font) {
+  const auto key = std::make_tuple(font.family, font.points, font.style);
+  if (const auto found = fonts_.find(key); found != fonts_.end()) return found->second;
+  const HFONT created =
+      CreateFontW(FontHeight(font.points), 0, 0, 0, FW_NORMAL, font.style == FontStyle::Italic ? TRUE : FALSE, FALSE,
+                  FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                  DEFAULT_PITCH | FF_DONTCARE, Wide(font.family).c_str());
+  fonts_.emplace(key, created);
+  return created;
+}
+
+void BuiltWindow::Build(HWND window, const WindowLayout& layout) {
+  RegisterFrameClass();
+  window_ = window;
+  SetText(window, layout.title);
+  windowFont_ = layout.font ? FontFor(*layout.font) : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+
+  std::vector<const ControlLayout*> inTabOrder;
+  for (const ControlLayout& control : layout.controls) inTabOrder.push_back(&control);
+  std::stable_sort(inTabOrder.begin(), inTabOrder.end(), [](const ControlLayout* left, const ControlLayout* right) {
+    const auto rank = [](const ControlLayout* control) {
+      return control->tabIndex < 0 ? std::numeric_limits<int>::max() : control->tabIndex;
+    };
+    return rank(left) < rank(right);
+  });
+
+  controls_.reserve(inTabOrder.size());
+  for (const ControlLayout* control : inTabOrder) {
+    const Recipe recipe = RecipeOf(*control, layout.labelText);
+    const RECT place = PlaceInWindow(layout, *control);
+    int height = place.bottom - place.top;
+    if (control->kind == ControlKind::DriveList) height += kDropDownPixels;
+    const int id = kFirstId + static_cast<int>(control - layout.controls.data());
+    // Every control starts a group of its own, so the arrow keys never move the focus on.
+    const HWND created = CreateWindowExW(
+        recipe.exStyle, recipe.className, Wide(control->caption).c_str(),
+        WS_CHILD | WS_VISIBLE | WS_GROUP | WS_CLIPSIBLINGS | recipe.style, place.left, place.top,
+        place.right - place.left, height, window, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+        GetModuleHandleW(nullptr), nullptr);
+
+    BuiltControl built;
+    built.layout = control;
+    built.window = created;
+    built.id = id;
+    // A control without a font of its own takes its frame's, and a frame the window's.
+    const ControlLayout* container = control->container.empty() ? nullptr : FindControl(layout, control->container);
+    built.font = control->font                          ? FontFor(*control->font)
+                 : container != nullptr && container->font ? FontFor(*container->font)
+                                                          : windowFont_;
+    if (control->background.source == Colour::Source::Given) {
+      built.background = CreateSolidBrush(ColourRef(control->background.rgb));
+    }
+    controls_.push_back(built);
+    if (created == nullptr) continue;
+    SendMessageW(created, WM_SETFONT, reinterpret_cast<WPARAM>(built.font), FALSE);
+
+    switch (control->kind) {
+      case ControlKind::DriveList: {
+        SetClosedHeight(created, place.bottom - place.top);
+        COMBOBOXINFO parts{};
+        parts.cbSize = sizeof(parts);
+        if (GetComboBoxInfo(created, &parts)) {
+          aliases_[parts.hwndList] = controls_.size() - 1;
+          if (parts.hwndItem != nullptr) aliases_[parts.hwndItem] = controls_.size() - 1;
+        }
+        break;
+      }
+      case ControlKind::TextBox:
+      case ControlKind::MultiLineTextBox:
+        SendMessageW(created, EM_SETLIMITTEXT, 0, 0);  // no length limit
+        if (control->kind == ControlKind::MultiLineTextBox) SetText(created, control->caption);
+        break;
+      default:
+        break;
+    }
+  }
+  // Pointers into controls_ stay valid from here on: it grows no more.
+  for (BuiltControl& built : controls_) {
+    if (built.window == nullptr || built.layout->kind != ControlKind::Frame) continue;
+    SetWindowLongPtrW(built.window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&built));
+    SetWindowPos(built.window, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  }
+  SetPropW(window, kBuiltProperty, this);
+}
+
+HWND BuiltWindow::Control(std::string_view name) const {
+  for (const BuiltControl& control : controls_) {
+    if (control.layout->name == name) return control.window;
+  }
+  return nullptr;
+}
+
+const BuiltControl* BuiltWindow::ById(int id) const {
+  for (const BuiltControl& control : controls_) {
+    if (control.id == id) return &control;
+  }
+  return nullptr;
+}
+
+const BuiltControl* BuiltWindow::ByWindow(HWND window) const {
+  for (const BuiltControl& control : controls_) {
+    if (control.window == window) return &control;
+  }
+  if (const auto alias = aliases_.find(window); alias != aliases_.end()) return &controls_[alias->second];
+  return nullptr;
+}
+
+std::optional<LRESULT> BuiltWindow::Colour(HDC dc, HWND window) const {
+  const BuiltControl* control = ByWindow(window);
+  if (control == nullptr) return std::nullopt;
+  const ControlLayout& layout = *control->layout;
+  if (layout.kind == ControlKind::MultiLineTextBox && layout.background.source == Colour::Source::System) {
+    // A read-only box asks as a label would; it keeps the colours of a box all the same.
+    SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
+    SetBkColor(dc, GetSysColor(COLOR_WINDOW));
+    return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_WINDOW));
+  }
+  if (layout.background.source == Colour::Source::System) return std::nullopt;
+  SetTextColor(dc, layout.text.source == Colour::Source::Given ? ColourRef(layout.text.rgb)
+                                                                : GetSysColor(COLOR_WINDOWTEXT));
+  if (layout.background.source == Colour::Source::Transparent) {
+    SetBkMode(dc, TRANSPARENT);
+    return reinterpret_cast<LRESULT>(GetStockObject(HOLLOW_BRUSH));
+  }
+  SetBkColor(dc, ColourRef(layout.background.rgb));
+  return reinterpret_cast<LRESULT>(control->background);
+}
+
+HWND FindNamedControl(HWND window, std::string_view name) {
+  const auto* built = static_cast<const BuiltWindow*>(GetPropW(window, kBuiltProperty));
+  return built != nullptr ? built->Control(name) : nullptr;
+}
+
+bool IsBuiltWindow(HWND window) { return GetPropW(window, kBuiltProperty) != nullptr; }
+
+}  // namespace quillmark

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "ui/win32/windows_api.h"
+
+#include <map>
+#include <optional>
+#include <string_view>
+#include <tuple>
+#include <vector>
+
+#include "ui/model/window_layout.h"
+
+namespace quillmark {
+
+// One control as built: its row of the layout table, its window, its command identifier and the
+// font and brush it is drawn with.
+struct BuiltControl {
+  const ControlLayout* layout = nullptr;
+  HWND window = nullptr;
+  int id = 0;
+  HFONT font = nullptr;
+  HBRUSH background = nullptr;  // null: the platform's own colour
+};
+
+// The controls of one window, created from the window model's layout table by one loop: kind,
+// place (twips scaled to the screen), caption, font, colours and keyboard order. It owns the fonts
+// and brushes and answers the colour messages of its controls; it wires no behaviour, which is
+// the window's business, and draws no window background.
+//
+// Every control is a direct child of the window, so that the Tab key can follow the table's order
+// across the frames: controls are created in that order (the order of the dialog manager), a
+// control inside a frame is placed at the frame's place plus its own, and the frames are then put
+// beneath everything so that the controls inside them stay on top.
+class BuiltWindow {
+ public:
+  BuiltWindow() = default;
+  ~BuiltWindow();
+  BuiltWindow(const BuiltWindow&) = delete;
+  BuiltWindow& operator=(const BuiltWindow&) = delete;
+
+  // Creates the controls of `layout` in `window`, sets the window's title and remembers the built
+  // controls on the window, where FindNamedControl finds them.
+  void Build(HWND window, const WindowLayout& layout);
+
+  HWND Control(std::string_view name) const;
+  const BuiltControl* ById(int id) const;
+  const BuiltControl* ByWindow(HWND control) const;
+  HFONT windowFont() const { return windowFont_; }
+
+  // The answer to WM_CTLCOLORSTATIC, EDIT, LISTBOX or BTN for `control`; none when the platform's
+  // default answer applies.
+  std::optional<LRESULT> Colour(HDC dc, HWND control) const;
+
+ private:
+  HFONT FontFor(const Font& font);
+
+  HWND window_ = nullptr;
+  std::vector<BuiltControl> controls_;
+  std::map<HWND, std::size_t> aliases_;  // the parts of a drop-down list that ask for colours
+  std::map<std::tuple<std::u16string_view, double, FontStyle>, HFONT> fonts_;
+  HFONT windowFont_ = nullptr;
+};
+
+// The control called `name` in a window built by BuiltWindow, or null.
+HWND FindNamedControl(HWND window, std::string_view name);
+
+// Whether `window` is a top-level window of this program (one built by BuiltWindow).
+bool IsBuiltWindow(HWND window);
+
+}  // namespace quillmark
