@@ -26,8 +26,8 @@ BOOL CALLBACK DisableOne(HWND window, LPARAM lParam) {
 
 }  // namespace
 
-MessageResult Win32Platform::ShowMessage(const std::u16string& text, MessageButtons buttons,
-                                         const std::optional<std::u16string>& title) {
+MessageResult Win32Platform::ShowMessage(std::u16string_view text, MessageButtons buttons,
+                                         std::optional<std::u16string_view> title) {
   const HWND owner = owner_ != nullptr && IsWindow(owner_) ? owner_ : nullptr;
   // The box disables its owner; the program's other windows (the About window) are disabled
   // here, so that neither window takes input until the box is closed.
@@ -38,7 +38,7 @@ MessageResult Win32Platform::ShowMessage(const std::u16string& text, MessageButt
   // every window of the thread by itself.
   UINT type = buttons == MessageButtons::OkCancel ? MB_OKCANCEL | MB_DEFBUTTON1 : MB_OK;
   type |= owner != nullptr ? MB_APPLMODAL : MB_TASKMODAL;
-  const std::wstring caption = Wide(title ? std::u16string_view(*title) : kApplicationTitle);
+  const std::wstring caption = Wide(title.value_or(kApplicationTitle));
   const int answer = MessageBoxW(owner, Wide(text).c_str(), caption.c_str(), type);
 
   for (const HWND window : disabling.disabled) EnableWindow(window, TRUE);

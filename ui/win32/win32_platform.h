@@ -14,8 +14,9 @@ class Win32Platform : public Platform {
   // The window that owns the message boxes; null (or a closed window) for none.
   void setOwner(HWND owner) { owner_ = owner; }
 
-  MessageResult ShowMessage(const std::u16string& text, MessageButtons buttons,
-                            const std::optional<std::u16string>& title = std::nullopt) override;
+  using Platform::ShowMessage;
+  MessageResult ShowMessage(std::u16string_view text, MessageButtons buttons,
+                            std::optional<std::u16string_view> title) override;
   bool RenameFile(const std::u16string& oldPath, const std::u16string& newPath) override;
   bool CopyFile(const std::u16string& sourcePath, const std::u16string& targetPath) override;
 
