@@ -10,8 +10,8 @@ namespace fs = std::filesystem;
 
 // Every entry of a tree by its path relative to the tree (bytes as on disk, "/" between folders;
 // on Windows the UTF-8 of the UTF-16 name):
-// a regular file's content, "-> target" for a symbolic link, "<folder>" for a folder and "<other>"
-// for a fifo, a socket or a device.
+// a regular file's content, "-> target" for a symbolic link ("<link>" on Windows), "<folder>" for a
+// folder and "<other>" for a fifo, a socket or a device.
 using TreeState = std::map<std::string, std::string>;
 
 // A fresh temporary tree for tests on real files: `folder` is where the file operations work, and
