@@ -73,7 +73,12 @@ const Scenario kCollisions[] = {
      {u"Abc.txt"},
      Filter{u"A", u"a", FilterMode::Convert},
      {{"Abc.txt", "abc.txt"}},
+#ifdef _WIN32
+     // Where case does not tell names apart, that copy would go onto the file itself.
+     {}},
+#else
      {{"Abc.txt", "abc.txt"}}},
+#endif
     {"CaseOnlyChangeOntoAnExistingFile",
      {FileIn("Abc.txt"), FileIn("abc.txt")},
      {u"Abc.txt"},
@@ -161,6 +166,51 @@ const Scenario kCollisions[] = {
      Batch{u"C:x"},
      {},
      {}},
+    // The system's ordinary calls trim a blank or dot from the end of a name: each of the two
+    // names must still reach its own file.
+    {"NameEndingInABlankBesideItsTrimmedTwin",
+     {FileIn("x.txt "), FileIn("x.txt")},
+     {u"x.txt "},
+     GivenNames{{u"y.txt"}},
+     {{"x.txt ", "y.txt"}},
+     {{"x.txt ", "y.txt"}}},
+    {"TrimmedTwinBesideANameEndingInADot",
+     {FileIn("x."), FileIn("x")},
+     {u"x"},
+     GivenNames{{u"y"}},
+     {{"x", "y"}},
+     {{"x", "y"}}},
+    {"NameEndingInADotBesideItsTrimmedTwinByBatch",
+     {FileIn("ax."), FileIn("ax")},
+     {u"ax."},
+     Batch{u"N"},
+     {{"ax.", "N1.unk"}},
+     {{"ax.", "N1.unk"}}},
+    {"DeviceNamesAsNewNames",
+     {FileIn("a.txt"), FileIn("b.txt"), FileIn("c.txt")},
+     {u"a.txt", u"b.txt", u"c.txt"},
+     GivenNames{{u"NUL", u"CON.txt", u"com1 .log"}},
+     {},
+     {}},
+    // Case does not tell names apart here: a name held by another file in another case is taken.
+    {"CaseOnlyRenameBesideAnotherFile",
+     {FileIn("a.txt"), FileIn("b.txt")},
+     {u"a.txt"},
+     GivenNames{{u"A.TXT"}},
+     {{"a.txt", "A.TXT"}},
+     {}},
+    {"NameOfAnotherFileInAnotherCase",
+     {FileIn("a.txt"), FileIn("b.txt")},
+     {u"b.txt"},
+     GivenNames{{u"A.TXT"}},
+     {},
+     {}},
+    {"SwapInAnotherCase",
+     {FileIn("a.txt"), FileIn("b.txt")},
+     {u"a.txt", u"b.txt"},
+     GivenNames{{u"B.TXT", u"A.TXT"}},
+     {},
+     {}},
 #endif
 };
 
@@ -168,6 +218,7 @@ class CollisionMatrix : public ::testing::TestWithParam<std::tuple<Scenario, App
 
 TEST_P(CollisionMatrix, KeepsEveryFileAndGivesEveryFreeName) {
   const auto& [scenario, mode] = GetParam();
+  if (const char* reason = WhyNotHere(scenario, mode)) GTEST_SKIP() << reason;
   RunScenario(scenario, mode);
   ++(mode == ApplyMode::Rename ? TheTally().collisionRenames : TheTally().collisionCopies);
 }

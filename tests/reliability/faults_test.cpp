@@ -23,9 +23,9 @@
 #include <sys/sysmacros.h>
 #include <sys/un.h>
 #include <unistd.h>
+#endif
 
 #include "platform/file_ops_internal.h"
-#endif
 
 namespace quillmark::testing {
 namespace {
@@ -99,6 +99,8 @@ std::string ContentOf(const std::string& name) {
 
 struct FaultRow {
   const char* name;
+  // Why Windows cannot stage the fault, or nullptr where it can.
+  const char* posixOnly;
   // What another program does while the confirmation is open, after the listing.
   std::function<void(const TempFolder&)> otherProgram;
   // A permission taken away at the same moment, and given back once the command is over.
@@ -115,12 +117,28 @@ void SetMode(const TempFolder& world, const std::string& relative, fs::perms per
   fs::permissions(world.Path(relative), perms, fs::perm_options::replace);
 }
 
-#ifndef _WIN32
 void ReplaceB(const TempFolder& world, void (*make)(const fs::path&)) {
   const fs::path b = world.Path(kFolderSlash + "b.txt");
   fs::remove(b);
   make(b);
 }
+
+constexpr const char* kNoSpecialFiles = "fifos, sockets and devices in a folder are POSIX files";
+constexpr const char* kNoLinks = "symbolic links need a privilege on Windows";
+constexpr const char* kNoModes =
+    "Windows has no mode bits: a read-only attribute forbids nothing in a folder, and a file is made "
+    "unreadable only by an access list";
+constexpr const char* kNoCopySeams = "the full disk is injected through the seams of the POSIX copy";
+
+#ifdef _WIN32
+void MakeFifo(const fs::path&) { ADD_FAILURE() << kNoSpecialFiles; }
+void MakeSocket(const fs::path&) { ADD_FAILURE() << kNoSpecialFiles; }
+void MakeNullDevice(const fs::path&) { ADD_FAILURE() << kNoSpecialFiles; }
+#else
+void MakeFifo(const fs::path& path) { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); }
+
+// The null device's numbers; where the sandbox forbids making one, the name is simply gone.
+void MakeNullDevice(const fs::path& path) { mknod(path.c_str(), S_IFCHR | 0600, makedev(1, 3)); }
 
 void MakeSocket(const fs::path& path) {
   sockaddr_un address{};
@@ -136,49 +154,46 @@ void MakeSocket(const fs::path& path) {
 #endif
 
 const FaultRow kFaults[] = {
-    {"FileDeletedByAnotherProgram",
+    {"FileDeletedByAnotherProgram", nullptr,
      [](const TempFolder& w) { fs::remove(w.Path(kFolderSlash + "b.txt")); },
      nullptr, nullptr, std::nullopt, {1, 3}, {1, 3}},
-    {"FileRenamedByAnotherProgram",
+    {"FileRenamedByAnotherProgram", nullptr,
      [](const TempFolder& w) { fs::rename(w.Path(kFolderSlash + "b.txt"), w.Path(kFolderSlash + "b moved.txt")); },
      nullptr, nullptr, std::nullopt, {1, 3}, {1, 3}},
-    {"NewNameTakenByAnotherProgram",
+    {"NewNameTakenByAnotherProgram", nullptr,
      [](const TempFolder& w) { w.Write(kFolderSlash + "N2.txt", "written by another program"); },
      nullptr, nullptr, std::nullopt, {1, 3}, {1, 3}},
-#ifndef _WIN32
     // A file is listed, then something that is not one stands under its name: the command skips it.
-    {"FileReplacedByAFolder",
+    {"FileReplacedByAFolder", nullptr,
      [](const TempFolder& w) { ReplaceB(w, [](const fs::path& p) { fs::create_directory(p); }); },
      nullptr, nullptr, std::nullopt, {1, 3}, {1, 3}},
-    {"FileReplacedByAFifo",
-     [](const TempFolder& w) { ReplaceB(w, [](const fs::path& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); }); },
+    {"FileReplacedByAFifo", kNoSpecialFiles,
+     [](const TempFolder& w) { ReplaceB(w, MakeFifo); },
      nullptr, nullptr, std::nullopt, {1, 3}, {1, 3}},
-    {"FileReplacedByASocket",
+    {"FileReplacedByASocket", kNoSpecialFiles,
      [](const TempFolder& w) { ReplaceB(w, MakeSocket); },
      nullptr, nullptr, std::nullopt, {1, 3}, {1, 3}},
-    // The null device's numbers; where the sandbox forbids making one, the name is simply gone.
-    {"FileReplacedByADevice",
-     [](const TempFolder& w) { ReplaceB(w, [](const fs::path& p) { mknod(p.c_str(), S_IFCHR | 0600, makedev(1, 3)); }); },
+    {"FileReplacedByADevice", kNoSpecialFiles,
+     [](const TempFolder& w) { ReplaceB(w, MakeNullDevice); },
      nullptr, nullptr, std::nullopt, {1, 3}, {1, 3}},
-    {"FileReplacedByALinkToAFolder",
+    {"FileReplacedByALinkToAFolder", kNoLinks,
      [](const TempFolder& w) {
        w.Folder("outside/sub");
        ReplaceB(w, [](const fs::path& p) { fs::create_symlink("../outside/sub", p); });
      },
      nullptr, nullptr, std::nullopt, {1, 3}, {1, 3}},
-#endif
-    {"FolderMovedAwayByAnotherProgram",
+    {"FolderMovedAwayByAnotherProgram", nullptr,
      [](const TempFolder& w) { fs::rename(w.Path(TempFolder::kFolder), w.Path("moved away")); },
      nullptr, nullptr, std::nullopt, {}, {}},
-    {"FolderDeletedByAnotherProgram",
+    {"FolderDeletedByAnotherProgram", nullptr,
      [](const TempFolder& w) { fs::remove_all(w.Path(TempFolder::kFolder)); },
      nullptr, nullptr, std::nullopt, {}, {}},
-    {"ReadOnlyFolder", nullptr,
+    {"ReadOnlyFolder", kNoModes, nullptr,
      [](const TempFolder& w) { SetMode(w, TempFolder::kFolder, fs::perms::owner_read | fs::perms::owner_exec); },
      [](const TempFolder& w) { SetMode(w, TempFolder::kFolder, fs::perms::owner_all); },
      std::nullopt, {}, {}},
     // Renaming needs only the folder's permission, so only the copy fails.
-    {"UnreadableSource", nullptr,
+    {"UnreadableSource", kNoModes, nullptr,
      [](const TempFolder& w) { SetMode(w, kFolderSlash + "b.txt", fs::perms::none); },
      [](const TempFolder& w) {
        // It may have been renamed meanwhile.
@@ -189,22 +204,23 @@ const FaultRow kFaults[] = {
      std::nullopt, {1, 2, 3}, {1, 3}},
 };
 
-#ifndef _WIN32
 // A rename writes no content, so these concern copying alone.
 const FaultRow kCopyFaults[] = {
-    {"WriteFailsHalfWayCopyingInTheKernel", nullptr, nullptr, nullptr,
+    {"WriteFailsHalfWayCopyingInTheKernel", kNoCopySeams, nullptr, nullptr, nullptr,
      static_cast<int>(internal::CopyMethod::CopyFileRange), {}, {1, 3}},
-    {"WriteFailsHalfWaySendingTheFile", nullptr, nullptr, nullptr,
+    {"WriteFailsHalfWaySendingTheFile", kNoCopySeams, nullptr, nullptr, nullptr,
      static_cast<int>(internal::CopyMethod::SendFile), {}, {1, 3}},
-    {"WriteFailsHalfWayReadingAndWriting", nullptr, nullptr, nullptr,
+    {"WriteFailsHalfWayReadingAndWriting", kNoCopySeams, nullptr, nullptr, nullptr,
      static_cast<int>(internal::CopyMethod::ReadWrite), {}, {1, 3}},
 };
-#endif
 
 class Faults : public ::testing::TestWithParam<std::tuple<FaultRow, ApplyMode>> {};
 
 TEST_P(Faults, CostOnlyTheFileTheyHitAndLoseNothing) {
   const auto& [row, mode] = GetParam();
+#ifdef _WIN32
+  if (row.posixOnly) GTEST_SKIP() << row.posixOnly;
+#endif
   TempFolder world;
   std::vector<FileListEntry> entries;
   for (const std::string& name : kFiles) {
@@ -261,11 +277,9 @@ INSTANTIATE_TEST_SUITE_P(RenameAndCopy, Faults,
                          ::testing::Combine(::testing::ValuesIn(kFaults),
                                             ::testing::Values(ApplyMode::Rename, ApplyMode::Copy)),
                          FaultName);
-#ifndef _WIN32
 INSTANTIATE_TEST_SUITE_P(CopyOnly, Faults,
                          ::testing::Combine(::testing::ValuesIn(kCopyFaults), ::testing::Values(ApplyMode::Copy)),
                          FaultName);
-#endif
 
 }  // namespace
 }  // namespace quillmark::testing

@@ -3,6 +3,7 @@
 // in front. Each is renamed and copied through the commands, on real files.
 #include <gtest/gtest.h>
 
+#include "platform/name_codec.h"
 #include "tests/reliability/real_world.h"
 
 namespace quillmark::testing {
@@ -20,12 +21,22 @@ const std::string kTwoStrayBytes = "\xFF\xFE";
 const std::string kSmile = "\xF0\x9F\x98\x80";
 const std::u16string kSmileHigh = u"\xD83D";
 const std::u16string kSmileLow = u"\xDE00";
+#ifdef _WIN32
+// "x", 250 letters and ".txt": 255 UTF-16 units, the longest name Windows takes. Letters of one
+// byte, so that a host file system that counts bytes (under Wine) takes the name as well.
+std::string Longest(const std::string& first) { return first + std::string(250, 'e') + ".txt"; }
+// One unit longer than the "x" it replaces.
+const std::u16string kWiderThanX = Text(kSmile);
+#else
 // "x", 125 two-byte characters and ".txt": 255 bytes, the longest name the file system takes.
 std::string Longest(const std::string& first) {
   std::string name = first;
   for (int i = 0; i < 125; ++i) name += "\xC3\xA9";
   return name + ".txt";
 }
+// One byte longer than the "x" it replaces.
+const std::u16string kWiderThanX = u"\u00e9";
+#endif
 const std::string kCommonNameTooLong(251, 'n');
 
 const Scenario kOddNames[] = {
@@ -76,9 +87,9 @@ const Scenario kOddNames[] = {
     {"NewNameOver255BytesByFilter",
      {FileIn(Longest("x")), FileIn("x.txt")},
      {Text(Longest("x")), u"x.txt"},
-     Filter{u"x", u"\u00e9", FilterMode::Convert},
-     {{"x.txt", "\xC3\xA9.txt"}},
-     {{"x.txt", "\xC3\xA9.txt"}}},
+     Filter{u"x", kWiderThanX, FilterMode::Convert},
+     {{"x.txt", *NameToBytes(kWiderThanX) + ".txt"}},
+     {{"x.txt", *NameToBytes(kWiderThanX) + ".txt"}}},
     {"NewNameOver255BytesByBatch",
      {FileIn("a.txt")},
      {u"a.txt"},
@@ -133,8 +144,14 @@ const Scenario kOddNames[] = {
      {FileIn("end.txt "), FileIn("   ")},
      {u"end.txt ", u"   "},
      Batch{u" "},
+#ifdef _WIN32
+     // A new name ending in a blank is refused there: other programs would see it trimmed.
+     {{"   ", " 2.unk"}},
+     {{"   ", " 2.unk"}}},
+#else
      {{"end.txt ", " 1.txt "}, {"   ", " 2.unk"}},
      {{"end.txt ", " 1.txt "}, {"   ", " 2.unk"}}},
+#endif
     {"DashInFront",
      {FileIn("-rf.txt"), FileIn("--help")},
      {u"-rf.txt", u"--help"},
@@ -153,6 +170,7 @@ class OddNames : public ::testing::TestWithParam<std::tuple<Scenario, ApplyMode>
 
 TEST_P(OddNames, WorkOrFailWithoutTouchingAnotherFile) {
   const auto& [scenario, mode] = GetParam();
+  if (const char* reason = WhyNotHere(scenario, mode)) GTEST_SKIP() << reason;
   RunScenario(scenario, mode);
   ++TheTally().oddNameCases;
 }

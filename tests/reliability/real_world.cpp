@@ -2,6 +2,17 @@
 
 #include <iostream>
 
+#ifdef _WIN32
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+#undef CopyFile
+#endif
+
 #include "engine/batch_rename.h"
 #include "engine/filter_rename.h"
 #include "platform/name_codec.h"
@@ -47,7 +58,67 @@ TreeState WithEffects(TreeState state, const std::vector<Effect>& effects, Apply
 
 std::u16string Text(const std::string& bytes) { return NameFromBytes(bytes); }
 
+bool RunsUnderWine() {
+#ifdef _WIN32
+  const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+  return ntdll != nullptr && GetProcAddress(ntdll, "wine_get_version") != nullptr;
+#else
+  return false;
+#endif
+}
+
 namespace {
+
+#ifdef _WIN32
+std::string AsciiLower(std::string text) {
+  for (char& c : text) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return text;
+}
+
+bool HoldsByteNotUtf8(const std::string& bytes) {
+  for (const char16_t c : NameFromBytes(bytes)) {
+    if (c >= 0xDC80 && c <= 0xDCFF) return true;
+  }
+  return false;
+}
+#endif
+
+}  // namespace
+
+const char* WhyNotHere([[maybe_unused]] const Scenario& scenario, [[maybe_unused]] ApplyMode mode) {
+#ifdef _WIN32
+  std::set<std::string> folded;
+  for (const Item& item : scenario.items) {
+    if (item.kind == Item::Link) return "symbolic links need a privilege on Windows";
+    if (HoldsByteNotUtf8(item.path)) return "Windows names are UTF-16: no name there is bytes that are not UTF-8";
+    if (!folded.insert(AsciiLower(item.path)).second) {
+      return "names that differ only in case are one name on Windows";
+    }
+  }
+  if (mode == ApplyMode::Rename && RunsUnderWine()) {
+    for (const Effect& effect : scenario.renamed) {
+      if (effect.from != effect.to && AsciiLower(effect.from) == AsciiLower(effect.to)) {
+        return "Wine reports a case-only rename as done but keeps the old case";
+      }
+    }
+  }
+#endif
+  return nullptr;
+}
+
+namespace {
+
+// The bytes of a name as TempFolder takes them: on Windows the UTF-8 of its UTF-16 name.
+std::string NameBytes(const fs::path& name) {
+#ifdef _WIN32
+  const std::u8string bytes = name.u8string();
+  return std::string(bytes.begin(), bytes.end());
+#else
+  return name.string();
+#endif
+}
 
 void Create(const TempFolder& world, const Item& item) {
   switch (item.kind) {
@@ -64,7 +135,7 @@ FileListEntries ListOf(const TempFolder& world, const std::vector<std::u16string
   for (const std::u16string& text : selected) entries.push_back({text, true});
   std::set<std::u16string> others;
   for (const auto& entry : fs::directory_iterator(world.Path(TempFolder::kFolder))) {
-    others.insert(Text(entry.path().filename().string()));
+    others.insert(Text(NameBytes(entry.path().filename())));
   }
   for (const std::u16string& text : selected) others.erase(text);
   for (const std::u16string& text : others) entries.push_back({text, false});

@@ -81,6 +81,14 @@ struct Scenario {
 };
 inline void PrintTo(const Scenario& scenario, std::ostream* os) { *os << scenario.name; }
 
+// Why the scenario cannot be staged on this system, or nullptr where it can: on Windows symbolic
+// links need a privilege, names are UTF-16 (no byte string that is not UTF-8 names a file), and
+// names that differ only in case are one name; Wine cannot show a case-only rename.
+const char* WhyNotHere(const Scenario& scenario, ApplyMode mode);
+
+// True when the program runs under Wine, which maps Windows calls onto a POSIX file system.
+bool RunsUnderWine();
+
 // Runs the scenario's command with the given apply mode on a fresh tree, answering OK, and checks
 // that exactly the expected operations took effect, nothing else in the tree changed, nothing was
 // lost, each selected file was tried once, and no message followed the confirmation. Adds the

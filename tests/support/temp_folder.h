@@ -8,15 +8,20 @@ namespace quillmark::testing {
 
 namespace fs = std::filesystem;
 
-// Every entry of a tree by its path relative to the tree (bytes as on disk, "/" between folders):
-// a regular file's content, "-> target" for a symbolic link, "<folder>" for a folder and "<other>"
-// for a fifo, a socket or a device.
+// Every entry of a tree by its path relative to the tree (bytes as on disk, "/" between folders;
+// on Windows the UTF-8 of the UTF-16 name):
+// a regular file's content, "-> target" for a symbolic link ("<link>" on Windows), "<folder>" for a
+// folder and "<other>" for a fifo, a socket or a device.
 using TreeState = std::map<std::string, std::string>;
 
 // A fresh temporary tree for tests on real files: `folder` is where the file operations work, and
 // `outside` beside it holds a neighbour file that nothing may touch. The whole tree is read back,
 // so a change anywhere in it (an escape upwards, a replaced neighbour) shows. Removed with
 // everything in it when the object goes. It does not decide what a test expects.
+//
+// On Windows every name given or read back is UTF-8, and the tree is reached through its exact
+// ("\\?\") path, so that a name ending in a blank or a dot, or named like a device, is written and
+// read as itself; the folder's path handed to the program is the ordinary one.
 class TempFolder {
  public:
   static constexpr const char* kFolder = "folder";
@@ -28,8 +33,9 @@ class TempFolder {
   TempFolder(const TempFolder&) = delete;
   TempFolder& operator=(const TempFolder&) = delete;
 
-  // Paths relative to the tree; names are bytes, so they may be names no text can spell.
-  fs::path Path(const std::string& relative) const { return root_ / fs::path(relative); }
+  // Paths relative to the tree, "/" between folders; names are bytes, so on POSIX they may be
+  // names no text can spell.
+  fs::path Path(const std::string& relative) const;
   // A name in the folder as bytes, and as the text the program gets for it.
   std::string Native(const std::string& name) const { return Path(std::string(kFolder) + "/" + name).string(); }
   std::u16string Text(const std::string& name) const;
