@@ -1,7 +1,6 @@
 #include "engine/rename_table.h"
 
 #include <algorithm>
-#include <limits>
 
 #include "engine/decimal_text.h"
 #include "engine/messages.h"
@@ -17,11 +16,7 @@ const RenameEntry& RenameTable::entry(int n) const {
   return entries_.at(static_cast<std::size_t>(n - 1));
 }
 
-int RenameTable::filledCount() const { return std::min<int>(selectedCount, kCapacity); }
-
-void RenameTable::CountOneMore() {
-  if (selectedCount < std::numeric_limits<std::int16_t>::max()) ++selectedCount;
-}
+int RenameTable::filledCount() const { return std::min(selectedCount, kCapacity); }
 
 std::u16string FolderPrefix(const std::u16string& dirPath) {
   if (!dirPath.empty() && dirPath.back() == kPathSeparator) return dirPath;
@@ -35,9 +30,7 @@ void CollectSelection(RenameTable& table, const FileList& fileList, const std::u
   const int count = fileList.count();
   for (int index = 0; index < count; ++index) {
     if (!fileList.isSelected(index)) continue;
-    table.CountOneMore();
-    const int n = table.selectedCount;
-    // A saturated count must not write the last entry again.
+    const int n = ++table.selectedCount;
     if (n > RenameTable::kCapacity) continue;
     RenameEntry& entry = table.entry(n);
     entry.oldName = fileList.text(index);

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -34,12 +33,9 @@ class RenameTable {
   // The entries that hold a selected file: 1 to this number.
   int filledCount() const;
 
-  // Counts every selected file. It never wraps: at 32767 it stays there, so a confirmation never
-  // shows a negative count and no loop is cut short by one.
-  std::int16_t selectedCount = 0;
-
-  // Adds one to selectedCount unless it is already at its largest value.
-  void CountOneMore();
+  // Counts every selected file, however many: the confirmation shows the true number. It holds
+  // as many as a file list has entries, so counting never overflows.
+  int selectedCount = 0;
 
  private:
   std::vector<RenameEntry> entries_;

@@ -70,21 +70,24 @@ TEST(CollectSelection, CountsPastTheCapacityButFillsOnly999Entries) {
   EXPECT_THROW(table.entry(0), std::out_of_range);
 }
 
-TEST(CollectSelection, CountStopsAtItsLargestValueInsteadOfWrapping) {
+// A count past what 16 bits hold is shown as it is; the work still stops after entry 999.
+TEST(CollectSelection, CountsEverySelectedFilePastSixteenBits) {
   std::vector<FileListEntry> entries(40000, FileListEntry{u"x", true});
   entries[998].text = u"the 999th";
   entries.back().text = u"the last";
   RenameTable table;
   CollectSelection(table, FileListEntries(std::move(entries)), Dir(u"data"));
-  EXPECT_EQ(table.selectedCount, 32767);
+  EXPECT_EQ(table.selectedCount, 40000);
+  EXPECT_EQ(table.filledCount(), 999);
   EXPECT_EQ(table.entry(999).oldName, u"the 999th");
 
   FakePlatform platform;
   platform.answers = {MessageResult::Ok};
   RenameFiles(table, platform);
   ASSERT_EQ(platform.messages.size(), 1u);
-  EXPECT_EQ(platform.messages[0].text, u"You are about to rename 32767 file(s).");
-  EXPECT_EQ(platform.fileCalls.size(), 999u);
+  EXPECT_EQ(platform.messages[0].text, u"You are about to rename 40000 file(s).");
+  ASSERT_EQ(platform.fileCalls.size(), 999u);
+  EXPECT_EQ(platform.fileCalls.back().from, InDir(Dir(u"data"), u"the 999th"));
 }
 
 // A table of `count` selected files a0..a{count-1} in /data, each given the new name b<n>.

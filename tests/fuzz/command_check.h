@@ -50,7 +50,7 @@ inline FuzzList MakeList(FuzzInput& input, const std::vector<std::uint8_t>& choi
   std::vector<std::u16string> texts;
   while (!input.done()) texts.push_back(ListedName(input.Text()));
   // Mostly a few times, so that most runs are quick; two values go past the table's 999 entries
-  // and past what a 16-bit count holds.
+  // and past what a 16-bit number holds.
   const std::uint8_t repeatChoice = ByteAt(choices, firstChoice);
   const std::size_t repeats = repeatChoice == 0xFF ? 33000 : repeatChoice == 0xFE ? 1000 : 1 + repeatChoice % 4;
   const std::size_t total = texts.size() * repeats;
@@ -67,11 +67,11 @@ inline FuzzList MakeList(FuzzInput& input, const std::vector<std::uint8_t>& choi
 
 inline ShownMessage Notice(const std::u16string& text) { return {text, MessageButtons::Ok, std::nullopt}; }
 
-// The confirmation with the count of every selected file (a count that cannot show more than a
-// 16-bit number holds stops there), and the notice that follows any answer but OK.
+// The confirmation with the count of every selected file, and the notice that follows any answer
+// but OK.
 inline void ExpectConfirmation(std::vector<ShownMessage>& expected, bool copy, int selectedCount, bool ok) {
   const std::u16string question = Ascii(copy ? "You are about to copy " : "You are about to rename ") +
-                                  Decimal(std::min(selectedCount, 32767)) + Ascii(" file(s).");
+                                  Decimal(selectedCount) + Ascii(" file(s).");
   expected.push_back({question, MessageButtons::OkCancel, Ascii("Confirm Copy files")});
   if (!ok) expected.push_back(Notice(Ascii("No files were copied")));
 }

@@ -79,6 +79,10 @@ struct ControlLayout {
   TextAlign align;
   int tabIndex;                 // the keyboard order; -1 for a control that has no place in it
   std::string_view picture;     // for a Picture: the file name of its picture among the assets
+  // What a screen reader calls the control, beside the role its kind gives it (a ClickableLabel
+  // is announced as a button). Empty where the caption says it already (labels) or where there is
+  // nothing to say (a picture that only decorates).
+  std::u16string_view accessibleName;
 };
 
 // How the labels of a window set their text: one line centred in the box, or wrapped at blanks

@@ -1,6 +1,7 @@
 #include "ui/qt/about_quillmark.h"
 
 #include <QApplication>
+#include <QFont>
 #include <QGuiApplication>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -24,6 +25,16 @@ void CentreOnScreen(QWidget* window) {
   window->move(area.center() - window->rect().center());
 }
 
+// The help text was broken into lines for a narrow 8-point interface sans; the default font of
+// a Linux desktop is wider, and would wrap each line a word short. Liberation Sans at 7.5 points
+// (10 pixels at 96 dots per inch) is the largest size of it in which every given line fits the box.
+QFont HelpTextFont() {
+  QFont font(QStringLiteral("Liberation Sans"));
+  font.setStyleHint(QFont::SansSerif);
+  font.setPointSizeF(7.5);
+  return font;
+}
+
 }  // namespace
 
 AboutQuillmark::AboutQuillmark(QWidget* parent) : QWidget(parent) {
@@ -33,6 +44,7 @@ AboutQuillmark::AboutQuillmark(QWidget* parent) : QWidget(parent) {
 
   // Label1 reaches one pixel into the help box; keep the box's frame whole.
   auto* text1 = ControlOf<QPlainTextEdit>(*this, "Text1");
+  text1->setFont(HelpTextFont());
   text1->raise();
   text1->setFocus();
 }

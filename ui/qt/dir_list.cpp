@@ -62,6 +62,13 @@ void DirListModel::show(const BrowsedFolder& folder) {
   endResetModel();
 }
 
+void DirListModel::dropSubFolder(int row) {
+  if (row < static_cast<int>(chainLength_) || row >= static_cast<int>(rows_.size())) return;
+  beginRemoveRows(QModelIndex(), row, row);
+  rows_.erase(rows_.begin() + row);
+  endRemoveRows();
+}
+
 int DirListModel::rowCount(const QModelIndex& parent) const {
   return parent.isValid() ? 0 : static_cast<int>(rows_.size());
 }
@@ -117,7 +124,15 @@ void DirList::keyPressEvent(QKeyEvent* event) {
 
 void DirList::Open(const QModelIndex& index) {
   if (!index.isValid()) return;
-  setPath(index.data(DirListModel::kPathRole).toString());
+  const int row = index.row();
+  if (setPath(index.data(DirListModel::kPathRole).toString())) return;
+  // Both lists still show the folder they showed; the highlight must say so too. A row that
+  // leads nowhere would only fail again, and the next reading of its parent brings back a
+  // folder that is still there.
+  model_->dropSubFolder(row);
+  const QModelIndex shown = model_->index(model_->currentRow());
+  setCurrentIndex(shown);
+  scrollTo(shown);
 }
 
 }  // namespace quillmark

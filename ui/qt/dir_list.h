@@ -25,6 +25,8 @@ class DirListModel : public QAbstractListModel {
   void show(const BrowsedFolder& folder);
   // The row of the current directory (the last of the chain), or -1 before any folder was shown.
   int currentRow() const { return static_cast<int>(chainLength_) - 1; }
+  // Takes away the sub-folder in `row`; the rows of the chain stay.
+  void dropSubFolder(int row);
 
   int rowCount(const QModelIndex& parent = QModelIndex()) const override;
   QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
@@ -44,7 +46,8 @@ class DirListModel : public QAbstractListModel {
 // The directory list: shows where the user is and lets them move. A single click only highlights
 // a row; a double-click or Enter opens it, which makes it the current directory and announces the
 // new path. Opening reads the folder once, into the BrowsedFolder it shares with the file list.
-// It never changes the process's current directory.
+// A sub-folder that cannot be opened (another program deleted it, say) is taken off the list and
+// the highlight goes back to the folder shown. It never changes the process's current directory.
 class DirList : public QListView {
   Q_OBJECT
 

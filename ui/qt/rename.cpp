@@ -88,12 +88,9 @@ void Rename::BuildControls() {
   filList_->setUniformItemSizes(true);
   filList_->setSelectionMode(QAbstractItemView::MultiSelection);
 
-  // What a screen reader announces for the controls that carry no caption of their own.
+  // Ties each one-character box to the label beside it, for a screen reader.
   ControlOf<QLabel>(*this, "Labela")->setBuddy(chrA_);
   ControlOf<QLabel>(*this, "Labelb")->setBuddy(chrB_);
-  drvList_->setAccessibleName(QStringLiteral("Drives"));
-  dirList_->setAccessibleName(QStringLiteral("Folders"));
-  filList_->setAccessibleName(QStringLiteral("Files"));
 }
 
 void Rename::Wire() {

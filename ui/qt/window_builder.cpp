@@ -13,15 +13,19 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QTextCursor>
 #include <QTextOption>
 #include <algorithm>
 #include <limits>
 #include <vector>
 
+#include "ui/qt/accessible_controls.h"
 #include "ui/qt/clickable_label.h"
 #include "ui/qt/colour_frame.h"
 #include "ui/qt/drive_list.h"
+#include "ui/qt/file_list_view.h"
 
 namespace quillmark {
 
@@ -50,8 +54,17 @@ void PaintColours(QWidget* widget, const ControlLayout& control) {
   if (IsList(control.kind)) {
     // A list's colours are those of its entries' area.
     if (control.background.source == Colour::Source::Given) {
-      SetRole(widget, QPalette::Base, QtColour(control.background.rgb));
-      if (control.kind == ControlKind::DriveList) SetRole(widget, QPalette::Button, QtColour(control.background.rgb));
+      const QColor colour = QtColour(control.background.rgb);
+      SetRole(widget, QPalette::Base, colour);
+      if (control.kind == ControlKind::DriveList) {
+        SetRole(widget, QPalette::Button, colour);
+        // Most styles shade a drop-down list's colour into a gradient; the given colour is a flat
+        // one, which the plain Windows style paints as it is, in a sunken box.
+        if (QStyle* flat = QStyleFactory::create(QStringLiteral("Windows")); flat != nullptr) {
+          flat->setParent(widget);
+          widget->setStyle(flat);
+        }
+      }
     }
     if (control.text.source == Colour::Source::Given) SetRole(widget, QPalette::Text, QtColour(control.text.rgb));
     return;
@@ -94,12 +107,13 @@ QWidget* MakeUsual(const ControlLayout& control, QWidget* container) {
   switch (control.kind) {
     case ControlKind::DriveList:
       return new DriveList(container);
-    case ControlKind::DirectoryList:
-    case ControlKind::FileList: {
+    case ControlKind::DirectoryList: {
       auto* list = new QListView(container);
       list->setEditTriggers(QAbstractItemView::NoEditTriggers);
       return list;
     }
+    case ControlKind::FileList:
+      return new FileListView(container);
     case ControlKind::PushButton: {
       auto* button = new QPushButton(container);
       // No push button is a window's default or cancel button.
@@ -191,6 +205,7 @@ QString PictureResource(std::string_view picture) {
 }
 
 void BuildWindow(QWidget& window, const WindowLayout& layout, const ControlMaker& maker) {
+  InstallAccessibleControls();
   window.setObjectName(QLatin1String(layout.name.data(), static_cast<qsizetype>(layout.name.size())));
   window.setWindowTitle(QtText(layout.title));
   // A fixed frame with minimise and close but no maximise button.
@@ -226,6 +241,7 @@ void BuildWindow(QWidget& window, const WindowLayout& layout, const ControlMaker
     if (control->font) widget->setFont(QtFont(*control->font));
     PaintColours(widget, *control);
     SetCaption(widget, *control, layout.labelText);
+    if (!control->accessibleName.empty()) widget->setAccessibleName(QtText(control->accessibleName));
     if (control->kind == ControlKind::Picture) {
       static_cast<QLabel*>(widget)->setPixmap(QPixmap(PictureResource(control->picture)));
     }

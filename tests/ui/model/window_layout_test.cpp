@@ -101,5 +101,24 @@ TEST(CommonNameOnFocus, EmptiesOnlyWhenTheFocusMovesIn) {
   EXPECT_EQ(CommonNameOnFocus(FocusCause::PopupClosed), FocusVerdict::Keep);
 }
 
+// Every control a user can reach or act on carries a name a screen reader can say; labels are read
+// out by their own text, and the picture only decorates.
+TEST(BothLayouts, EveryControlBeyondLabelsHasAnAccessibleName) {
+  for (const WindowLayout* window : {&RenameLayout(), &AboutQuillmarkLayout()}) {
+    for (const ControlLayout& control : window->controls) {
+      const bool readOutAsItIs = control.kind == ControlKind::Label || control.kind == ControlKind::Picture;
+      EXPECT_EQ(control.accessibleName.empty(), readOutAsItIs) << control.name;
+    }
+  }
+  const auto nameOf = [](const WindowLayout& window, std::string_view control) {
+    const ControlLayout* found = FindControl(window, control);
+    return found != nullptr ? found->accessibleName : std::u16string_view(u"<missing>");
+  };
+  EXPECT_EQ(nameOf(RenameLayout(), "filList"), u"Files");
+  EXPECT_EQ(nameOf(RenameLayout(), "chrA"), u"Character A");
+  EXPECT_EQ(nameOf(RenameLayout(), "cmdFilter"), u"Filter and Rename");
+  EXPECT_EQ(nameOf(AboutQuillmarkLayout(), "Text1"), u"Help / User Agreement / Tips");
+}
+
 }  // namespace
 }  // namespace quillmark

@@ -1,12 +1,18 @@
 // The About window: its help text, its layout, and how it is shown, kept single and rebuilt.
 
+#include <QAbstractTextDocumentLayout>
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QScrollBar>
+#include <QTextBlock>
+#include <QTextLayout>
+#include <QtMath>
 #include <QTest>
 
 #include "ui/qt/about_quillmark.h"
@@ -97,6 +103,39 @@ class AboutQuillmarkTest : public QObject {
     QVERIFY(lines.size() > 19);
     QCOMPARE(lines.at(line - 1), text);
     QCOMPARE(lines.at(line - 1).size(), length);
+  }
+
+  // Each given line stands on a line of its own in Text1, breaking where it was written: it fits
+  // the box's width. Blanks at the end of a line hang past the edge, as in any word wrap.
+  void everyGivenLineFitsOneLineOfText1_data() { helpTextOpensWithTheGivenLines_data(); }
+
+  void everyGivenLineFitsOneLineOfText1() {
+    QFETCH(int, line);
+    QFETCH(QString, text);
+    AboutQuillmark* about = ShowActive();
+    QVERIFY(about != nullptr);
+    QPlainTextEdit* text1 = Text1(about);
+
+    qsizetype inked = text.size();
+    while (inked > 0 && text.at(inked - 1) == u' ') --inked;
+    const int usable = text1->viewport()->width() - 2 * qCeil(text1->document()->documentMargin());
+    const int width = QFontMetrics(text1->font()).horizontalAdvance(text.left(inked));
+    QVERIFY2(width <= usable, qPrintable(QStringLiteral("%1 pixels wide in %2").arg(width).arg(usable)));
+
+    const QTextBlock block = text1->document()->findBlockByNumber(line - 1);
+    QCOMPARE(block.text(), text);
+    text1->document()->documentLayout()->blockBoundingRect(block);  // lays the block out
+    QCOMPARE(block.layout()->lineCount(), 1);
+  }
+
+  // A screen reader finds the help text by its heading, as a text that can be read but not changed.
+  void text1IsNamedForAScreenReader() {
+    AboutQuillmark about;
+    QAccessibleInterface* text1 = QAccessible::queryAccessibleInterface(Text1(&about));
+    QVERIFY(text1 != nullptr);
+    QCOMPARE(text1->text(QAccessible::Name), QStringLiteral("Help / User Agreement / Tips"));
+    QCOMPARE(text1->role(), QAccessible::EditableText);
+    QVERIFY(text1->state().readOnly);
   }
 
   void helpTextGoesOnWithTheUserAgreement() {

@@ -3,9 +3,12 @@
 
 #include <QComboBox>
 #include <QAbstractItemModelTester>
+#include <QHelpEvent>
 #include <QListView>
+#include <QMouseEvent>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolTip>
 
 #include "tests/fake/fake_platform.h"
 #include "tests/ui/qt/window_test_support.h"
@@ -15,6 +18,7 @@
 #include "ui/qt/rename.h"
 
 using quillmark::DirList;
+using quillmark::DirListModel;
 using quillmark::DriveList;
 using quillmark::Rename;
 using quillmark::testing::ClickRow;
@@ -206,6 +210,135 @@ class RenameListsTest : public QObject {
       if (seen.isSelected(index)) selected << QString::fromStdU16String(seen.text(index));
     }
     QCOMPARE(selected, QStringList({"c", "d"}));
+  }
+
+  // Letters jump and arrows move the current entry; neither touches the selection, which only a
+  // click or the space bar changes.
+  void typingInTheFileListSelectsNothing() {
+    QTemporaryDir folder;
+    MakeFiles(folder.path(), {"apple.txt", "banana.txt", "cherry.txt", "date.txt"});
+    FakePlatform platform;
+    Rename window(platform, folder.path());
+    QVERIFY(quillmark::testing::ShowActive(window));
+    auto* list = Find<QListView>(window, "filList");
+    ClickRow(list, "apple.txt");
+    QCOMPARE(SelectedRows(list), QStringList{"apple.txt"});
+
+    list->setFocus();
+    QTest::keyClicks(list, "c");
+    QCOMPARE(list->currentIndex().data().toString(), QStringLiteral("cherry.txt"));
+    QTest::keyClicks(list, "he");
+    QCOMPARE(list->currentIndex().data().toString(), QStringLiteral("cherry.txt"));
+    QTest::keyClick(list, Qt::Key_Down);
+    QTest::keyClick(list, Qt::Key_Up);
+    QTest::keyClick(list, Qt::Key_End);
+    QCOMPARE(list->currentIndex().data().toString(), QStringLiteral("date.txt"));
+    QTest::keyClick(list, Qt::Key_PageUp);
+    QTest::keyClick(list, Qt::Key_Down, Qt::ShiftModifier);
+    QTest::keyClick(list, Qt::Key_A, Qt::ControlModifier);
+    QCOMPARE(SelectedRows(list), QStringList{"apple.txt"});
+
+    QTest::keyClick(list, Qt::Key_End);
+    QTest::keyClick(list, Qt::Key_Space);
+    QCOMPARE(SelectedRows(list), QStringList({"apple.txt", "date.txt"}));
+    ClickRow(list, "banana.txt");
+    QCOMPARE(SelectedRows(list), QStringList({"apple.txt", "banana.txt", "date.txt"}));
+    ClickRow(list, "apple.txt");
+    QCOMPARE(SelectedRows(list), QStringList({"banana.txt", "date.txt"}));
+  }
+
+  // Dragging across entries is not a click on each of them.
+  void draggingAcrossTheFileListSelectsNothing() {
+    QTemporaryDir folder;
+    MakeFiles(folder.path(), {"a", "b", "c", "d"});
+    FakePlatform platform;
+    Rename window(platform, folder.path());
+    QVERIFY(quillmark::testing::ShowActive(window));
+    auto* list = Find<QListView>(window, "filList");
+    const QPoint from = list->visualRect(list->model()->index(0, 0)).center();
+    const QPoint to = list->visualRect(list->model()->index(3, 0)).center();
+
+    QTest::mousePress(list->viewport(), Qt::LeftButton, {}, from);
+    for (int row = 1; row <= 3; ++row) {
+      QMouseEvent move(QEvent::MouseMove, list->visualRect(list->model()->index(row, 0)).center(),
+                       list->viewport()->mapToGlobal(list->visualRect(list->model()->index(row, 0)).center()),
+                       Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+      QApplication::sendEvent(list->viewport(), &move);
+    }
+    QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, to);
+    QCOMPARE(SelectedRows(list), QStringList{"a"});
+  }
+
+  // A name too long for the list is cut short on screen; its tooltip shows it whole, so that two
+  // names that differ only at the end can be told apart.
+  void fileListTooltipShowsTheWholeName() {
+    QTemporaryDir folder;
+    const QString stem = QStringLiteral("holiday pictures from the summer at the seaside, the second week, ");
+    MakeFiles(folder.path(), {stem + "morning.jpg", stem + "evening.jpg"});
+    FakePlatform platform;
+    Rename window(platform, folder.path());
+    QVERIFY(quillmark::testing::ShowActive(window));
+    auto* list = Find<QListView>(window, "filList");
+    for (int row = 0; row < 2; ++row) {
+      const QModelIndex index = list->model()->index(row, 0);
+      const QString name = index.data().toString();
+      QVERIFY(list->fontMetrics().horizontalAdvance(name) > list->viewport()->width());
+      const QPoint at = list->visualRect(index).center();
+      QHelpEvent help(QEvent::ToolTip, at, list->viewport()->mapToGlobal(at));
+      QApplication::sendEvent(list->viewport(), &help);
+      QTRY_COMPARE(QToolTip::text(), name);
+    }
+    QToolTip::hideText();
+  }
+
+  // A folder that another program deleted cannot be opened: both lists stay on the folder they
+  // show, the highlight goes back to it, and the dead entry is gone.
+  void openingADeletedFolderStaysWhereItWas_data() {
+    QTest::addColumn<QString>("how");
+    QTest::newRow("double-click") << "double-click";
+    QTest::newRow("Enter") << "enter";
+  }
+
+  void openingADeletedFolderStaysWhereItWas() {
+    QFETCH(QString, how);
+    Drives drives;
+    QVERIFY(QDir(drives.path("c")).mkdir("Gone"));
+    MakeFiles(drives.path("c"), {"in-c.txt"});
+    FakePlatform platform;
+    Rename window(platform, drives.path("c"));
+    QVERIFY(quillmark::testing::ShowActive(window));
+    auto* dirList = Find<DirList>(window, "dirList");
+    auto* filList = Find<QListView>(window, "filList");
+    QSignalSpy moves(dirList, &DirList::pathChanged);
+    const QString shown = dirList->path();
+    const QStringList rowsBefore = Rows(dirList);
+    const QModelIndex gone = dirList->model()->match(dirList->model()->index(0, 0), Qt::DisplayRole, "Gone").value(0);
+    QVERIFY(gone.isValid());
+
+    QVERIFY(QDir(drives.path("c/Gone")).removeRecursively());
+    const QPoint at = dirList->visualRect(gone).center();
+    if (how == "double-click") {
+      QTest::mouseClick(dirList->viewport(), Qt::LeftButton, {}, at);
+      QTest::mouseDClick(dirList->viewport(), Qt::LeftButton, {}, at);
+    } else {
+      dirList->setCurrentIndex(gone);
+      QTest::keyClick(dirList, Qt::Key_Return);
+    }
+
+    QCOMPARE(dirList->path(), shown);
+    QCOMPARE(moves.count(), 0);
+    QCOMPARE(Rows(filList), QStringList{"in-c.txt"});
+    QCOMPARE(dirList->currentIndex().data(DirListModel::kPathRole).toString(), shown);
+    QCOMPARE(dirList->selectionModel()->selectedIndexes(), QModelIndexList{dirList->currentIndex()});
+    QStringList expectedRows = rowsBefore;
+    expectedRows.removeOne("Gone");
+    QCOMPARE(Rows(dirList), expectedRows);
+    // The folders that are still there still open.
+    const QModelIndex tools = dirList->model()->match(dirList->model()->index(0, 0), Qt::DisplayRole, "Tools").value(0);
+    QVERIFY(tools.isValid());
+    QTest::mouseClick(dirList->viewport(), Qt::LeftButton, {}, dirList->visualRect(tools).center());
+    QTest::mouseDClick(dirList->viewport(), Qt::LeftButton, {}, dirList->visualRect(tools).center());
+    QCOMPARE(dirList->path(), Native(drives.path("c/Tools")));
   }
 
   // The list shows changes on disk only once re-read; a re-read drops the selection.

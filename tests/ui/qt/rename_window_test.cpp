@@ -2,6 +2,7 @@
 // colours and fonts, the Tab key, and the small behaviours of the input boxes and option buttons.
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
@@ -200,6 +201,77 @@ class RenameWindowTest : public QObject {
     QVERIFY(quillmark::testing::ShowActive(window));
     const QImage drawn = window.grab().toImage();
     QCOMPARE(drawn.pixelColor(where), colour);
+  }
+
+  // The drive list's box is one flat colour, as its colour is given, not a gradient made from it.
+  void driveListIsFilledFlat() {
+    FakePlatform platform;
+    Rename window(platform, folder_.path());
+    QVERIFY(quillmark::testing::ShowActive(window));
+    auto* drvList = Find<QComboBox>(window, "drvList");
+    const QImage drawn = drvList->grab().toImage();
+    // Above and below the drive's name, and the whole middle column, clear of the name's ink, the
+    // border and the arrow at the right.
+    const int right = drawn.width() - 24;
+    QList<QPoint> inside;
+    for (int x = 3; x <= right; ++x) inside << QPoint(x, 3) << QPoint(x, drawn.height() - 4);
+    for (int y = 3; y <= drawn.height() - 4; ++y) inside << QPoint(right, y);
+    for (const QPoint& point : inside) {
+      QVERIFY2(drawn.pixelColor(point) == QColor(255, 224, 192),
+               qPrintable(QStringLiteral("(%1, %2) is %3").arg(point.x()).arg(point.y()).arg(drawn.pixelColor(point).name())));
+    }
+  }
+
+  // A screen reader can name each control and tell what kind of control it is.
+  void controlsCarryAccessibleNamesAndRoles_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("spoken");
+    QTest::addColumn<int>("role");
+
+    QTest::newRow("drvList") << "drvList" << "Drives" << int(QAccessible::ComboBox);
+    QTest::newRow("dirList") << "dirList" << "Folders" << int(QAccessible::List);
+    QTest::newRow("filList") << "filList" << "Files" << int(QAccessible::List);
+    QTest::newRow("chrA") << "chrA" << "Character A" << int(QAccessible::EditableText);
+    QTest::newRow("chrB") << "chrB" << "Character B" << int(QAccessible::EditableText);
+    QTest::newRow("batxt") << "batxt" << "Common Name" << int(QAccessible::EditableText);
+    QTest::newRow("convopt") << "convopt" << "Convert A to B" << int(QAccessible::RadioButton);
+    QTest::newRow("delopt") << "delopt" << "Delete A" << int(QAccessible::RadioButton);
+    QTest::newRow("chkCopy") << "chkCopy" << "Rename To Copy" << int(QAccessible::CheckBox);
+    QTest::newRow("cmdFilter") << "cmdFilter" << "Filter and Rename" << int(QAccessible::Button);
+    QTest::newRow("cmdBatchRename") << "cmdBatchRename" << "Batch Rename" << int(QAccessible::Button);
+    QTest::newRow("refrsh") << "refrsh" << "Refresh" << int(QAccessible::Button);
+    QTest::newRow("lblAbout") << "lblAbout" << "About" << int(QAccessible::Button);
+    QTest::newRow("frmFilterOptions") << "frmFilterOptions" << "Filter Options" << int(QAccessible::Grouping);
+    QTest::newRow("BatchOptions") << "BatchOptions" << "Common Name" << int(QAccessible::Grouping);
+  }
+
+  void controlsCarryAccessibleNamesAndRoles() {
+    QFETCH(QString, name);
+    QFETCH(QString, spoken);
+    QFETCH(int, role);
+    FakePlatform platform;
+    Rename window(platform, folder_.path());
+    QAccessibleInterface* control = QAccessible::queryAccessibleInterface(Find(window, qPrintable(name)));
+    QVERIFY(control != nullptr);
+    QCOMPARE(control->text(QAccessible::Name), spoken);
+    QCOMPARE(int(control->role()), role);
+  }
+
+  // The "About" label is a button to a screen reader, and pressing it there opens the window.
+  void screenReaderCanPressAbout() {
+    FakePlatform platform;
+    Rename window(platform, folder_.path());
+    QAccessibleInterface* about = QAccessible::queryAccessibleInterface(Find(window, "lblAbout"));
+    QVERIFY(about != nullptr && about->actionInterface() != nullptr);
+    QVERIFY(about->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
+    about->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    const auto aboutShown = [] {
+      const QWidgetList windows = QApplication::topLevelWidgets();
+      return std::any_of(windows.cbegin(), windows.cend(), [](QWidget* top) {
+        return qobject_cast<quillmark::AboutQuillmark*>(top) != nullptr && top->isVisible();
+      });
+    };
+    QTRY_VERIFY(aboutShown());
   }
 
   void backgroundPictureShowsUnscaledBehindTheControls_data() {

@@ -1,0 +1,12 @@
+#pragma once
+
+namespace quillmark {
+
+// What a screen reader is told about the controls whose Qt defaults mislead it: the drive list is
+// called by its accessible name (on Linux Qt would name a drop-down list by its current entry), the
+// option buttons are option buttons (Qt calls a button that clears no others a check box, and the
+// window clears them itself), and the clickable label is a button that can be pressed. Installs
+// itself once for the whole application; it changes nothing a sighted user sees.
+void InstallAccessibleControls();
+
+}  // namespace quillmark
