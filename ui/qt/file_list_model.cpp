@@ -20,7 +20,8 @@ int FileListModel::rowCount(const QModelIndex& parent) const {
 QVariant FileListModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || index.parent().isValid() || static_cast<std::size_t>(index.row()) >= names_->size()) return {};
   if (role == Qt::DisplayRole || role == Qt::EditRole) {
-    return QString::fromStdU16String((*names_)[static_cast<std::size_t>(index.row())]);
+    const std::u16string_view name = (*names_)[static_cast<std::size_t>(index.row())];
+    return QString(reinterpret_cast<const QChar*>(name.data()), static_cast<qsizetype>(name.size()));
   }
   return {};
 }

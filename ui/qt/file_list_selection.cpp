@@ -35,7 +35,7 @@ bool FileListSelection::isSelected(int index) const {
 
 std::u16string FileListSelection::text(int index) const {
   if (index < 0 || index >= count()) return {};
-  return (*names_)[static_cast<std::size_t>(index)];
+  return std::u16string((*names_)[static_cast<std::size_t>(index)]);
 }
 
 }  // namespace quillmark

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/rename_table.h"
+#include "platform/name_list.h"
 
 class QAbstractItemView;
 
@@ -23,7 +24,7 @@ class FileListSelection final : public FileList {
   std::u16string text(int index) const override;
 
  private:
-  std::shared_ptr<const std::vector<std::u16string>> names_;
+  std::shared_ptr<const NameList> names_;
   std::vector<bool> selected_;
 };
 

@@ -6,6 +6,7 @@
 
 #include "engine/messages.h"
 #include "platform/file_ops.h"
+#include "ui/qt/busy_cursor.h"
 
 namespace quillmark {
 
@@ -32,6 +33,7 @@ MessageResult QtPlatform::ShowMessage(const std::u16string& text, MessageButtons
   }
   box.setDefaultButton(ok);
 
+  const IdleCursor waitingForTheUser;
   box.exec();
   return box.clickedButton() == ok ? MessageResult::Ok : MessageResult::Cancel;
 }

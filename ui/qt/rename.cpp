@@ -17,6 +17,7 @@
 #include "ui/model/control_rules.h"
 #include "ui/model/window_layout.h"
 #include "ui/qt/about_quillmark.h"
+#include "ui/qt/busy_cursor.h"
 #include "ui/qt/clickable_label.h"
 #include "ui/qt/dir_list.h"
 #include "ui/qt/drive_list.h"
@@ -131,6 +132,7 @@ void Rename::SetStartState(const QString& startDirectory) {
 }
 
 void Rename::RereadFileList() {
+  const BusyCursor busy(*this);
   if (folder_.RereadFiles()) filModel_->setFiles(folder_.files());
 }
 
@@ -154,6 +156,7 @@ void Rename::CheckFilterBoxText(QLineEdit* box, const QString& text) {
 ApplyMode Rename::ChosenApplyMode() const { return chkCopy_->isChecked() ? ApplyMode::Copy : ApplyMode::Rename; }
 
 void Rename::RunFilter() {
+  const BusyCursor busy(*this);
   std::optional<FilterMode> mode;
   if (convopt_->isChecked()) mode = FilterMode::Convert;
   if (delopt_->isChecked()) mode = FilterMode::Delete;
@@ -168,6 +171,7 @@ void Rename::RunFilter() {
 }
 
 void Rename::RunBatch() {
+  const BusyCursor busy(*this);
   const FileListSelection files(*filList_);
   const BatchRequest request{.commonName = batxt_->text().toStdU16String(),
                              .apply = ChosenApplyMode(),
