@@ -48,20 +48,20 @@ std::string Figure(const Spread& spread, double scale, const std::string& unit) 
 
 int PrintTable(const std::vector<Row>& rows, const MedianReporter& reporter) {
   int missed = 0;
-  std::printf("\n%-74s | %-30s | %-30s | %6s | %7s |\n", "Measure (median, min-max)", "ours", "reference", "ratio",
+  std::printf("\n%-92s | %-30s | %-30s | %6s | %7s |\n", "Measure (median, min-max)", "ours", "reference", "ratio",
               "target");
-  std::printf("%s\n", std::string(164, '-').c_str());
+  std::printf("%s\n", std::string(182, '-').c_str());
   for (const Row& row : rows) {
     const Spread ours = reporter.Figures(row.ours);
     const Spread reference = reporter.Figures(row.reference);
     if (ours.median < 0 || reference.median <= 0) {
-      std::printf("%-74s | %-30s | %-30s | %6s | <= %4.2f | not run\n", row.measure.c_str(), "-", "-", "-", row.target);
+      std::printf("%-92s | %-30s | %-30s | %6s | <= %4.2f | not run\n", row.measure.c_str(), "-", "-", "-", row.target);
       continue;
     }
     const double ratio = (ours.median / row.oursScale) / (reference.median / row.referenceScale);
     const bool within = ratio <= row.target;
     if (!within) ++missed;
-    std::printf("%-74s | %-30s | %-30s | %6.2f | <= %4.2f | %s\n", row.measure.c_str(),
+    std::printf("%-92s | %-30s | %-30s | %6.2f | <= %4.2f | %s\n", row.measure.c_str(),
                 Figure(ours, row.oursScale, row.unit).c_str(), Figure(reference, row.referenceScale, row.unit).c_str(),
                 ratio, row.target, within ? "ok" : "MISSED");
     if (!within && !row.note.empty()) std::printf("    %s\n", row.note.c_str());

@@ -218,12 +218,17 @@ void FilterLeg(benchmark::State& state, Leg leg) {
 void ClickToConfirmation(benchmark::State& state) { FilterLeg(state, Leg::ClickToConfirmation); }
 void AnswerToRepaint(benchmark::State& state) { FilterLeg(state, Leg::AnswerToRepaint); }
 
-// The floor of a confirmation: a bare button whose click shows the same message box, painted.
+// The floor of a confirmation: a bare button whose click counts the selected rows of a plain
+// list of as many rows and shows the same message box, painted.
 void BareConfirmation(benchmark::State& state) {
   CancellingPlatform platform;
   QPushButton button(QStringLiteral("Filter and  Rename"));
-  QObject::connect(&button, &QPushButton::clicked, [&platform] {
-    platform.ShowMessage(u"You are about to rename 999 file(s).", MessageButtons::OkCancel, u"Confirm Copy files");
+  std::vector<bool> selected(100'000);
+  for (std::size_t row = 0; row < selected.size(); row += 2) selected[row] = true;
+  QObject::connect(&button, &QPushButton::clicked, [&platform, &selected] {
+    const auto count = std::count(selected.begin(), selected.end(), true);
+    platform.ShowMessage(u"You are about to rename " + std::u16string(1, u'0' + count % 10) + u" file(s).",
+                         MessageButtons::OkCancel, u"Confirm Copy files");
   });
   button.show();
   for (auto _ : state) {
@@ -286,7 +291,7 @@ void RegisterWindowRows(std::vector<Row>& rows, int repetitions) {
                   "filter-entry/reference", 1'000'000 / 1e6, 100'000 / 1e6, 1.5, "ns"});
   rows.push_back({"batch command to list repainted, per entry: 1,000,000 vs 100,000 files", "batch-entry/ours",
                   "batch-entry/reference", 1'000'000 / 1e6, 100'000 / 1e6, 1.5, "ns"});
-  rows.push_back({"click Filter and  Rename to confirmation painted (50,000 of 100,000) vs bare button",
+  rows.push_back({"click Filter and  Rename to confirmation painted, 50,000 of 100,000 selected, vs bare button",
                   "confirm/ours", "confirm/reference", 1, 1, 1.3});
   rows.push_back({"answer to 100,000-file list repainted vs readdir + natural sort", "answer/ours",
                   "answer/reference", 1, 1, 1.3});

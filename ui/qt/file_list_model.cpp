@@ -3,14 +3,20 @@
 #include <QString>
 #include <utility>
 
+#include "platform/memory.h"
+
 namespace quillmark {
 
 FileListModel::FileListModel(QObject* parent) : QAbstractListModel(parent) {}
 
 void FileListModel::setFiles(std::shared_ptr<const Names> names) {
+  const std::size_t before = names_->size();
   beginResetModel();
   names_ = names ? std::move(names) : std::make_shared<const Names>();
   endResetModel();
+  // Leaving a huge folder for a small one: its memory goes back to the system, not just to the heap.
+  constexpr std::size_t kHuge = 100'000;
+  if (before >= kHuge && names_->size() < before / 4) GiveBackFreeMemory();
 }
 
 int FileListModel::rowCount(const QModelIndex& parent) const {

@@ -88,6 +88,7 @@ void Rename::BuildControls() {
   // Rows of one height let the view lay out a hundred thousand names without measuring each.
   filList_->setUniformItemSizes(true);
   filList_->setSelectionMode(QAbstractItemView::MultiSelection);
+  new SelectedRows(*filList_);
 
   // What a screen reader announces for the controls that carry no caption of their own.
   ControlOf<QLabel>(*this, "Labela")->setBuddy(chrA_);
