@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <optional>
+#include <utility>
 
 #include "engine/batch_rename.h"
 #include "engine/filter_rename.h"
@@ -56,7 +57,12 @@ Rename::Rename() : ownPlatform_(std::make_unique<QtPlatform>()), platform_(*ownP
   SetStartState(QDir::currentPath());
 }
 
-Rename::Rename(Platform& platform, const QString& startDirectory) : platform_(platform) {
+Rename::Rename(Platform& platform, const QString& startDirectory)
+    : Rename(platform, startDirectory, ListFolder, kListingPatience) {}
+
+Rename::Rename(Platform& platform, const QString& startDirectory, FolderLister lister,
+               std::chrono::milliseconds patience)
+    : platform_(platform), folder_(std::move(lister), patience) {
   BuildControls();
   Wire();
   SetStartState(startDirectory.isEmpty() ? QDir::currentPath() : startDirectory);
