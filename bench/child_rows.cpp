@@ -23,6 +23,7 @@
 #include <sstream>
 
 #include "bench/bench_rows.h"
+#include "bench/plain_window.h"
 #include "platform/memory.h"
 #include "ui/model/folder_chain.h"
 #include "ui/model/window_layout.h"
@@ -98,36 +99,6 @@ int MemoryChild(const std::string& mode, const std::string& folder, const std::s
   std::fflush(stdout);
   return kib > 0 ? 0 : 1;
 }
-
-// The floor of this window's start: the same controls with the same fonts, colours, texts and
-// pictures, built from the same layout table, with no logic behind them.
-class PlainWindow : public QWidget {
- public:
-  PlainWindow(const QStringList& folders, const QStringList& files, const QString& drive) {
-    BuildWindow(*this, RenameLayout(), [](const ControlLayout& control, QWidget* container) -> QWidget* {
-      if (control.kind == ControlKind::DriveList) return new QComboBox(container);
-      return nullptr;
-    });
-    setWindowIcon(QIcon(PictureResource("quillmark-2000.png")));
-    background_.load(PictureResource(RenameLayout().backgroundPicture));
-    ControlOf<QComboBox>(*this, "drvList")->addItem(drive);
-    auto* dirList = ControlOf<QListView>(*this, "dirList");
-    dirList->setModel(new QStringListModel(folders, this));
-    dirList->setCurrentIndex(dirList->model()->index(static_cast<int>(folders.size()) - 1, 0));
-    auto* filList = ControlOf<QListView>(*this, "filList");
-    filList->setModel(new QStringListModel(files, this));
-    ControlOf(*this, "cmdFilter")->setFocus(Qt::OtherFocusReason);
-  }
-
- protected:
-  void paintEvent(QPaintEvent*) override {
-    QPainter painter(this);
-    painter.drawPixmap(0, 0, background_);
-  }
-
- private:
-  QPixmap background_;
-};
 
 // Builds, shows and paints the window once; prints the microseconds that took, then leaves at once.
 int StartChild(const std::string& mode, const std::string& folder) {

@@ -18,6 +18,7 @@
 
 #include "bench/bench_files.h"
 #include "bench/bench_rows.h"
+#include "bench/plain_window.h"
 #include "platform/name_codec.h"
 #include "ui/model/natural_order.h"
 #include "ui/qt/dir_list.h"
@@ -30,8 +31,9 @@ using Clock = std::chrono::steady_clock;
 
 double SecondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
-// Cancels every confirmation, so a command stops before any file is touched. Each confirmation is
-// shown as a real message box and painted, and the moments it appeared and was answered are kept.
+// Cancels every confirmation, so a command stops before any file is touched. Each message is shown
+// as a real message box and painted; kept are the moment the first message of a click appeared
+// (the confirmation) and the moment the last one was answered (the notice that follows a cancel).
 class CancellingPlatform : public Platform {
  public:
   MessageResult ShowMessage(const std::u16string& text, MessageButtons, const std::optional<std::u16string>&) override {
@@ -41,33 +43,35 @@ class CancellingPlatform : public Platform {
     box.addButton(QMessageBox::Cancel);
     box.show();
     box.repaint();
-    shown = Clock::now();
+    if (first) shown = Clock::now();
+    first = false;
     answered = Clock::now();
     return MessageResult::Cancel;
   }
   bool RenameFile(const std::u16string&, const std::u16string&) override { return false; }
   bool CopyFile(const std::u16string&, const std::u16string&) override { return false; }
 
+  // Before each click.
+  void Arm() { first = true; }
+
+  bool first = true;
   Clock::time_point shown;
   Clock::time_point answered;
 };
 
-// The parent folder, with the two big folders side by side in it, made once on first use.
+// The parent folder, with the two big folders side by side in it, each made on first use.
 struct Folders {
   TempFolder parent{"open"};
-  std::string big = parent / "big";
-  std::string huge = parent / "huge";
   TempFolder tiny{"tiny"};
-  Folders() {
-    for (const auto& [path, count] : {std::pair{big, 100'000}, std::pair{huge, 1'000'000}}) {
-      std::filesystem::create_directory(path);
-      CreateFiles(path, ShuffledNames(count, "photo", ".jpg"));
-    }
-    CreateFiles(tiny.path(), ShuffledNames(10, "photo", ".jpg"));
-  }
-  static const Folders& Get() {
-    static const Folders folders;
+  Folders() { CreateFiles(tiny.path(), ShuffledNames(10, "photo", ".jpg")); }
+  static Folders& Get() {
+    static Folders folders;
     return folders;
+  }
+  std::string Made(const std::string& name, std::size_t count) {
+    const std::string path = parent / name;
+    if (std::filesystem::create_directory(path)) CreateFiles(path, ShuffledNames(count, "photo", ".jpg"));
+    return path;
   }
 };
 
@@ -112,8 +116,14 @@ void OpenThroughWindow(benchmark::State& state, const char* name, int count) {
   }
 }
 
-void OpenBig(benchmark::State& state) { OpenThroughWindow(state, "big", 100'000); }
-void OpenHuge(benchmark::State& state) { OpenThroughWindow(state, "huge", 1'000'000); }
+void OpenBig(benchmark::State& state) {
+  BigFolderPath();
+  OpenThroughWindow(state, "big", 100'000);
+}
+void OpenHuge(benchmark::State& state) {
+  HugeFolderPath();
+  OpenThroughWindow(state, "huge", 1'000'000);
+}
 
 void LeanListingOf(benchmark::State& state, const std::string& folder) {
   for (auto _ : state) {
@@ -205,6 +215,7 @@ void FilterLeg(benchmark::State& state, Leg leg) {
   auto* button = window.findChild<QPushButton*>("cmdFilter");
   for (auto _ : state) {
     SelectEveryOther(*list);
+    platform.Arm();
     const Clock::time_point start = Clock::now();
     button->click();
     window.repaint();
@@ -218,31 +229,43 @@ void FilterLeg(benchmark::State& state, Leg leg) {
 void ClickToConfirmation(benchmark::State& state) { FilterLeg(state, Leg::ClickToConfirmation); }
 void AnswerToRepaint(benchmark::State& state) { FilterLeg(state, Leg::AnswerToRepaint); }
 
-// The floor of a confirmation: a bare button whose click counts the selected rows of a plain
-// list of as many rows and shows the same message box, painted.
+// The floor of a confirmation: the same button in a window of the same plain controls, whose click
+// counts the selected rows of a plain list of as many rows and shows the same message box, painted.
+// Between clicks it does what the window does there (half the list selected, the folder read
+// again), so both sides start each click with the processor's caches alike.
 void BareConfirmation(benchmark::State& state) {
   CancellingPlatform platform;
-  QPushButton button(QStringLiteral("Filter and  Rename"));
-  std::vector<bool> selected(100'000);
+  QStringList files;
+  const NameList names = LeanListing(BigFolderPath());
+  for (std::size_t row = 0; row < names.size(); ++row) files.push_back(QString::fromStdU16String(std::u16string(names[row])));
+  PlainWindow window({QStringLiteral("/")}, files, QStringLiteral("/"));
+  auto& button = *window.findChild<QPushButton*>("cmdFilter");
+  auto& list = *window.findChild<QListView*>("filList");
+  list.setSelectionMode(QAbstractItemView::MultiSelection);
+  std::vector<bool> selected(names.size());
   for (std::size_t row = 0; row < selected.size(); row += 2) selected[row] = true;
   QObject::connect(&button, &QPushButton::clicked, [&platform, &selected] {
     const auto count = std::count(selected.begin(), selected.end(), true);
     platform.ShowMessage(u"You are about to rename " + std::u16string(1, u'0' + count % 10) + u" file(s).",
                          MessageButtons::OkCancel, u"Confirm Copy files");
   });
-  button.show();
+  window.show();
   for (auto _ : state) {
+    SelectEveryOther(list);
+    platform.Arm();
     const Clock::time_point start = Clock::now();
     button.click();
     state.SetIterationTime(std::chrono::duration<double>(platform.shown - start).count());
+    list.clearSelection();
+    benchmark::DoNotOptimize(LeanListing(BigFolderPath()).size());
   }
 }
 
 }  // namespace
 
 std::string ParentFolderPath() { return Folders::Get().parent.path(); }
-std::string BigFolderPath() { return Folders::Get().big; }
-std::string HugeFolderPath() { return Folders::Get().huge; }
+std::string BigFolderPath() { return Folders::Get().Made("big", 100'000); }
+std::string HugeFolderPath() { return Folders::Get().Made("huge", 1'000'000); }
 std::string TinyFolderPath() { return Folders::Get().tiny.path(); }
 
 NameList LeanListing(const std::string& folder) {
@@ -291,7 +314,7 @@ void RegisterWindowRows(std::vector<Row>& rows, int repetitions) {
                   "filter-entry/reference", 1'000'000 / 1e6, 100'000 / 1e6, 1.5, "ns"});
   rows.push_back({"batch command to list repainted, per entry: 1,000,000 vs 100,000 files", "batch-entry/ours",
                   "batch-entry/reference", 1'000'000 / 1e6, 100'000 / 1e6, 1.5, "ns"});
-  rows.push_back({"click Filter and  Rename to confirmation painted, 50,000 of 100,000 selected, vs bare button",
+  rows.push_back({"click Filter and  Rename to confirmation painted, 50,000 of 100,000 selected, vs plain window",
                   "confirm/ours", "confirm/reference", 1, 1, 1.3});
   rows.push_back({"answer to 100,000-file list repainted vs readdir + natural sort", "answer/ours",
                   "answer/reference", 1, 1, 1.3});

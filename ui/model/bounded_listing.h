@@ -17,10 +17,11 @@ using FolderLister = std::function<std::optional<FolderListing>(std::u16string_v
 // drive that has stopped answering can block a reading for minutes.
 inline constexpr std::chrono::milliseconds kListingPatience{3000};
 
-// Reads `folder` through `lister` on a thread of its own and waits at most `patience` for it, so
-// no file system can hold up the caller longer than that. A reading that takes longer counts as a
-// failure (nullopt): its thread is left to finish on its own and what it finds is thrown away. It
-// does not retry and does not cancel the reading, which the system offers no way to do.
+// Reads `folder` through `lister` on a reading thread and waits at most `patience` for it, so no
+// file system can hold up the caller longer than that. A reading that takes longer counts as a
+// failure (nullopt): its thread is left to finish on its own, what it finds is thrown away, and
+// the next reading gets a thread of its own. It does not retry and does not cancel the reading,
+// which the system offers no way to do. Callers take turns.
 std::optional<FolderListing> ListFolderWithin(const FolderLister& lister, std::u16string folder,
                                               std::chrono::milliseconds patience);
 
