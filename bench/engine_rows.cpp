@@ -4,6 +4,7 @@
 #include <stdio.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <vector>
@@ -170,8 +171,8 @@ void RegisterEngineRows(std::vector<Row>& rows, int repetitions) {
     b->UseManualTime()->Unit(benchmark::kMillisecond)->Repetitions(samples)->ReportAggregatesOnly(true);
     AddMinMax(b);
   };
-  configure(benchmark::RegisterBenchmark("rename999/ours", RenameThroughEngine)->Iterations(5), repetitions);
-  configure(benchmark::RegisterBenchmark("rename999/reference", RenameBareLoop)->Iterations(5), repetitions);
+  configure(benchmark::RegisterBenchmark("rename999/ours", RenameThroughEngine)->Iterations(5), std::max(repetitions, 11));
+  configure(benchmark::RegisterBenchmark("rename999/reference", RenameBareLoop)->Iterations(5), std::max(repetitions, 11));
   // Copies swing with the disk's write-back: more samples, each on a synced file system.
   configure(benchmark::RegisterBenchmark("copy999/ours", CopyThroughEngine)->Iterations(1), 11);
   configure(benchmark::RegisterBenchmark("copy999/reference", CopyBareLoop)->Iterations(1), 11);

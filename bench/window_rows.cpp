@@ -284,19 +284,21 @@ NameList LeanListing(const std::string& folder) {
 }
 
 void RegisterWindowRows(std::vector<Row>& rows, int repetitions) {
-  auto configure = [repetitions](benchmark::internal::Benchmark* b) {
-    b->UseManualTime()->Unit(benchmark::kMillisecond)->Repetitions(repetitions)->ReportAggregatesOnly(true);
+  // The rows of a hundred thousand files are short and swing most with the machine's load: more
+  // samples for them.
+  auto configure = [](benchmark::internal::Benchmark* b, int samples = 11) {
+    b->UseManualTime()->Unit(benchmark::kMillisecond)->Repetitions(samples)->ReportAggregatesOnly(true);
     AddMinMax(b);
   };
   configure(benchmark::RegisterBenchmark("open100k/ours", OpenBig)->Iterations(3));
   configure(benchmark::RegisterBenchmark("open100k/reference", LeanBig)->Iterations(3));
-  configure(benchmark::RegisterBenchmark("open1m/ours", OpenHuge)->Iterations(1));
-  configure(benchmark::RegisterBenchmark("open1m/reference", LeanHuge)->Iterations(1));
+  configure(benchmark::RegisterBenchmark("open1m/ours", OpenHuge)->Iterations(1), repetitions);
+  configure(benchmark::RegisterBenchmark("open1m/reference", LeanHuge)->Iterations(1), repetitions);
   configure(benchmark::RegisterBenchmark("reread100k/ours", RereadThroughWindow)->Iterations(3));
   configure(benchmark::RegisterBenchmark("reread100k/reference", ListBare)->Iterations(3));
-  configure(benchmark::RegisterBenchmark("filter-entry/ours", FilterHuge)->Iterations(1));
+  configure(benchmark::RegisterBenchmark("filter-entry/ours", FilterHuge)->Iterations(1), repetitions);
   configure(benchmark::RegisterBenchmark("filter-entry/reference", FilterBig)->Iterations(3));
-  configure(benchmark::RegisterBenchmark("batch-entry/ours", BatchHuge)->Iterations(1));
+  configure(benchmark::RegisterBenchmark("batch-entry/ours", BatchHuge)->Iterations(1), repetitions);
   configure(benchmark::RegisterBenchmark("batch-entry/reference", BatchBig)->Iterations(3));
   configure(benchmark::RegisterBenchmark("confirm/ours", ClickToConfirmation)->Iterations(3));
   configure(benchmark::RegisterBenchmark("confirm/reference", BareConfirmation)->Iterations(3));
@@ -304,16 +306,22 @@ void RegisterWindowRows(std::vector<Row>& rows, int repetitions) {
   configure(benchmark::RegisterBenchmark("answer/reference", LeanBig)->Iterations(3));
 
   rows.push_back({"open a folder of 100,000 files, double-click to painted vs readdir + natural sort",
-                  "open100k/ours", "open100k/reference", 1, 1, 1.3});
+                  "open100k/ours", "open100k/reference", 1, 1, 1.3, "ms",
+                  "beyond the reference: the hand-over to the reading thread and back (each wake-up waits for a "
+                  "free core on a loaded machine), both list models reset, the window repainted"});
   rows.push_back({"open a folder of 1,000,000 files, double-click to painted vs readdir + natural sort",
                   "open1m/ours", "open1m/reference", 1, 1, 1.3});
   rows.push_back({"re-read 100,000 files (Refresh) to painted vs readdir + bytewise sort", "reread100k/ours",
                   "reread100k/reference", 1, 1, 2.0});
   // Per listed entry, with the closing re-read: 500,000 of 1,000,000 selected against 50,000 of 100,000.
   rows.push_back({"filter command to list repainted, per entry: 1,000,000 vs 100,000 files", "filter-entry/ours",
-                  "filter-entry/reference", 1'000'000 / 1e6, 100'000 / 1e6, 1.5, "ns"});
+                  "filter-entry/reference", 1'000'000 / 1e6, 100'000 / 1e6, 1.5, "ns",
+                  "the closing re-read is most of it: sorting costs log(n) per name (1.2 times more at 1,000,000), "
+                  "and a million names (32 MiB of text) no longer fit the processor's caches"});
   rows.push_back({"batch command to list repainted, per entry: 1,000,000 vs 100,000 files", "batch-entry/ours",
-                  "batch-entry/reference", 1'000'000 / 1e6, 100'000 / 1e6, 1.5, "ns"});
+                  "batch-entry/reference", 1'000'000 / 1e6, 100'000 / 1e6, 1.5, "ns",
+                  "the closing re-read is most of it: sorting costs log(n) per name (1.2 times more at 1,000,000), "
+                  "and a million names (32 MiB of text) no longer fit the processor's caches"});
   rows.push_back({"click Filter and  Rename to confirmation painted, 50,000 of 100,000 selected, vs plain window",
                   "confirm/ours", "confirm/reference", 1, 1, 1.3});
   rows.push_back({"answer to 100,000-file list repainted vs readdir + natural sort", "answer/ours",
