@@ -4,19 +4,29 @@
 #include <vector>
 
 #include "bench/bench_table.h"
+#include "platform/name_list.h"
 
 namespace quillmark::bench {
 
 void RegisterEngineRows(std::vector<Row>& rows, int repetitions);
 void RegisterWindowRows(std::vector<Row>& rows, int repetitions);
 
-// The folder of 100,000 files that the listing rows share (made on first use).
+// The folders the window rows list: 10, 100,000 and 1,000,000 files, the two big ones beside each
+// other in one parent folder, so the window can open one from the other (made on first use).
+std::string ParentFolderPath();
 std::string BigFolderPath();
+std::string HugeFolderPath();
+std::string TinyFolderPath();
 
-// Peak memory rows run in child processes of their own, so each starts from a clean heap.
-// Returns the peak resident size in MiB of one run of `mode` ("ours" or "reference").
-double MeasurePeakMemory(const std::string& self, const std::string& mode, const std::string& folder);
-// The child's side: lists the folder the way `mode` says, prints its peak resident size in KiB.
-int RunMemoryChild(const std::string& mode, const std::string& folder);
+// The floor of listing a folder for a window: one readdir pass, the names decoded into one 16-bit
+// text, then the natural sort of the same names.
+NameList LeanListing(const std::string& folder);
+
+// Rows measured in child processes of their own, each starting from a clean heap: peak memory,
+// and the start of the program. They print their figures; `self` is this program.
+void MeasureChildRows(const std::string& self, std::vector<Row>& rows, MedianReporter& reporter, int repetitions,
+                      bool memory, bool start);
+// The child's side; returns the process's exit code.
+int RunChild(int argc, char** argv);
 
 }  // namespace quillmark::bench

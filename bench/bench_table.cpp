@@ -1,45 +1,70 @@
 #include "bench/bench_table.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace quillmark::bench {
 
+Spread SpreadOf(std::vector<double> samples) {
+  samples.erase(std::remove_if(samples.begin(), samples.end(), [](double v) { return v < 0; }), samples.end());
+  if (samples.empty()) return {};
+  std::sort(samples.begin(), samples.end());
+  return {samples[samples.size() / 2], samples.front(), samples.back()};
+}
+
 void MedianReporter::ReportRuns(const std::vector<Run>& runs) {
   ConsoleReporter::ReportRuns(runs);
   for (const Run& run : runs) {
-    if (run.run_type != Run::RT_Aggregate || run.aggregate_name != "median") continue;
+    if (run.run_type != Run::RT_Aggregate) continue;
     // Real time per iteration, converted from the run's own unit to milliseconds.
-    const double seconds = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
-    medians_[run.run_name.function_name] = seconds * 1e3;
+    const double ms = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit) * 1e3;
+    Spread& spread = figures_[run.run_name.function_name];
+    if (run.aggregate_name == "median") spread.median = ms;
+    if (run.aggregate_name == "min") spread.min = ms;
+    if (run.aggregate_name == "max") spread.max = ms;
   }
 }
 
-double MedianReporter::MedianMs(const std::string& name) const {
-  const auto found = medians_.find(name);
-  return found == medians_.end() ? -1.0 : found->second;
+Spread MedianReporter::Figures(const std::string& name) const {
+  const auto found = figures_.find(name);
+  return found == figures_.end() ? Spread{} : found->second;
 }
+
+void AddMinMax(benchmark::internal::Benchmark* b) {
+  b->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); });
+  b->ComputeStatistics("max", [](const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); });
+}
+
+namespace {
+
+std::string Figure(const Spread& spread, double scale, const std::string& unit) {
+  char text[96];
+  std::snprintf(text, sizeof text, "%.4g %s (%.4g-%.4g)", spread.median / scale, unit.c_str(), spread.min / scale,
+                spread.max / scale);
+  return text;
+}
+
+}  // namespace
 
 int PrintTable(const std::vector<Row>& rows, const MedianReporter& reporter) {
   int missed = 0;
-  std::printf("\n%-3s | %-66s | %14s | %14s | %6s | %7s | %s\n", "#", "Measure (median)", "ours",
-              "reference", "ratio", "target", "");
-  std::printf("%s\n", std::string(133, '-').c_str());
+  std::printf("\n%-92s | %-30s | %-30s | %6s | %7s |\n", "Measure (median, min-max)", "ours", "reference", "ratio",
+              "target");
+  std::printf("%s\n", std::string(182, '-').c_str());
   for (const Row& row : rows) {
-    const double ours = reporter.MedianMs(row.ours);
-    const double reference = reporter.MedianMs(row.reference);
-    if (ours < 0 || reference < 0) {
-      std::printf("%-3s | %-66s | %14s | %14s | %6s | <= %4.2f | not run\n", row.id.c_str(),
-                  row.measure.c_str(), "-", "-", "-", row.target);
+    const Spread ours = reporter.Figures(row.ours);
+    const Spread reference = reporter.Figures(row.reference);
+    if (ours.median < 0 || reference.median <= 0) {
+      std::printf("%-92s | %-30s | %-30s | %6s | <= %4.2f | not run\n", row.measure.c_str(), "-", "-", "-", row.target);
       continue;
     }
-    const double oursValue = ours / row.oursScale;
-    const double referenceValue = reference / row.referenceScale;
-    const double ratio = oursValue / referenceValue;
+    const double ratio = (ours.median / row.oursScale) / (reference.median / row.referenceScale);
     const bool within = ratio <= row.target;
     if (!within) ++missed;
-    std::printf("%-3s | %-66s | %11.4g %-2s | %11.4g %-2s | %6.2f | <= %4.2f | %s\n", row.id.c_str(),
-                row.measure.c_str(), oursValue, row.unit.c_str(), referenceValue, row.unit.c_str(), ratio,
-                row.target, within ? "ok" : "MISSED");
+    std::printf("%-92s | %-30s | %-30s | %6.2f | <= %4.2f | %s\n", row.measure.c_str(),
+                Figure(ours, row.oursScale, row.unit).c_str(), Figure(reference, row.referenceScale, row.unit).c_str(),
+                ratio, row.target, within ? "ok" : "MISSED");
+    if (!within && !row.note.empty()) std::printf("    %s\n", row.note.c_str());
   }
   return missed;
 }

@@ -1,11 +1,10 @@
 // Rows that need no window: applying renames and copies through the engine and the real file
 // operations, each against the bare system call or tool it stands on.
 #include <fcntl.h>
-#include <spawn.h>
 #include <stdio.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <vector>
@@ -14,8 +13,6 @@
 #include "bench/bench_rows.h"
 #include "engine/rename_table.h"
 #include "platform/file_ops.h"
-
-extern char** environ;
 
 namespace quillmark::bench {
 namespace {
@@ -112,57 +109,77 @@ struct CopySources {
   }
 };
 
+// Leaves the file system as it was before a sample: the copies gone and written back, so no sample
+// pays for the write-back of the one before it.
+void CleanUp(const CopySources& sources, const std::vector<std::string>& copies) {
+  for (const std::string& copy : copies) unlink((sources.folder / copy).c_str());
+  const int fd = open(sources.folder.path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd >= 0) {
+    syncfs(fd);
+    close(fd);
+  }
+}
+
 void CopyThroughEngine(benchmark::State& state) {
   CopySources& sources = CopySources::Get();
   const std::vector<std::string> copies = NumberedNames("c ", ".bin");
   ConfirmingPlatform platform;
+  CleanUp(sources, copies);
   for (auto _ : state) {
     RenameTable table;
     FillTable(table, sources.folder.path(), sources.names, copies);
     const Clock::time_point start = Clock::now();
     CopyFiles(table, platform);
     state.SetIterationTime(SecondsSince(start));
-    for (const std::string& copy : copies) unlink((sources.folder / copy).c_str());
+    CleanUp(sources, copies);
   }
 }
 
-void CopyWithCp(benchmark::State& state) {
+// The floor of a copy that never replaces a file: an exclusive create and copy_file_range until
+// the source is used up, file after file, in the same folder.
+bool CopyBare(const std::string& source, const std::string& target) {
+  const int in = open(source.c_str(), O_RDONLY | O_CLOEXEC);
+  if (in < 0) return false;
+  const int out = open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  bool copied = out >= 0;
+  while (copied) {
+    const ssize_t n = copy_file_range(in, nullptr, out, nullptr, 1 << 30, 0);
+    if (n == 0) break;
+    copied = n > 0;
+  }
+  if (out >= 0) close(out);
+  close(in);
+  return copied;
+}
+
+void CopyBareLoop(benchmark::State& state) {
   CopySources& sources = CopySources::Get();
-  TempFolder target("cp");
-  std::vector<std::string> arguments = {"cp", "--"};
-  for (const std::string& name : sources.names) arguments.push_back(sources.folder / name);
-  arguments.push_back(target.path());
-  std::vector<char*> argv;
-  for (std::string& argument : arguments) argv.push_back(argument.data());
-  argv.push_back(nullptr);
+  const std::vector<std::string> copies = NumberedNames("c ", ".bin");
+  CleanUp(sources, copies);
   for (auto _ : state) {
     const Clock::time_point start = Clock::now();
-    pid_t child = 0;
-    int status = 0;
-    if (posix_spawnp(&child, "cp", nullptr, nullptr, argv.data(), environ) != 0 ||
-        waitpid(child, &status, 0) < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-      state.SkipWithError("cp failed");
-      break;
-    }
+    for (std::size_t i = 0; i < copies.size(); ++i) CopyBare(sources.folder / sources.names[i], sources.folder / copies[i]);
     state.SetIterationTime(SecondsSince(start));
-    EmptyFolder(target.path());
+    CleanUp(sources, copies);
   }
 }
 
 }  // namespace
 
 void RegisterEngineRows(std::vector<Row>& rows, int repetitions) {
-  auto configure = [repetitions](benchmark::internal::Benchmark* b) {
-    b->UseManualTime()->Unit(benchmark::kMillisecond)->Repetitions(repetitions)->ReportAggregatesOnly(true);
+  auto configure = [](benchmark::internal::Benchmark* b, int samples) {
+    b->UseManualTime()->Unit(benchmark::kMillisecond)->Repetitions(samples)->ReportAggregatesOnly(true);
+    AddMinMax(b);
   };
-  configure(benchmark::RegisterBenchmark("row3/ours", RenameThroughEngine)->Iterations(5));
-  configure(benchmark::RegisterBenchmark("row3/reference", RenameBareLoop)->Iterations(5));
-  configure(benchmark::RegisterBenchmark("row4/ours", CopyThroughEngine)->Iterations(1));
-  configure(benchmark::RegisterBenchmark("row4/reference", CopyWithCp)->Iterations(1));
-  rows.push_back({"3", "apply 999 renames: engine + safe rename vs bare renameat2 loop", "row3/ours",
-                  "row3/reference", 1, 1, 1.3, "ms"});
-  rows.push_back({"4", "apply 999 copies of 1 MiB: engine + safe copy vs one cp process", "row4/ours",
-                  "row4/reference", 1, 1, 1.1, "ms"});
+  configure(benchmark::RegisterBenchmark("rename999/ours", RenameThroughEngine)->Iterations(5), std::max(repetitions, 11));
+  configure(benchmark::RegisterBenchmark("rename999/reference", RenameBareLoop)->Iterations(5), std::max(repetitions, 11));
+  // Copies swing with the disk's write-back: more samples, each on a synced file system.
+  configure(benchmark::RegisterBenchmark("copy999/ours", CopyThroughEngine)->Iterations(1), 11);
+  configure(benchmark::RegisterBenchmark("copy999/reference", CopyBareLoop)->Iterations(1), 11);
+  rows.push_back({"apply 999 renames: engine + safe rename vs bare renameat2 loop", "rename999/ours",
+                  "rename999/reference", 1, 1, 1.3, "ms"});
+  rows.push_back({"apply 999 copies of 1 MiB: engine + safe copy vs exclusive create + copy_file_range",
+                  "copy999/ours", "copy999/reference", 1, 1, 1.1, "ms"});
 }
 
 }  // namespace quillmark::bench

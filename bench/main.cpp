@@ -1,5 +1,6 @@
 // Prints one table: each of our measures beside a reference measured in the same run, with the
-// ratio and its target. Every figure is a median of several runs.
+// ratio and its target. Every figure is a median of several runs, shown with the smallest and
+// largest. Exits non-zero when a row misses its target.
 #include <QApplication>
 #include <algorithm>
 #include <cstdio>
@@ -10,22 +11,10 @@
 #include "bench/bench_rows.h"
 #include "bench/bench_table.h"
 
-namespace {
-
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values.empty() ? -1 : values[values.size() / 2];
-}
-
-}  // namespace
-
 int main(int argc, char** argv) {
   using namespace quillmark::bench;
-  if (argc == 4 && std::strcmp(argv[1], "--memory-child") == 0) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    return RunMemoryChild(argv[2], argv[3]);
-  }
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  if (argc >= 3 && std::strcmp(argv[1], "--child") == 0) return RunChild(argc, argv);
   QApplication app(argc, argv);
 
   const int repetitions = 5;
@@ -44,26 +33,19 @@ int main(int argc, char** argv) {
   MedianReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
 
-  // Memory is measured in child processes after the timed rows; a filter that leaves out row 6 skips it.
-  bool measureMemory = true;
+  // The rows measured in child processes run after the timed rows; a filter that names neither
+  // "memory" nor "start" skips them.
+  bool memory = true;
+  bool start = true;
   for (int i = 1; i < argc; ++i) {
     const std::string argument = argv[i];
-    if (argument.rfind("--benchmark_filter=", 0) == 0 && argument.find("row6") == std::string::npos) {
-      measureMemory = false;
+    if (argument.rfind("--benchmark_filter=", 0) == 0) {
+      memory = argument.find("memory") != std::string::npos;
+      start = argument.find("start") != std::string::npos;
     }
   }
-  std::vector<double> ours;
-  std::vector<double> reference;
-  for (int run = 0; measureMemory && run < repetitions; ++run) {
-    ours.push_back(MeasurePeakMemory(argv[0], "ours", BigFolderPath()));
-    reference.push_back(MeasurePeakMemory(argv[0], "reference", BigFolderPath()));
-  }
-  reporter.Record("row6/ours", Median(ours));
-  reporter.Record("row6/reference", Median(reference));
-  rows.push_back({"6", "peak memory, 100,000 files listed vs QListView + QStringListModel", "row6/ours",
-                  "row6/reference", 1, 1, 1.5, "MB"});
+  MeasureChildRows(argv[0], rows, reporter, repetitions, memory, start);
 
-  std::sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) { return a.id < b.id; });
   const int missed = PrintTable(rows, reporter);
   return missed == 0 ? 0 : 1;
 }

@@ -1,73 +1,77 @@
-// Rows that need the window: listing a huge folder, a command's capture and naming pass over a
-// huge selection, the first frame, and peak memory.
+// Rows that need the window: opening and re-reading huge folders, the commands on huge lists with
+// their closing re-read, and the way from a click to the confirmation and from the answer to the
+// list repainted.
 #include <dirent.h>
-#include <spawn.h>
-#include <stdio.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <QApplication>
 #include <QItemSelection>
+#include <QLineEdit>
 #include <QListView>
+#include <QMessageBox>
 #include <QPushButton>
-#include <QStringListModel>
-#include <QVBoxLayout>
+#include <QRadioButton>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
+#include <filesystem>
 #include <memory>
 
 #include "bench/bench_files.h"
 #include "bench/bench_rows.h"
-#include "engine/batch_rename.h"
-#include "engine/filter_rename.h"
-#include "ui/model/browsed_folder.h"
-#include "ui/qt/file_list_model.h"
-#include "ui/qt/file_list_selection.h"
+#include "bench/plain_window.h"
+#include "platform/name_codec.h"
+#include "ui/model/natural_order.h"
+#include "ui/qt/dir_list.h"
 #include "ui/qt/rename.h"
-
-extern char** environ;
 
 namespace quillmark::bench {
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Cancels every confirmation, so a command stops before any file is touched.
+double SecondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+
+// Cancels every confirmation, so a command stops before any file is touched. Each message is shown
+// as a real message box and painted; kept are the moment the first message of a click appeared
+// (the confirmation) and the moment the last one was answered (the notice that follows a cancel).
 class CancellingPlatform : public Platform {
  public:
-  MessageResult ShowMessage(std::u16string_view, MessageButtons, std::optional<std::u16string_view>) override {
+  MessageResult ShowMessage(std::u16string_view text, MessageButtons, std::optional<std::u16string_view>) override {
+    QMessageBox box;
+    box.setText(QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size())));
+    box.addButton(QMessageBox::Ok);
+    box.addButton(QMessageBox::Cancel);
+    box.show();
+    box.repaint();
+    if (first) shown = Clock::now();
+    first = false;
+    answered = Clock::now();
     return MessageResult::Cancel;
   }
   bool RenameFile(const std::u16string&, const std::u16string&) override { return false; }
   bool CopyFile(const std::u16string&, const std::u16string&) override { return false; }
+
+  // Before each click.
+  void Arm() { first = true; }
+
+  bool first = true;
+  Clock::time_point shown;
+  Clock::time_point answered;
 };
 
-// A folder of `count` files, made once on first use and shared by the rows that list it.
-class ListingFolder {
- public:
-  explicit ListingFolder(std::size_t count) : folder_("list" + std::to_string(count)) {
-    CreateFiles(folder_.path(), ShuffledNames(count, "photo", ".jpg"));
+// The parent folder, with the two big folders side by side in it, each made on first use.
+struct Folders {
+  TempFolder parent{"open"};
+  TempFolder tiny{"tiny"};
+  Folders() { CreateFiles(tiny.path(), ShuffledNames(10, "photo", ".jpg")); }
+  static Folders& Get() {
+    static Folders folders;
+    return folders;
   }
-  const std::string& path() const { return folder_.path(); }
-
- private:
-  TempFolder folder_;
-};
-
-struct ListingFolders {
-  static const ListingFolder& Big() {
-    static const ListingFolder folder(100'000);
-    return folder;
-  }
-  static const ListingFolder& Small() {
-    static const ListingFolder folder(10'000);
-    return folder;
-  }
-  static const ListingFolder& Tiny() {
-    static const ListingFolder folder(10);
-    return folder;
+  std::string Made(const std::string& name, std::size_t count) {
+    const std::string path = parent / name;
+    if (std::filesystem::create_directory(path)) CreateFiles(path, ShuffledNames(count, "photo", ".jpg"));
+    return path;
   }
 };
 
@@ -84,186 +88,244 @@ std::vector<std::string> BareListing(const std::string& folder) {
   return names;
 }
 
-void ListThroughWindow(benchmark::State& state) {
+QModelIndex RowNamed(const QListView& list, const QString& name) {
+  const QAbstractItemModel& model = *list.model();
+  for (int row = 0; row < model.rowCount(); ++row) {
+    if (model.index(row, 0).data().toString() == name) return model.index(row, 0);
+  }
+  return {};
+}
+
+// A double-click on the folder in the directory list, until both lists are painted.
+void OpenThroughWindow(benchmark::State& state, const char* name, int count) {
   CancellingPlatform platform;
-  Rename window(platform, QString::fromStdString(ListingFolders::Big().path()));
+  Rename window(platform, QString::fromStdString(ParentFolderPath()));
+  window.show();
+  QApplication::processEvents();
+  auto* dirList = window.findChild<DirList*>("dirList");
+  auto* filList = window.findChild<QListView*>("filList");
+  for (auto _ : state) {
+    const QModelIndex folder = RowNamed(*dirList, QString::fromLatin1(name));
+    const Clock::time_point start = Clock::now();
+    emit dirList->doubleClicked(folder);
+    window.repaint();
+    state.SetIterationTime(SecondsSince(start));
+    if (filList->model()->rowCount() != count) state.SkipWithError("the folder did not open");
+    dirList->setPath(QString::fromStdString(ParentFolderPath()));
+    QApplication::processEvents();
+  }
+}
+
+void OpenBig(benchmark::State& state) {
+  BigFolderPath();
+  OpenThroughWindow(state, "big", 100'000);
+}
+void OpenHuge(benchmark::State& state) {
+  HugeFolderPath();
+  OpenThroughWindow(state, "huge", 1'000'000);
+}
+
+void LeanListingOf(benchmark::State& state, const std::string& folder) {
+  for (auto _ : state) {
+    const Clock::time_point start = Clock::now();
+    NameList names = LeanListing(folder);
+    benchmark::DoNotOptimize(names.size());
+    state.SetIterationTime(SecondsSince(start));
+  }
+}
+
+void LeanBig(benchmark::State& state) { LeanListingOf(state, BigFolderPath()); }
+void LeanHuge(benchmark::State& state) { LeanListingOf(state, HugeFolderPath()); }
+
+void RereadThroughWindow(benchmark::State& state) {
+  CancellingPlatform platform;
+  Rename window(platform, QString::fromStdString(BigFolderPath()));
   window.show();
   auto* refresh = window.findChild<QPushButton*>("refrsh");
   auto* list = window.findChild<QListView*>("filList");
   for (auto _ : state) {
     const Clock::time_point start = Clock::now();
     refresh->click();
-    QApplication::processEvents();
-    state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+    window.repaint();
+    state.SetIterationTime(SecondsSince(start));
     if (list->model()->rowCount() != 100'000) state.SkipWithError("the list is not populated");
   }
 }
 
 void ListBare(benchmark::State& state) {
-  const std::string folder = ListingFolders::Big().path();
+  const std::string folder = BigFolderPath();
   for (auto _ : state) {
     const Clock::time_point start = Clock::now();
     std::vector<std::string> names = BareListing(folder);
     benchmark::DoNotOptimize(names.data());
-    state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+    state.SetIterationTime(SecondsSince(start));
   }
 }
 
 enum class Command { Filter, Batch };
 
-// The capture and naming pass of a command over a list with every other entry selected, as many
-// separate selection ranges as there are selected entries.
-void CaptureAndName(benchmark::State& state, const std::string& folder, Command command) {
-  BrowsedFolder browsed;
-  browsed.Open(QString::fromStdString(folder).toStdU16String());
-  FileListModel model;
-  model.setFiles(browsed.files());
-  QListView view;
-  view.setModel(&model);
-  view.setSelectionMode(QAbstractItemView::MultiSelection);
+// Every other file of the list selected: as many separate selection ranges as selected files.
+void SelectEveryOther(QListView& list) {
   // Selecting row by row costs Qt quadratic time in the number of ranges; one selection of all
   // the ranges sets up the same state at once.
-  QItemSelection selectionRanges;
-  for (int row = 0; row < model.rowCount(); row += 2) {
-    selectionRanges.append(QItemSelectionRange(model.index(row)));
-  }
-  view.selectionModel()->select(selectionRanges, QItemSelectionModel::Select);
+  QItemSelection ranges;
+  for (int row = 0; row < list.model()->rowCount(); row += 2) ranges.append(QItemSelectionRange(list.model()->index(row, 0)));
+  list.selectionModel()->select(ranges, QItemSelectionModel::Select);
+}
+
+// A command clicked in the window with every other file selected: the capture, the naming, the
+// confirmation (cancelled) and the closing re-read, until the list is repainted.
+void CommandThroughWindow(benchmark::State& state, const std::string& folder, Command command) {
   CancellingPlatform platform;
-  const std::u16string dir = QString::fromStdString(folder).toStdU16String();
+  Rename window(platform, QString::fromStdString(folder));
+  window.show();
+  window.findChild<QRadioButton*>("convopt")->click();
+  window.findChild<QLineEdit*>("chrA")->setText(QStringLiteral("spc"));
+  window.findChild<QLineEdit*>("chrB")->setText(QStringLiteral("_"));
+  window.findChild<QLineEdit*>("batxt")->setText(QStringLiteral("Trip"));
+  auto* list = window.findChild<QListView*>("filList");
+  auto* button = window.findChild<QPushButton*>(command == Command::Filter ? "cmdFilter" : "cmdBatchRename");
   for (auto _ : state) {
+    SelectEveryOther(*list);
     const Clock::time_point start = Clock::now();
-    const FileListSelection selection(view);
-    if (command == Command::Filter) {
-      RunFilterCommand(FilterRequest{u" ", u"_", FilterMode::Convert, ApplyMode::Rename, selection, dir}, platform);
-    } else {
-      RunBatchCommand(BatchRequest{u"Trip", ApplyMode::Rename, selection, dir}, platform);
-    }
-    state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+    button->click();
+    window.repaint();
+    state.SetIterationTime(SecondsSince(start));
+    if (list->selectionModel()->hasSelection()) state.SkipWithError("the list was not re-read");
   }
 }
 
-void FilterBig(benchmark::State& state) { CaptureAndName(state, ListingFolders::Big().path(), Command::Filter); }
-void FilterSmall(benchmark::State& state) { CaptureAndName(state, ListingFolders::Small().path(), Command::Filter); }
-void BatchBig(benchmark::State& state) { CaptureAndName(state, ListingFolders::Big().path(), Command::Batch); }
-void BatchSmall(benchmark::State& state) { CaptureAndName(state, ListingFolders::Small().path(), Command::Batch); }
+void FilterBig(benchmark::State& state) { CommandThroughWindow(state, BigFolderPath(), Command::Filter); }
+void FilterHuge(benchmark::State& state) { CommandThroughWindow(state, HugeFolderPath(), Command::Filter); }
+void BatchBig(benchmark::State& state) { CommandThroughWindow(state, BigFolderPath(), Command::Batch); }
+void BatchHuge(benchmark::State& state) { CommandThroughWindow(state, HugeFolderPath(), Command::Batch); }
 
-void FirstFrameOfWindow(benchmark::State& state) {
+enum class Leg { ClickToConfirmation, AnswerToRepaint };
+
+// "Filter and  Rename" on the list of 100,000 files with every other one selected, timed from the
+// click to the confirmation painted, or from the answer to the re-read list painted.
+void FilterLeg(benchmark::State& state, Leg leg) {
   CancellingPlatform platform;
-  const QString folder = QString::fromStdString(ListingFolders::Tiny().path());
+  Rename window(platform, QString::fromStdString(BigFolderPath()));
+  window.show();
+  window.findChild<QRadioButton*>("convopt")->click();
+  window.findChild<QLineEdit*>("chrA")->setText(QStringLiteral("spc"));
+  window.findChild<QLineEdit*>("chrB")->setText(QStringLiteral("_"));
+  auto* list = window.findChild<QListView*>("filList");
+  auto* button = window.findChild<QPushButton*>("cmdFilter");
   for (auto _ : state) {
+    SelectEveryOther(*list);
+    platform.Arm();
     const Clock::time_point start = Clock::now();
-    {
-      Rename window(platform, folder);
-      window.show();
-      benchmark::DoNotOptimize(window.grab());
-      state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
-    }
-    QApplication::processEvents();
+    button->click();
+    window.repaint();
+    const Clock::time_point end = Clock::now();
+    state.SetIterationTime(leg == Leg::ClickToConfirmation
+                               ? std::chrono::duration<double>(platform.shown - start).count()
+                               : std::chrono::duration<double>(end - platform.answered).count());
   }
 }
 
-void FirstFrameOfBareList(benchmark::State& state) {
+void ClickToConfirmation(benchmark::State& state) { FilterLeg(state, Leg::ClickToConfirmation); }
+void AnswerToRepaint(benchmark::State& state) { FilterLeg(state, Leg::AnswerToRepaint); }
+
+// The floor of a confirmation: the same button in a window of the same plain controls, whose click
+// counts the selected rows of a plain list of as many rows and shows the same message box, painted.
+// Between clicks it does what the window does there (half the list selected, the folder read
+// again), so both sides start each click with the processor's caches alike.
+void BareConfirmation(benchmark::State& state) {
+  CancellingPlatform platform;
+  QStringList files;
+  const NameList names = LeanListing(BigFolderPath());
+  for (std::size_t row = 0; row < names.size(); ++row) files.push_back(QString::fromStdU16String(std::u16string(names[row])));
+  PlainWindow window({QStringLiteral("/")}, files, QStringLiteral("/"));
+  auto& button = *window.findChild<QPushButton*>("cmdFilter");
+  auto& list = *window.findChild<QListView*>("filList");
+  list.setSelectionMode(QAbstractItemView::MultiSelection);
+  std::vector<bool> selected(names.size());
+  for (std::size_t row = 0; row < selected.size(); row += 2) selected[row] = true;
+  QObject::connect(&button, &QPushButton::clicked, [&platform, &selected] {
+    const auto count = std::count(selected.begin(), selected.end(), true);
+    platform.ShowMessage(u"You are about to rename " + std::u16string(1, u'0' + count % 10) + u" file(s).",
+                         MessageButtons::OkCancel, u"Confirm Copy files");
+  });
+  window.show();
   for (auto _ : state) {
+    SelectEveryOther(list);
+    platform.Arm();
     const Clock::time_point start = Clock::now();
-    {
-      QWidget window;
-      auto* layout = new QVBoxLayout(&window);
-      layout->addWidget(new QListView(&window));
-      // The same client area as the main window, so both paint as many pixels.
-      window.setFixedSize(537, 374);
-      window.show();
-      benchmark::DoNotOptimize(window.grab());
-      state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
-    }
-    QApplication::processEvents();
+    button.click();
+    state.SetIterationTime(std::chrono::duration<double>(platform.shown - start).count());
+    list.clearSelection();
+    benchmark::DoNotOptimize(LeanListing(BigFolderPath()).size());
   }
 }
 
 }  // namespace
 
+std::string ParentFolderPath() { return Folders::Get().parent.path(); }
+std::string BigFolderPath() { return Folders::Get().Made("big", 100'000); }
+std::string HugeFolderPath() { return Folders::Get().Made("huge", 1'000'000); }
+std::string TinyFolderPath() { return Folders::Get().tiny.path(); }
+
+NameList LeanListing(const std::string& folder) {
+  NameList names;
+  DIR* dir = opendir(folder.c_str());
+  if (dir == nullptr) return names;
+  while (const dirent* entry = readdir(dir)) {
+    if (entry->d_type != DT_REG || entry->d_name[0] == '.') continue;
+    AppendNameFromBytes(entry->d_name, names.OpenName());
+    names.EndName();
+  }
+  closedir(dir);
+  NaturalSortBuffers buffers;
+  SortNaturally(names, buffers);
+  return names;
+}
+
 void RegisterWindowRows(std::vector<Row>& rows, int repetitions) {
-  auto configure = [repetitions](benchmark::internal::Benchmark* b) {
-    b->UseManualTime()->Unit(benchmark::kMillisecond)->Repetitions(repetitions)->ReportAggregatesOnly(true);
+  // The rows of a hundred thousand files are short and swing most with the machine's load: more
+  // samples for them.
+  auto configure = [](benchmark::internal::Benchmark* b, int samples = 11) {
+    b->UseManualTime()->Unit(benchmark::kMillisecond)->Repetitions(samples)->ReportAggregatesOnly(true);
+    AddMinMax(b);
   };
-  configure(benchmark::RegisterBenchmark("row1/ours", ListThroughWindow)->Iterations(3));
-  configure(benchmark::RegisterBenchmark("row1/reference", ListBare)->Iterations(3));
-  configure(benchmark::RegisterBenchmark("row2a/ours", FilterBig)->Iterations(3));
-  configure(benchmark::RegisterBenchmark("row2a/reference", FilterSmall)->Iterations(10));
-  configure(benchmark::RegisterBenchmark("row2b/ours", BatchBig)->Iterations(3));
-  configure(benchmark::RegisterBenchmark("row2b/reference", BatchSmall)->Iterations(10));
-  configure(benchmark::RegisterBenchmark("row5/ours", FirstFrameOfWindow)->Iterations(10));
-  configure(benchmark::RegisterBenchmark("row5/reference", FirstFrameOfBareList)->Iterations(10));
+  configure(benchmark::RegisterBenchmark("open100k/ours", OpenBig)->Iterations(3));
+  configure(benchmark::RegisterBenchmark("open100k/reference", LeanBig)->Iterations(3));
+  configure(benchmark::RegisterBenchmark("open1m/ours", OpenHuge)->Iterations(1), repetitions);
+  configure(benchmark::RegisterBenchmark("open1m/reference", LeanHuge)->Iterations(1), repetitions);
+  configure(benchmark::RegisterBenchmark("reread100k/ours", RereadThroughWindow)->Iterations(3));
+  configure(benchmark::RegisterBenchmark("reread100k/reference", ListBare)->Iterations(3));
+  configure(benchmark::RegisterBenchmark("filter-entry/ours", FilterHuge)->Iterations(1), repetitions);
+  configure(benchmark::RegisterBenchmark("filter-entry/reference", FilterBig)->Iterations(3));
+  configure(benchmark::RegisterBenchmark("batch-entry/ours", BatchHuge)->Iterations(1), repetitions);
+  configure(benchmark::RegisterBenchmark("batch-entry/reference", BatchBig)->Iterations(3));
+  configure(benchmark::RegisterBenchmark("confirm/ours", ClickToConfirmation)->Iterations(3));
+  configure(benchmark::RegisterBenchmark("confirm/reference", BareConfirmation)->Iterations(3));
+  configure(benchmark::RegisterBenchmark("answer/ours", AnswerToRepaint)->Iterations(3));
+  configure(benchmark::RegisterBenchmark("answer/reference", LeanBig)->Iterations(3));
 
-  rows.push_back({"1", "re-read 100,000 files into filList vs readdir + sort", "row1/ours", "row1/reference", 1, 1,
-                  2.0, "ms"});
-  // Per listed entry: 50,000 of 100,000 selected against 5,000 of 10,000.
-  rows.push_back({"2a", "filter capture + naming, per entry: 100k list vs 10k list", "row2a/ours",
-                  "row2a/reference", 100'000 / 1e6, 10'000 / 1e6, 1.5, "ns"});
-  rows.push_back({"2b", "batch capture + naming, per entry: 100k list vs 10k list", "row2b/ours",
-                  "row2b/reference", 100'000 / 1e6, 10'000 / 1e6, 1.5, "ns"});
-  rows.push_back({"5", "construct Rename + first frame vs QWidget with a QListView", "row5/ours", "row5/reference",
-                  1, 1, 1.3, "ms"});
-}
-
-std::string BigFolderPath() { return ListingFolders::Big().path(); }
-
-double MeasurePeakMemory(const std::string& self, const std::string& mode, const std::string& folder) {
-  std::vector<std::string> arguments = {self, "--memory-child", mode, folder};
-  std::vector<char*> argv;
-  for (std::string& argument : arguments) argv.push_back(argument.data());
-  argv.push_back(nullptr);
-  int pipeFds[2];
-  if (pipe(pipeFds) != 0) return -1;
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
-  posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
-  pid_t child = 0;
-  const int spawned = posix_spawn(&child, self.c_str(), &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  close(pipeFds[1]);
-  std::string output;
-  char buffer[256];
-  ssize_t n = 0;
-  while ((n = read(pipeFds[0], buffer, sizeof buffer)) > 0) output.append(buffer, static_cast<std::size_t>(n));
-  close(pipeFds[0]);
-  int status = 0;
-  if (spawned != 0 || waitpid(child, &status, 0) < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
-  return std::atof(output.c_str()) / 1024.0;
-}
-
-int RunMemoryChild(const std::string& mode, const std::string& folder) {
-  int argc = 1;
-  char name[] = "quillmark_bench";
-  char* argv[] = {name, nullptr};
-  QApplication app(argc, argv);
-  CancellingPlatform platform;
-  std::unique_ptr<QWidget> window;
-  if (mode == "ours") {
-    window = std::make_unique<Rename>(platform, QString::fromStdString(folder));
-  } else {
-    QStringList names;
-    for (const std::string& name : BareListing(folder)) names.push_back(QString::fromStdString(name));
-    auto* model = new QStringListModel(names, &app);
-    auto* view = new QListView;
-    view->setModel(model);
-    window.reset(view);
-  }
-  window->show();
-  QApplication::processEvents();
-  benchmark::DoNotOptimize(window->grab());
-  // VmHWM belongs to this program's own address space. getrusage's maximum would not do: Linux
-  // carries it over an exec, so a child spawned by a large parent would report the parent's peak.
-  FILE* status = std::fopen("/proc/self/status", "r");
-  if (status == nullptr) return 1;
-  char line[256];
-  long peakKiB = -1;
-  while (std::fgets(line, sizeof line, status) != nullptr) {
-    if (std::sscanf(line, "VmHWM: %ld kB", &peakKiB) == 1) break;
-  }
-  std::fclose(status);
-  std::printf("%ld\n", peakKiB);
-  return peakKiB > 0 ? 0 : 1;
+  rows.push_back({"open a folder of 100,000 files, double-click to painted vs readdir + natural sort",
+                  "open100k/ours", "open100k/reference", 1, 1, 1.3, "ms",
+                  "beyond the reference: the hand-over to the reading thread and back (each wake-up waits for a "
+                  "free core on a loaded machine), both list models reset, the window repainted"});
+  rows.push_back({"open a folder of 1,000,000 files, double-click to painted vs readdir + natural sort",
+                  "open1m/ours", "open1m/reference", 1, 1, 1.3});
+  rows.push_back({"re-read 100,000 files (Refresh) to painted vs readdir + bytewise sort", "reread100k/ours",
+                  "reread100k/reference", 1, 1, 2.0});
+  // Per listed entry, with the closing re-read: 500,000 of 1,000,000 selected against 50,000 of 100,000.
+  rows.push_back({"filter command to list repainted, per entry: 1,000,000 vs 100,000 files", "filter-entry/ours",
+                  "filter-entry/reference", 1'000'000 / 1e6, 100'000 / 1e6, 1.5, "ns",
+                  "the closing re-read is most of it: sorting costs log(n) per name (1.2 times more at 1,000,000), "
+                  "and a million names (32 MiB of text) no longer fit the processor's caches"});
+  rows.push_back({"batch command to list repainted, per entry: 1,000,000 vs 100,000 files", "batch-entry/ours",
+                  "batch-entry/reference", 1'000'000 / 1e6, 100'000 / 1e6, 1.5, "ns",
+                  "the closing re-read is most of it: sorting costs log(n) per name (1.2 times more at 1,000,000), "
+                  "and a million names (32 MiB of text) no longer fit the processor's caches"});
+  rows.push_back({"click Filter and  Rename to confirmation painted, 50,000 of 100,000 selected, vs plain window",
+                  "confirm/ours", "confirm/reference", 1, 1, 1.3});
+  rows.push_back({"answer to 100,000-file list repainted vs readdir + natural sort", "answer/ours",
+                  "answer/reference", 1, 1, 1.3});
 }
 
 }  // namespace quillmark::bench

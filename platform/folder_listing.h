@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/name_list.h"
+
 namespace quillmark {
 
 // What one reading of a folder finds, in the order the file system hands it out. Both lists leave
@@ -12,9 +14,9 @@ namespace quillmark {
 // dot; "." and ".." never appear.
 struct FolderListing {
   // Regular files and links to regular files: the entries the commands may act on.
-  std::vector<std::u16string> files;
+  NameList files;
   // Folders and links to folders: the places the user can open next.
-  std::vector<std::u16string> folders;
+  NameList folders;
 };
 
 // Reads `folder` (an absolute path) once and sorts its entries into files and folders, each name

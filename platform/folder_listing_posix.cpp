@@ -57,10 +57,12 @@ std::optional<FolderListing> ListFolder(std::u16string_view folder) {
     if (entry->d_name[0] == '.') continue;  // hidden entries, and "." and ".."
     switch (KindOf(folderFd, *entry)) {
       case EntryKind::File:
-        listing.files.push_back(NameFromBytes(entry->d_name));
+        AppendNameFromBytes(entry->d_name, listing.files.OpenName());
+        listing.files.EndName();
         break;
       case EntryKind::Folder:
-        listing.folders.push_back(NameFromBytes(entry->d_name));
+        AppendNameFromBytes(entry->d_name, listing.folders.OpenName());
+        listing.folders.EndName();
         break;
       case EntryKind::Other:
         break;

@@ -11,9 +11,9 @@ struct FindCloser {
   ~FindCloser() { FindClose(find); }
 };
 
-std::u16string NameOf(const WIN32_FIND_DATAW& data) {
+std::u16string_view NameOf(const WIN32_FIND_DATAW& data) {
   const wchar_t* name = data.cFileName;
-  return std::u16string(reinterpret_cast<const char16_t*>(name), wcslen(name));
+  return std::u16string_view(reinterpret_cast<const char16_t*>(name), wcslen(name));
 }
 
 bool IsDotOrDotDot(const wchar_t* name) {
@@ -47,9 +47,9 @@ std::optional<FolderListing> ListFolder(std::u16string_view folder) {
     // What Explorer hides by default stays out of both lists.
     if (data.dwFileAttributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)) continue;
     if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-      listing.folders.push_back(NameOf(data));
+      listing.folders.Append(NameOf(data));
     } else {
-      listing.files.push_back(NameOf(data));
+      listing.files.Append(NameOf(data));
     }
   } while (FindNextFileW(find, &data));
   if (GetLastError() != ERROR_NO_MORE_FILES) return std::nullopt;

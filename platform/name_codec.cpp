@@ -74,10 +74,14 @@ void AppendUtf8(std::string& bytes, char32_t c) {
 
 }  // namespace
 
-std::u16string NameFromBytes(std::string_view bytes) {
-  std::u16string text;
-  text.reserve(bytes.size());
+void AppendNameFromBytes(std::string_view bytes, std::u16string& text) {
   while (!bytes.empty()) {
+    // Plain ASCII, most of most names, needs no decoding.
+    if (static_cast<unsigned char>(bytes[0]) < 0x80) {
+      text += static_cast<char16_t>(bytes[0]);
+      bytes.remove_prefix(1);
+      continue;
+    }
     char32_t codePoint = 0;
     const std::size_t length = DecodeOne(bytes, codePoint);
     if (length == 0) {
@@ -88,6 +92,12 @@ std::u16string NameFromBytes(std::string_view bytes) {
       bytes.remove_prefix(length);
     }
   }
+}
+
+std::u16string NameFromBytes(std::string_view bytes) {
+  std::u16string text;
+  text.reserve(bytes.size());
+  AppendNameFromBytes(bytes, text);
   return text;
 }
 

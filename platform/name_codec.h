@@ -14,6 +14,8 @@ namespace quillmark {
 // written in another encoding, a cut sequence, an encoded surrogate) becomes one lone surrogate
 // U+DC80 to U+DCFF and turns back into the same byte. No two byte strings share a text.
 std::u16string NameFromBytes(std::string_view bytes);
+// The same text, written onto the end of `text`.
+void AppendNameFromBytes(std::string_view bytes, std::u16string& text);
 
 // The bytes of a name. Refuses (nullopt) a text that no name decodes to: one holding NUL, a lone
 // surrogate outside U+DC80 to U+DCFF, or escaped bytes that would read back as something else, so a

@@ -91,8 +91,8 @@ TEST_P(ListFolderEntry, LandsInItsList) {
   ASSERT_TRUE(listing.has_value());
   const std::vector<std::u16string> none;
   const std::vector<std::u16string> one{c.shownAs};
-  EXPECT_EQ(listing->files, c.lands == Lands::File ? one : none);
-  EXPECT_EQ(listing->folders, c.lands == Lands::Folder ? one : none);
+  EXPECT_EQ(listing->files.ToVector(), c.lands == Lands::File ? one : none);
+  EXPECT_EQ(listing->folders.ToVector(), c.lands == Lands::Folder ? one : none);
 }
 
 INSTANTIATE_TEST_SUITE_P(Entries, ListFolderEntry, testing::ValuesIn(kEntries),
@@ -107,8 +107,8 @@ TEST(ListFolder, OneReadingFindsEveryFileAndFolder) {
   const std::optional<FolderListing> listing = ListFolder(folder.Text());
   ASSERT_TRUE(listing.has_value());
   // The name with a leading byte order mark stays a name of its own, beside the plain one.
-  EXPECT_EQ(Sorted(listing->files), (std::vector<std::u16string>{u"a.txt", u"b.txt", u"c", u"\uFEFFa.txt"}));
-  EXPECT_EQ(Sorted(listing->folders), (std::vector<std::u16string>{u"Music", u"docs"}));
+  EXPECT_EQ(Sorted(listing->files.ToVector()), (std::vector<std::u16string>{u"a.txt", u"b.txt", u"c", u"\uFEFFa.txt"}));
+  EXPECT_EQ(Sorted(listing->folders.ToVector()), (std::vector<std::u16string>{u"Music", u"docs"}));
 }
 
 TEST(ListFolder, EmptyFolderListsNothing) {

@@ -57,8 +57,8 @@ TEST_F(WindowsListingTest, FilesAndFoldersApartWithHiddenAndSystemEntriesLeftOut
   for (const std::u16string& path : {root_.u16string(), root_.u16string() + u"\\"}) {
     const std::optional<FolderListing> listing = ListFolder(path);
     ASSERT_TRUE(listing.has_value());
-    EXPECT_EQ(Sorted(listing->files), (Names{u"plain.txt", u"read only.txt"}));
-    EXPECT_EQ(listing->folders, Names{u"sub"});
+    EXPECT_EQ(Sorted(listing->files.ToVector()), (Names{u"plain.txt", u"read only.txt"}));
+    EXPECT_EQ(listing->folders.ToVector(), Names{u"sub"});
   }
 }
 
@@ -70,7 +70,7 @@ TEST_F(WindowsListingTest, NameEndingInADotIsListedAsItIs) {
   CloseHandle(file);
   const std::optional<FolderListing> listing = ListFolder(root_.u16string());
   ASSERT_TRUE(listing.has_value());
-  EXPECT_EQ(listing->files, Names{u"trailing."});
+  EXPECT_EQ(listing->files.ToVector(), Names{u"trailing."});
   DeleteFileW(exact.c_str());
 }
 

@@ -3,14 +3,20 @@
 #include <optional>
 #include <utility>
 
-#include "platform/folder_listing.h"
-
 namespace quillmark {
 
+BrowsedFolder::BrowsedFolder(FolderLister lister, std::chrono::milliseconds patience)
+    : lister_(std::move(lister)), patience_(patience) {}
+
+std::optional<FolderListing> BrowsedFolder::Read(const std::u16string& path) {
+  std::optional<FolderListing> listing = ListFolderWithin(lister_, path, patience_);
+  if (listing) SortNaturally(listing->files, sortBuffers_);
+  return listing;
+}
+
 bool BrowsedFolder::Open(std::u16string path) {
-  std::optional<FolderListing> listing = ListFolder(path);
+  std::optional<FolderListing> listing = Read(path);
   if (!listing) return false;
-  SortNaturally(listing->files, sortBuffers_);
   SortNaturally(listing->folders, sortBuffers_);
   path_ = std::move(path);
   folders_ = std::move(listing->folders);
@@ -20,9 +26,8 @@ bool BrowsedFolder::Open(std::u16string path) {
 
 bool BrowsedFolder::RereadFiles() {
   if (path_.empty()) return false;
-  std::optional<FolderListing> listing = ListFolder(path_);
+  std::optional<FolderListing> listing = Read(path_);
   if (!listing) return false;
-  SortNaturally(listing->files, sortBuffers_);
   files_ = std::make_shared<const Names>(std::move(listing->files));
   return true;
 }

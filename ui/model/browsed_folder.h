@@ -1,20 +1,27 @@
 #pragma once
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
+#include "platform/folder_listing.h"
+#include "platform/name_list.h"
+#include "ui/model/bounded_listing.h"
 #include "ui/model/natural_order.h"
 
 namespace quillmark {
 
 // The folder the directory list and the file list show. Opening a folder reads it once, and that
 // one reading gives both lists their rows: its sub-folders and its files, each in natural order.
-// It holds names only; how they are drawn, and which rows are selected, is the front end's business.
+// A reading waits at most its patience (ListFolderWithin), so a folder that does not answer counts
+// as one that cannot be read. It holds names only; how they are drawn, and which rows are
+// selected, is the front end's business.
 class BrowsedFolder {
  public:
-  using Names = std::vector<std::u16string>;
+  using Names = NameList;
+
+  explicit BrowsedFolder(FolderLister lister = ListFolder, std::chrono::milliseconds patience = kListingPatience);
 
   // Reads `path` (an absolute folder) and makes it the browsed folder. Returns false, keeping
   // everything as it was, when the folder cannot be read.
@@ -30,6 +37,10 @@ class BrowsedFolder {
   std::shared_ptr<const Names> files() const { return files_; }
 
  private:
+  std::optional<FolderListing> Read(const std::u16string& path);
+
+  FolderLister lister_;
+  std::chrono::milliseconds patience_;
   std::u16string path_;
   Names folders_;
   std::shared_ptr<const Names> files_ = std::make_shared<const Names>();

@@ -1,6 +1,7 @@
 #include "ui/model/natural_order.h"
 
 #include <algorithm>
+#include <array>
 #include <string_view>
 
 namespace quillmark {
@@ -45,19 +46,72 @@ constexpr char16_t kNumberMark = u'0';
 
 bool IsDigit(char16_t unit) { return unit >= u'0' && unit <= u'9'; }
 
-void AppendKey(std::u16string_view name, std::u16string& keys) {
+using Entry = NaturalSortBuffers::Entry;
+constexpr std::size_t kHeadUnits = 6;
+
+// The sort key of a name, as a sequence of units: each unit folded; each run of digits as the mark,
+// its number of significant digits, then those digits. HeadAt gives kHeadUnits of it from `depth`
+// on, zeros past its end (no key holds a zero unit, so a key that ends sorts before a longer one).
+// It is worked out afresh wherever it is needed: keeping every key would double the memory a huge
+// folder takes.
+void SetHead(Entry& entry, std::u16string_view name, std::size_t depth) {
+  std::array<char16_t, kHeadUnits> units{};
+  std::size_t produced = 0;
+  std::size_t filled = 0;
+  const auto put = [&](char16_t unit) {
+    if (produced++ >= depth) units[filled++] = unit;
+  };
   const std::size_t length = name.size();
-  for (std::size_t at = 0; at < length;) {
+  for (std::size_t at = 0; at < length && filled < kHeadUnits;) {
     if (!IsDigit(name[at])) {
-      keys.push_back(kFoldTable[name[at++]]);
+      put(kFoldTable[name[at++]]);
       continue;
     }
     while (at + 1 < length && name[at] == u'0' && IsDigit(name[at + 1])) ++at;  // leading zeros
     const std::size_t start = at;
     while (at < length && IsDigit(name[at])) ++at;
-    keys.push_back(kNumberMark);
-    keys.push_back(static_cast<char16_t>(std::min<std::size_t>(at - start, 0xFFFF)));
-    keys.append(name.substr(start, at - start));
+    put(kNumberMark);
+    if (filled < kHeadUnits) put(static_cast<char16_t>(std::min<std::size_t>(at - start, 0xFFFF)));
+    for (std::size_t digit = start; digit < at && filled < kHeadUnits; ++digit) put(name[digit]);
+  }
+  entry.high = 0;
+  for (std::size_t unit = 0; unit < 4; ++unit) entry.high = (entry.high << 16) | units[unit];
+  entry.low = (std::uint32_t{units[4]} << 16) | units[5];
+}
+
+bool SameHead(const Entry& left, const Entry& right) { return left.high == right.high && left.low == right.low; }
+
+bool HeadBefore(const Entry& left, const Entry& right) {
+  return left.high != right.high ? left.high < right.high : left.low < right.low;
+}
+
+// A head with a zero last unit holds the end of its key.
+bool KeyEndsIn(const Entry& entry) { return (entry.low & 0xFFFF) == 0; }
+
+// Sorts entries whose keys agree up to `depth` by their next units, then each run that still agrees
+// by the units after those, until the keys end; names whose keys are equal go by their exact text.
+// Most folders are told apart by their first few units; a folder of "photo 1.jpg" to
+// "photo 100000.jpg" agrees on its first six and is told apart by the next.
+void SortRange(Entry* first, Entry* last, std::size_t depth, const NameList& names) {
+  if (std::adjacent_find(first, last, [](const Entry& l, const Entry& r) { return !SameHead(l, r); }) != last) {
+    std::sort(first, last, HeadBefore);
+  }
+  for (Entry* run = first; run != last;) {
+    Entry* runEnd = std::find_if(run + 1, last, [run](const Entry& entry) { return !SameHead(*run, entry); });
+    if (runEnd - run > 1) {
+      if (KeyEndsIn(*run)) {
+        // Names that differ only in case, accents or leading zeros: a fixed order all the same.
+        std::sort(run, runEnd, [&names](const Entry& l, const Entry& r) {
+          return names.Stored(l.index) < names.Stored(r.index);
+        });
+      } else {
+        for (Entry* entry = run; entry != runEnd; ++entry) {
+          SetHead(*entry, names.Stored(entry->index), depth + kHeadUnits);
+        }
+        SortRange(run, runEnd, depth + kHeadUnits, names);
+      }
+    }
+    run = runEnd;
   }
 }
 
@@ -65,53 +119,19 @@ void AppendKey(std::u16string_view name, std::u16string& keys) {
 
 char16_t FoldForOrder(char16_t unit) { return kFoldTable[unit]; }
 
-void SortNaturally(std::vector<std::u16string>& names, NaturalSortBuffers& buffers) {
-  // Every key goes into one buffer, built once. Most comparisons are decided by the heads the
-  // entries carry, without a trip into the buffer (with a hundred thousand names, that trip is a
-  // cache miss).
-  using Entry = NaturalSortBuffers::Entry;
-  constexpr std::size_t kHeadWords = NaturalSortBuffers::kHeadWords;
-  constexpr std::size_t kHeadUnits = NaturalSortBuffers::kHeadUnits;
-  std::u16string& keys = buffers.keys_;
+void SortNaturally(NameList& names, NaturalSortBuffers& buffers) {
   std::vector<Entry>& entries = buffers.entries_;
-  keys.clear();
-  entries.clear();
-  std::size_t textLength = 0;
-  for (const std::u16string& name : names) textLength += name.size();
-  keys.reserve(textLength + textLength / 4);  // numbers add two units each
-  entries.reserve(names.size());
-  for (std::size_t row = 0; row < names.size(); ++row) {
-    const std::size_t offset = keys.size();
-    AppendKey(names[row], keys);
-    Entry entry{{}, static_cast<std::uint32_t>(offset), static_cast<std::uint32_t>(keys.size() - offset),
-                static_cast<std::uint32_t>(row)};
-    for (std::size_t unit = 0; unit < std::min<std::size_t>(entry.length, kHeadUnits); ++unit) {
-      entry.head[unit / 4] |= std::uint64_t{keys[offset + unit]} << (16 * (3 - unit % 4));
-    }
-    entries.push_back(entry);
+  if (names.size() < entries.capacity() / 4) std::vector<Entry>().swap(entries);
+  entries.resize(names.size());
+  for (std::size_t index = 0; index < names.size(); ++index) {
+    entries[index].index = static_cast<std::uint32_t>(index);
+    SetHead(entries[index], names.Stored(index), 0);
   }
+  SortRange(entries.data(), entries.data() + entries.size(), 0, names);
 
-  // No key holds a zero unit, so the zeros that pad a short head sort it before a longer one.
-  const std::u16string_view all(keys);
-  std::sort(entries.begin(), entries.end(), [&](const Entry& left, const Entry& right) {
-    for (std::size_t word = 0; word < kHeadWords; ++word) {
-      if (left.head[word] != right.head[word]) return left.head[word] < right.head[word];
-    }
-    if (left.length > kHeadUnits || right.length > kHeadUnits) {
-      const std::u16string_view leftRest = all.substr(left.offset, left.length).substr(std::min<std::size_t>(left.length, kHeadUnits));
-      const std::u16string_view rightRest = all.substr(right.offset, right.length).substr(std::min<std::size_t>(right.length, kHeadUnits));
-      if (const int byRest = leftRest.compare(rightRest); byRest != 0) return byRest < 0;
-    }
-    // Names that differ only in case, accents or leading zeros: a fixed order all the same.
-    return names[left.row] < names[right.row];
-  });
-
-  std::vector<std::u16string>& sorted = buffers.sorted_;
-  sorted.clear();
-  sorted.reserve(names.size());
-  for (const Entry& entry : entries) sorted.push_back(std::move(names[entry.row]));
-  names.swap(sorted);
-  sorted.clear();
+  std::vector<std::uint32_t> order(entries.size());
+  for (std::size_t row = 0; row < entries.size(); ++row) order[row] = entries[row].index;
+  names.SetOrder(std::move(order));
 }
 
 }  // namespace quillmark

@@ -1,14 +1,14 @@
 #include "ui/qt/dir_list.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QKeyEvent>
-#include <QStyle>
 #include <QStyledItemDelegate>
 #include <algorithm>
 
 #include "ui/model/browsed_folder.h"
 #include "ui/model/folder_chain.h"
+#include "ui/qt/busy_cursor.h"
+#include "ui/qt/window_builder.h"
 
 namespace quillmark {
 
@@ -45,8 +45,9 @@ QString Native(const std::u16string& path) { return QDir::toNativeSeparators(QSt
 
 DirListModel::DirListModel(QObject* parent)
     : QAbstractListModel(parent),
-      openIcon_(QApplication::style()->standardIcon(QStyle::SP_DirOpenIcon)),
-      closedIcon_(QApplication::style()->standardIcon(QStyle::SP_DirClosedIcon)) {}
+      // The program's own pictures: the icon theme's would cost a search of its folders at start.
+      openIcon_(PictureResource("folder-open.png")),
+      closedIcon_(PictureResource("folder-closed.png")) {}
 
 void DirListModel::show(const BrowsedFolder& folder) {
   const std::vector<ChainStep> chain = FolderChain(folder.path());
@@ -56,8 +57,10 @@ void DirListModel::show(const BrowsedFolder& folder) {
   for (const ChainStep& step : chain) rows_.push_back({Native(step.label), Native(step.path), static_cast<int>(rows_.size())});
   chainLength_ = chain.size();
   const int childDepth = static_cast<int>(chainLength_);
-  for (const std::u16string& child : folder.folders()) {
-    rows_.push_back({QString::fromStdU16String(child), Native(ChildPath(folder.path(), child)), childDepth});
+  const NameList& children = folder.folders();
+  for (std::size_t child = 0; child < children.size(); ++child) {
+    const std::u16string name(children[child]);
+    rows_.push_back({QString::fromStdU16String(name), Native(ChildPath(folder.path(), name)), childDepth});
   }
   endResetModel();
 }
@@ -103,6 +106,7 @@ DirList::DirList(BrowsedFolder& folder, QWidget* parent)
 }
 
 bool DirList::setPath(const QString& path) {
+  const BusyCursor busy(*this);
   if (!folder_.Open(QDir::cleanPath(QDir(path).absolutePath()).toStdU16String())) return false;
   model_->show(folder_);
   const QModelIndex current = model_->index(model_->currentRow());

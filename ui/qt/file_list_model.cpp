@@ -3,14 +3,20 @@
 #include <QString>
 #include <utility>
 
+#include "platform/memory.h"
+
 namespace quillmark {
 
 FileListModel::FileListModel(QObject* parent) : QAbstractListModel(parent) {}
 
 void FileListModel::setFiles(std::shared_ptr<const Names> names) {
+  const std::size_t before = names_->size();
   beginResetModel();
   names_ = names ? std::move(names) : std::make_shared<const Names>();
   endResetModel();
+  // Leaving a huge folder for a small one: its memory goes back to the system, not just to the heap.
+  constexpr std::size_t kHuge = 100'000;
+  if (before >= kHuge && names_->size() < before / 4) GiveBackFreeMemory();
 }
 
 int FileListModel::rowCount(const QModelIndex& parent) const {
@@ -21,7 +27,8 @@ QVariant FileListModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || index.parent().isValid() || static_cast<std::size_t>(index.row()) >= names_->size()) return {};
   // The list is narrow and cuts long names short; the tooltip shows the whole name.
   if (role == Qt::DisplayRole || role == Qt::EditRole || role == Qt::ToolTipRole) {
-    return QString::fromStdU16String((*names_)[static_cast<std::size_t>(index.row())]);
+    const std::u16string_view name = (*names_)[static_cast<std::size_t>(index.row())];
+    return QString(reinterpret_cast<const QChar*>(name.data()), static_cast<qsizetype>(name.size()));
   }
   return {};
 }

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/name_list.h"
+
 namespace quillmark {
 
 // The entries of the file list: the bare names of the files of one folder, in the order the
@@ -14,7 +16,7 @@ class FileListModel : public QAbstractListModel {
   Q_OBJECT
 
  public:
-  using Names = std::vector<std::u16string>;
+  using Names = NameList;
 
   explicit FileListModel(QObject* parent = nullptr);
 

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "platform/file_ops.h"
+#include "ui/qt/busy_cursor.h"
 
 namespace quillmark {
 
@@ -41,6 +42,7 @@ MessageResult QtPlatform::ShowMessage(std::u16string_view text, MessageButtons b
   }
   box.setDefaultButton(ok);
 
+  const IdleCursor waitingForTheUser;
   box.exec();
   return box.clickedButton() == ok ? MessageResult::Ok : MessageResult::Cancel;
 }

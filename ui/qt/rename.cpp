@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <optional>
+#include <utility>
 
 #include "engine/batch_rename.h"
 #include "engine/filter_rename.h"
@@ -17,6 +18,7 @@
 #include "ui/model/control_rules.h"
 #include "ui/model/window_layout.h"
 #include "ui/qt/about_quillmark.h"
+#include "ui/qt/busy_cursor.h"
 #include "ui/qt/clickable_label.h"
 #include "ui/qt/dir_list.h"
 #include "ui/qt/drive_list.h"
@@ -55,7 +57,12 @@ Rename::Rename() : ownPlatform_(std::make_unique<QtPlatform>(std::u16string(Rena
   SetStartState(QDir::currentPath());
 }
 
-Rename::Rename(Platform& platform, const QString& startDirectory) : platform_(platform) {
+Rename::Rename(Platform& platform, const QString& startDirectory)
+    : Rename(platform, startDirectory, ListFolder, kListingPatience) {}
+
+Rename::Rename(Platform& platform, const QString& startDirectory, FolderLister lister,
+               std::chrono::milliseconds patience)
+    : platform_(platform), folder_(std::move(lister), patience) {
   BuildControls();
   Wire();
   SetStartState(startDirectory.isEmpty() ? QDir::currentPath() : startDirectory);
@@ -87,6 +94,7 @@ void Rename::BuildControls() {
   // Rows of one height let the view lay out a hundred thousand names without measuring each.
   filList_->setUniformItemSizes(true);
   filList_->setSelectionMode(QAbstractItemView::MultiSelection);
+  new SelectedRows(*filList_);
 
   // Ties each one-character box to the label beside it, for a screen reader.
   ControlOf<QLabel>(*this, "Labela")->setBuddy(chrA_);
@@ -128,6 +136,7 @@ void Rename::SetStartState(const QString& startDirectory) {
 }
 
 void Rename::RereadFileList() {
+  const BusyCursor busy(*this);
   if (folder_.RereadFiles()) filModel_->setFiles(folder_.files());
 }
 
@@ -151,6 +160,7 @@ void Rename::CheckFilterBoxText(QLineEdit* box, const QString& text) {
 ApplyMode Rename::ChosenApplyMode() const { return chkCopy_->isChecked() ? ApplyMode::Copy : ApplyMode::Rename; }
 
 void Rename::RunFilter() {
+  const BusyCursor busy(*this);
   std::optional<FilterMode> mode;
   if (convopt_->isChecked()) mode = FilterMode::Convert;
   if (delopt_->isChecked()) mode = FilterMode::Delete;
@@ -165,6 +175,7 @@ void Rename::RunFilter() {
 }
 
 void Rename::RunBatch() {
+  const BusyCursor busy(*this);
   const FileListSelection files(*filList_);
   const BatchRequest request{.commonName = batxt_->text().toStdU16String(),
                              .apply = ChosenApplyMode(),

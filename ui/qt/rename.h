@@ -34,6 +34,8 @@ class Rename : public QWidget {
   Rename();
   // On `startDirectory` (the current directory when empty), with the given desktop services.
   explicit Rename(Platform& platform, const QString& startDirectory = QString());
+  // The same, reading folders through `lister` and waiting for it at most `patience`.
+  Rename(Platform& platform, const QString& startDirectory, FolderLister lister, std::chrono::milliseconds patience);
   ~Rename() override;
 
   Rename(const Rename&) = delete;

@@ -45,7 +45,7 @@ class ListBoxSelection final : public FileList {
     return index >= 0 && static_cast<std::size_t>(index) < selected_.size() && selected_[static_cast<std::size_t>(index)];
   }
   std::u16string text(int index) const override {
-    return index >= 0 && index < count() ? (*names_)[static_cast<std::size_t>(index)] : std::u16string();
+    return index >= 0 && index < count() ? std::u16string((*names_)[static_cast<std::size_t>(index)]) : std::u16string();
   }
 
  private:
@@ -263,7 +263,11 @@ bool Rename::OpenFolder(const std::u16string& path) {
     addRow(NativeFolderPath(step.label), step.path, static_cast<int>(folderRows_.size()));
   }
   const int childDepth = static_cast<int>(chain.size());
-  for (const std::u16string& child : folder_.folders()) addRow(child, ChildPath(folder_.path(), child), childDepth);
+  const BrowsedFolder::Names& children = folder_.folders();
+  for (std::size_t i = 0; i < children.size(); ++i) {
+    const std::u16string child(children[i]);
+    addRow(child, ChildPath(folder_.path(), child), childDepth);
+  }
   const int current = static_cast<int>(chain.size()) - 1;
   SendMessageW(dirList_, LB_SETCURSEL, static_cast<WPARAM>(std::max(current, 0)), 0);
   SendMessageW(dirList_, WM_SETREDRAW, TRUE, 0);
@@ -282,12 +286,13 @@ void Rename::OpenChosenFolder() {
 void Rename::ShowFiles() {
   shownFiles_ = folder_.files();
   std::size_t characters = 0;
-  for (const std::u16string& name : *shownFiles_) characters += name.size() + 1;
+  const BrowsedFolder::Names& names = *shownFiles_;
+  for (std::size_t i = 0; i < names.size(); ++i) characters += names[i].size() + 1;
   SendMessageW(filList_, WM_SETREDRAW, FALSE, 0);
   SendMessageW(filList_, LB_RESETCONTENT, 0, 0);
   SendMessageW(filList_, LB_INITSTORAGE, shownFiles_->size(), static_cast<LPARAM>(characters * sizeof(wchar_t)));
-  for (const std::u16string& name : *shownFiles_) {
-    SendMessageW(filList_, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Wide(name).c_str()));
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    SendMessageW(filList_, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Wide(names[i]).c_str()));
   }
   SendMessageW(filList_, WM_SETREDRAW, TRUE, 0);
   InvalidateRect(filList_, nullptr, TRUE);

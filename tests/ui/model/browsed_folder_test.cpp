@@ -6,12 +6,14 @@
 
 #include <filesystem>
 #include <fstream>
+#include <latch>
+#include <memory>
 #include <string>
 
 namespace quillmark {
 namespace {
 
-using Names = BrowsedFolder::Names;
+using Names = std::vector<std::u16string>;
 
 class BrowsedFolderTest : public testing::Test {
  protected:
@@ -35,24 +37,24 @@ TEST_F(BrowsedFolderTest, OneReadingGivesBothListsInNaturalOrder) {
   BrowsedFolder folder;
   ASSERT_TRUE(folder.Open(Path()));
   EXPECT_EQ(folder.path(), Path());
-  EXPECT_EQ(*folder.files(), (Names{u"file1.txt", u"File2.txt", u"file10.txt"}));
-  EXPECT_EQ(folder.folders(), (Names{u"Disc 9", u"disc 10"}));
+  EXPECT_EQ(folder.files()->ToVector(), (Names{u"file1.txt", u"File2.txt", u"file10.txt"}));
+  EXPECT_EQ(folder.folders().ToVector(), (Names{u"Disc 9", u"disc 10"}));
 }
 
 TEST_F(BrowsedFolderTest, RereadingRenewsTheFilesOnly) {
   File("old.txt");
   BrowsedFolder folder;
   ASSERT_TRUE(folder.Open(Path()));
-  const std::shared_ptr<const Names> before = folder.files();
+  const std::shared_ptr<const NameList> before = folder.files();
 
   File("new.txt");
   Folder("added later");
   std::filesystem::remove(root_ / "old.txt");
   ASSERT_TRUE(folder.RereadFiles());
 
-  EXPECT_EQ(*folder.files(), Names{u"new.txt"});
+  EXPECT_EQ(folder.files()->ToVector(), Names{u"new.txt"});
   EXPECT_TRUE(folder.folders().empty());
-  EXPECT_EQ(*before, Names{u"old.txt"});  // an earlier holder keeps the names it was given
+  EXPECT_EQ(before->ToVector(), Names{u"old.txt"});  // an earlier holder keeps the names it was given
 }
 
 TEST_F(BrowsedFolderTest, FolderThatCannotBeReadChangesNothing) {
@@ -64,13 +66,47 @@ TEST_F(BrowsedFolderTest, FolderThatCannotBeReadChangesNothing) {
 
   EXPECT_FALSE(folder.Open(Path() + u"/missing"));
   EXPECT_EQ(folder.path(), Path());
-  EXPECT_EQ(*folder.files(), Names{u"kept.txt"});
-  EXPECT_EQ(folder.folders(), Names{u"sub"});
+  EXPECT_EQ(folder.files()->ToVector(), Names{u"kept.txt"});
+  EXPECT_EQ(folder.folders().ToVector(), Names{u"sub"});
 
   std::filesystem::remove_all(root_);
   EXPECT_FALSE(folder.RereadFiles());
-  EXPECT_EQ(*folder.files(), Names{u"kept.txt"});
+  EXPECT_EQ(folder.files()->ToVector(), Names{u"kept.txt"});
   std::filesystem::create_directory(root_);
+}
+
+// A folder that stops answering (a network share gone away) holds up a reading until it comes
+// back: the window waits no longer than its patience, then goes on as if the folder could not be
+// read, and the late answer changes nothing.
+TEST_F(BrowsedFolderTest, FolderThatDoesNotAnswerCountsAsUnreadableAndItsLateAnswerIsIgnored) {
+  File("kept.txt");
+  Folder("sub");
+  const std::u16string stuck = Path() + u"/sub";
+  auto answer = std::make_shared<std::latch>(1);
+  auto answered = std::make_shared<std::latch>(1);
+  BrowsedFolder folder(
+      [stuck, answer, answered](std::u16string_view path) -> std::optional<FolderListing> {
+        if (path != stuck) return ListFolder(path);
+        answer->wait();
+        FolderListing late;
+        late.files.Append(u"late.txt");
+        answered->count_down();
+        return late;
+      },
+      std::chrono::milliseconds(50));
+  ASSERT_TRUE(folder.Open(Path()));
+
+  EXPECT_FALSE(folder.Open(stuck));
+  EXPECT_EQ(folder.path(), Path());
+  EXPECT_EQ(folder.files()->ToVector(), Names{u"kept.txt"});
+  EXPECT_EQ(folder.folders().ToVector(), Names{u"sub"});
+
+  answer->count_down();
+  answered->wait();
+  EXPECT_EQ(folder.path(), Path());
+  EXPECT_EQ(folder.files()->ToVector(), Names{u"kept.txt"});
+  ASSERT_TRUE(folder.Open(stuck));  // once it answers in time, it opens as any other
+  EXPECT_EQ(folder.files()->ToVector(), Names{u"late.txt"});
 }
 
 }  // namespace

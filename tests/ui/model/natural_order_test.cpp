@@ -12,6 +12,14 @@ namespace {
 
 using Names = std::vector<std::u16string>;
 
+// Sorts `names` the way a folder's listing is sorted.
+Names Sorted(const Names& names, NaturalSortBuffers& buffers) {
+  NameList list;
+  for (const std::u16string& name : names) list.Append(name);
+  SortNaturally(list, buffers);
+  return list.ToVector();
+}
+
 struct OrderCase {
   const char* rule;
   Names expected;  // the order; the input is the same names scrambled
@@ -36,6 +44,9 @@ const OrderCase kOrders[] = {
      {u"holiday pictures from the summer X.jpg", u"holiday pictures from the summer x.jpg"}},
     {"TailPrefixOfAnother",
      {u"holiday pictures from the summer", u"holiday pictures from the summer.jpg"}},
+    {"KeysThatEndWithAChunk", {u"abcdef", u"abcdef1", u"abcdefa", u"ABCDEFabcdef", u"abcdefabcdef"}},
+    {"LongNumbersByValueAcrossChunks",
+     {u"photo 99999.jpg", u"photo 100000.jpg", u"photo 100001.jpg", u"photo 1000000.jpg"}},
     {"HeadExactlyTwentyUnits", {u"abcdefghijklmnopqrst", u"abcdefghijklmnopqrst0", u"abcdefghijklmnopqrsu"}},
     {"NonAsciiInTheTail",
      {u"holiday pictures from the summer \u00E9t\u00E9 1", u"holiday pictures from the summer \u00C9t\u00E9 2"}},
@@ -48,13 +59,10 @@ class SortNaturallyCase : public testing::TestWithParam<OrderCase> {};
 TEST_P(SortNaturallyCase, OrdersWhateverTheListingOrder) {
   const Names& expected = GetParam().expected;
   NaturalSortBuffers buffers;
-  Names reversed(expected.rbegin(), expected.rend());
-  SortNaturally(reversed, buffers);
-  EXPECT_EQ(reversed, expected);
+  EXPECT_EQ(Sorted(Names(expected.rbegin(), expected.rend()), buffers), expected);
   Names rotated = expected;
   std::rotate(rotated.begin(), rotated.begin() + 1, rotated.end());
-  SortNaturally(rotated, buffers);
-  EXPECT_EQ(rotated, expected);
+  EXPECT_EQ(Sorted(rotated, buffers), expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Orders, SortNaturallyCase, testing::ValuesIn(kOrders),
@@ -64,15 +72,11 @@ TEST(SortNaturally, BuffersServeListingsOfEverySize) {
   NaturalSortBuffers buffers;
   Names big;
   for (int number = 500; number > 0; --number) big.push_back(u"n" + std::u16string(1, u'a' + number % 26) + u"x");
-  SortNaturally(big, buffers);
+  big = Sorted(big, buffers);
   EXPECT_TRUE(std::is_sorted(big.begin(), big.end(), [](const auto& l, const auto& r) { return l[1] < r[1]; }));
 
-  Names small{u"b", u"A"};
-  SortNaturally(small, buffers);
-  EXPECT_EQ(small, (Names{u"A", u"b"}));
-  Names none;
-  SortNaturally(none, buffers);
-  EXPECT_TRUE(none.empty());
+  EXPECT_EQ(Sorted(Names{u"b", u"A"}, buffers), (Names{u"A", u"b"}));
+  EXPECT_TRUE(Sorted(Names{}, buffers).empty());
 }
 
 TEST(FoldForOrder, LowerCaseWithoutAccent) {

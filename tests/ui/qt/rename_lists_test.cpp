@@ -9,7 +9,12 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolTip>
+#include <chrono>
+#include <latch>
+#include <memory>
+#include <optional>
 
+#include "platform/folder_listing.h"
 #include "tests/fake/fake_platform.h"
 #include "tests/ui/qt/window_test_support.h"
 #include "ui/qt/dir_list.h"
@@ -99,6 +104,49 @@ class RenameListsTest : public QObject {
     drvList->setCurrentIndex(drvList->findText("D:"));
     QCOMPARE(dirList->path(), Native(drives.path("d")));
     QCOMPARE(Rows(Find<QListView>(window, "filList")), QStringList{"on-d.txt"});
+  }
+
+  // A folder on a mount that stopped answering: the window waits no longer than its patience, the
+  // lists stay where they were, the window goes on taking input, and the late answer is ignored.
+  void folderThatDoesNotAnswerLeavesTheListsWhereTheyWere() {
+    Drives drives;
+    QVERIFY(QDir(drives.path("c")).mkdir("stuck"));
+    MakeFiles(drives.path("c"), {"in-c.txt"});
+    const std::u16string stuck = QDir::cleanPath(drives.path("c/stuck")).toStdU16String();
+    auto answer = std::make_shared<std::latch>(1);
+    auto answered = std::make_shared<std::latch>(1);
+    quillmark::FolderLister lister = [stuck, answer, answered](std::u16string_view path) {
+      if (path != stuck) return quillmark::ListFolder(path);
+      answer->wait();
+      quillmark::FolderListing late;
+      late.files.Append(u"late.txt");
+      answered->count_down();
+      return std::optional(std::move(late));
+    };
+    FakePlatform platform;
+    Rename window(platform, drives.path("c"), lister, std::chrono::milliseconds(50));
+    QVERIFY(quillmark::testing::ShowActive(window));
+    auto* dirList = Find<DirList>(window, "dirList");
+    auto* filList = Find<QListView>(window, "filList");
+    QSignalSpy pathChanges(dirList, &DirList::pathChanged);
+
+    const QModelIndex target = dirList->model()->match(dirList->model()->index(0, 0), Qt::DisplayRole, "stuck").value(0);
+    QVERIFY(target.isValid());
+    dirList->setCurrentIndex(target);
+    QTest::keyClick(dirList, Qt::Key_Return);
+
+    QCOMPARE(dirList->path(), Native(QDir::cleanPath(drives.path("c"))));
+    QCOMPARE(Rows(filList), QStringList{"in-c.txt"});
+    QCOMPARE(pathChanges.count(), 0);
+    QVERIFY(platform.messages.empty());
+    ClickRow(filList, "in-c.txt");  // the window still takes input
+    QCOMPARE(SelectedRows(filList), QStringList{"in-c.txt"});
+
+    answer->count_down();
+    answered->wait();
+    QCoreApplication::processEvents();
+    QCOMPARE(dirList->path(), Native(QDir::cleanPath(drives.path("c"))));
+    QCOMPARE(Rows(filList), QStringList{"in-c.txt"});
   }
 
   void directoryListShowsTheChainThenTheSubdirectories() {

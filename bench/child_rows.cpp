@@ -1,0 +1,247 @@
+// Rows measured in child processes, each from a clean heap and a fresh start: peak and returned
+// memory with huge folders, and the start of the program, in wall time and in instructions counted
+// by callgrind (which the machine's load does not change).
+#include <fcntl.h>
+#include <spawn.h>
+#include <stdio.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <valgrind/callgrind.h>
+
+#include <QAbstractListModel>
+#include <QApplication>
+#include <QComboBox>
+#include <QListView>
+#include <QPainter>
+#include <QStringListModel>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include "bench/bench_rows.h"
+#include "bench/plain_window.h"
+#include "platform/memory.h"
+#include "ui/model/folder_chain.h"
+#include "ui/model/window_layout.h"
+#include "ui/qt/dir_list.h"
+#include "ui/qt/rename.h"
+#include "ui/qt/window_builder.h"
+
+extern char** environ;
+
+namespace quillmark::bench {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+class SilentPlatform : public Platform {
+ public:
+  MessageResult ShowMessage(std::u16string_view, MessageButtons, std::optional<std::u16string_view>) override {
+    return MessageResult::Cancel;
+  }
+  bool RenameFile(const std::u16string&, const std::u16string&) override { return false; }
+  bool CopyFile(const std::u16string&, const std::u16string&) override { return false; }
+};
+
+// ---------------------------------------------------------------------------------------------
+// The children.
+
+long StatusKiB(const char* field) {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  const std::string prefix = std::string(field) + ":";
+  while (std::getline(status, line)) {
+    if (line.rfind(prefix, 0) == 0) return std::atol(line.c_str() + prefix.size());
+  }
+  return -1;
+}
+
+// The lean way to show a folder: the names in one 16-bit text with a sorted index, in a list view.
+class LeanModel : public QAbstractListModel {
+ public:
+  explicit LeanModel(NameList names) : names_(std::move(names)) {}
+  int rowCount(const QModelIndex&) const override { return static_cast<int>(names_.size()); }
+  QVariant data(const QModelIndex& index, int role) const override {
+    if (role != Qt::DisplayRole) return {};
+    const std::u16string_view name = names_[static_cast<std::size_t>(index.row())];
+    return QString(reinterpret_cast<const QChar*>(name.data()), static_cast<qsizetype>(name.size()));
+  }
+
+ private:
+  NameList names_;
+};
+
+int MemoryChild(const std::string& mode, const std::string& folder, const std::string& tiny) {
+  SilentPlatform platform;
+  std::unique_ptr<QWidget> window;
+  if (mode == "reference") {
+    auto* view = new QListView;
+    view->setUniformItemSizes(true);
+    view->setModel(new LeanModel(LeanListing(folder)));
+    window.reset(view);
+  } else {
+    window = std::make_unique<Rename>(platform, QString::fromStdString(folder));
+  }
+  window->show();
+  window->repaint();
+  if (mode == "returned") {
+    window->findChild<DirList*>("dirList")->setPath(QString::fromStdString(tiny));
+    window->repaint();
+  }
+  // VmHWM belongs to this program's own address space; getrusage's maximum would not do: Linux
+  // carries it over an exec, so a child spawned by a large parent would report the parent's peak.
+  const long kib = StatusKiB(mode == "ours" || mode == "reference" ? "VmHWM" : "VmRSS");
+  std::printf("%ld\n", kib);
+  std::fflush(stdout);
+  return kib > 0 ? 0 : 1;
+}
+
+// Builds, shows and paints the window once; prints the microseconds that took, then leaves at once.
+int StartChild(const std::string& mode, const std::string& folder) {
+  SilentPlatform platform;
+  QStringList folders;
+  QStringList files;
+  if (mode == "reference") {
+    for (const ChainStep& step : FolderChain(QString::fromStdString(folder).toStdU16String())) {
+      folders.push_back(QString::fromStdU16String(step.label));
+    }
+    const NameList names = LeanListing(folder);
+    for (std::size_t row = 0; row < names.size(); ++row) files.push_back(QString::fromStdU16String(std::u16string(names[row])));
+  }
+  CALLGRIND_START_INSTRUMENTATION;
+  CALLGRIND_TOGGLE_COLLECT;
+  const Clock::time_point start = Clock::now();
+  std::unique_ptr<QWidget> window;
+  if (mode == "reference") {
+    window = std::make_unique<PlainWindow>(folders, files, QStringLiteral("/"));
+  } else {
+    window = std::make_unique<Rename>(platform, QString::fromStdString(folder));
+  }
+  window->show();
+  window->repaint();
+  const double micros = std::chrono::duration<double, std::micro>(Clock::now() - start).count();
+  CALLGRIND_TOGGLE_COLLECT;
+  std::printf("%.0f\n", micros);
+  std::fflush(stdout);
+  std::_Exit(0);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The parent's side.
+
+// Runs this program (or valgrind on it) with `arguments`; returns what it printed, and the
+// seconds from the spawn to its first line.
+std::string Spawn(const std::vector<std::string>& command, double* secondsToFirstLine = nullptr) {
+  std::vector<std::string> arguments = command;
+  std::vector<char*> argv;
+  for (std::string& argument : arguments) argv.push_back(argument.data());
+  argv.push_back(nullptr);
+  int pipeFds[2];
+  if (pipe(pipeFds) != 0) return {};
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
+  posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
+  const int devNull = open("/dev/null", O_WRONLY | O_CLOEXEC);
+  posix_spawn_file_actions_adddup2(&actions, devNull, STDERR_FILENO);
+  pid_t child = 0;
+  const Clock::time_point start = Clock::now();
+  const int spawned = posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  close(pipeFds[1]);
+  close(devNull);
+  std::string output;
+  char buffer[256];
+  ssize_t n = 0;
+  bool timed = false;
+  while ((n = read(pipeFds[0], buffer, sizeof buffer)) > 0) {
+    output.append(buffer, static_cast<std::size_t>(n));
+    if (!timed && output.find('\n') != std::string::npos && secondsToFirstLine != nullptr) {
+      *secondsToFirstLine = std::chrono::duration<double>(Clock::now() - start).count();
+      timed = true;
+    }
+  }
+  close(pipeFds[0]);
+  int status = 0;
+  if (spawned != 0 || waitpid(child, &status, 0) < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return {};
+  return output;
+}
+
+// The instructions one start of the window takes under callgrind.
+double CountedInstructions(const std::string& self, const std::string& mode, const std::string& folder) {
+  const std::string out = "/tmp/quillmark-bench-callgrind." + mode + "." + std::to_string(getpid());
+  const std::string printed = Spawn({"valgrind", "--tool=callgrind", "--instr-atstart=no", "--collect-atstart=no",
+                                        "--callgrind-out-file=" + out, self, "--child", "start", mode, folder});
+  std::ifstream file(out);
+  std::string line;
+  double total = -1;
+  while (std::getline(file, line)) {
+    if (line.rfind("summary:", 0) == 0 || line.rfind("totals:", 0) == 0) total = std::atof(line.c_str() + line.find(':') + 1);
+  }
+  std::remove(out.c_str());
+  return printed.empty() ? -1 : total;
+}
+
+}  // namespace
+
+int RunChild(int argc, char** argv) {
+  const std::string what = argv[2];
+  ReturnBigBlocksToTheSystem();  // as the program's main does
+  QApplication app(argc, argv);
+  if (what == "memory" && argc >= 6) return MemoryChild(argv[3], argv[4], argv[5]);
+  if (what == "start" && argc >= 5) return StartChild(argv[3], argv[4]);
+  return 2;
+}
+
+void MeasureChildRows(const std::string& self, std::vector<Row>& rows, MedianReporter& reporter, int repetitions,
+                      bool memory, bool start) {
+  if (memory) {
+    std::vector<double> samples[4];
+    const char* modes[4] = {"ours", "reference", "returned", "tiny"};
+    for (int run = 0; run < repetitions; ++run) {
+      for (int mode = 0; mode < 4; ++mode) {
+        const std::string folder = mode == 3 ? TinyFolderPath() : HugeFolderPath();
+        const std::string printed =
+            Spawn({self, "--child", "memory", mode == 3 ? "returned" : modes[mode], folder, TinyFolderPath()});
+        samples[mode].push_back(printed.empty() ? -1 : std::atof(printed.c_str()) / 1024.0);
+      }
+    }
+    for (int mode = 0; mode < 4; ++mode) reporter.Record(std::string("memory/") + modes[mode], SpreadOf(samples[mode]));
+  }
+  rows.push_back({"peak memory, 1,000,000 files listed vs one-text names + sorted index in a QListView",
+                  "memory/ours", "memory/reference", 1, 1, 1.3, "MiB"});
+  rows.push_back({"resident after moving from 1,000,000 files to 10 vs a window that only saw the 10",
+                  "memory/returned", "memory/tiny", 1, 1, 1.3, "MiB"});
+
+  if (start) {
+    std::vector<double> wall[2];
+    std::vector<double> process[2];
+    const char* modes[2] = {"ours", "reference"};
+    for (int run = 0; run < 11; ++run) {
+      for (int mode = 0; mode < 2; ++mode) {
+        double seconds = -1;
+        const std::string printed = Spawn({self, "--child", "start", modes[mode], TinyFolderPath()}, &seconds);
+        wall[mode].push_back(printed.empty() ? -1 : std::atof(printed.c_str()) / 1e3);
+        process[mode].push_back(printed.empty() ? -1 : seconds * 1e3);
+      }
+    }
+    for (int mode = 0; mode < 2; ++mode) {
+      reporter.Record(std::string("start-wall/") + modes[mode], SpreadOf(wall[mode]));
+      reporter.Record(std::string("start-process/") + modes[mode], SpreadOf(process[mode]));
+      const double instructions = CountedInstructions(self, modes[mode], TinyFolderPath());
+      reporter.Record(std::string("start-instructions/") + modes[mode], SpreadOf({instructions / 1e6}));
+    }
+  }
+  rows.push_back({"start: build Rename + first frame, instructions (callgrind) vs same 17 plain controls",
+                  "start-instructions/ours", "start-instructions/reference", 1, 1, 1.1, "M"});
+  rows.push_back({"start: build Rename + first frame, wall time vs same 17 plain controls",
+                  "start-wall/ours", "start-wall/reference", 1, 1, 1.1});
+  rows.push_back({"start: whole process, spawn to first painted frame vs same 17 plain controls",
+                  "start-process/ours", "start-process/reference", 1, 1, 1.1});
+}
+
+}  // namespace quillmark::bench

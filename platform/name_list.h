@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quillmark {
+
+// A list of names packed into one 16-bit text, with where each name starts and the order the rows
+// show them in. A folder of a million files costs about its characters plus eight bytes a name,
+// where a string per name would cost a heap block each. It holds names only: it never reads a
+// folder and never decides an order; it shows rows in the order it is given.
+class NameList {
+ public:
+  NameList() = default;
+  NameList(std::initializer_list<std::u16string_view> names);
+
+  // Adds a name after the last row.
+  void Append(std::u16string_view name);
+  // Adds a name whose text the caller writes onto the end of text() (e.g. NameFromBytes decoding
+  // straight into it); EndName closes it.
+  std::u16string& OpenName() { return text_; }
+  void EndName();
+
+  std::size_t size() const { return starts_.size() - 1; }
+  bool empty() const { return size() == 0; }
+  std::u16string_view operator[](std::size_t row) const { return Stored(OrderOf(row)); }
+
+  // The names in the order they were added, whatever the rows' order.
+  std::u16string_view Stored(std::size_t index) const {
+    return std::u16string_view(text_).substr(starts_[index], starts_[index + 1] - starts_[index]);
+  }
+  // Row r shows the name added as order[r]; `order` is a permutation of 0 to size() - 1.
+  void SetOrder(std::vector<std::uint32_t> order) { order_ = std::move(order); }
+
+  std::vector<std::u16string> ToVector() const;
+  friend bool operator==(const NameList& left, const NameList& right);
+
+ private:
+  std::size_t OrderOf(std::size_t row) const { return order_.empty() ? row : order_[row]; }
+
+  std::u16string text_;
+  std::vector<std::uint32_t> starts_{0};
+  std::vector<std::uint32_t> order_;  // empty while rows keep the order of adding
+};
+
+}  // namespace quillmark

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/folder_listing.h"
+
+namespace quillmark {
+
+// Reads a folder the way ListFolder does; tests put a listing of their own in its place.
+using FolderLister = std::function<std::optional<FolderListing>(std::u16string_view folder)>;
+
+// How long the window waits for a folder before it counts as unreadable. A network share or a
+// drive that has stopped answering can block a reading for minutes.
+inline constexpr std::chrono::milliseconds kListingPatience{3000};
+
+// Reads `folder` through `lister` on a reading thread and waits at most `patience` for it, so no
+// file system can hold up the caller longer than that. A reading that takes longer counts as a
+// failure (nullopt): its thread is left to finish on its own, what it finds is thrown away, and
+// the next reading gets a thread of its own. It does not retry and does not cancel the reading,
+// which the system offers no way to do. Callers take turns.
+std::optional<FolderListing> ListFolderWithin(const FolderLister& lister, std::u16string folder,
+                                              std::chrono::milliseconds patience);
+
+}  // namespace quillmark
