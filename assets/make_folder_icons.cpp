@@ -69,7 +69,8 @@ int main(int argc, char* argv[]) {
   }
   const QDir assets(args.at(1));
   for (const bool open : {true, false}) {
-    const QString path = assets.filePath(open ? QStringLiteral("folder-open.png") : QStringLiteral("folder-closed.png"));
+    const QString path =
+        assets.filePath(open ? QStringLiteral("folder-open.png") : QStringLiteral("folder-closed.png"));
     if (!Folder(open).save(path)) {
       err << "make_folder_icons: cannot write " << path << '\n';
       return 1;

@@ -117,16 +117,25 @@ QImage Background() {
 // The icon: a sheet of paper and a quill, drawn without smoothing in the sixteen colours of the
 // standard palette, so that every pixel is exactly one of them.
 
-const std::array<QRgb, 16> kPalette = {
-    qRgb(0, 0, 0),       qRgb(128, 0, 0),   qRgb(0, 128, 0),   qRgb(128, 128, 0),
-    qRgb(0, 0, 128),     qRgb(128, 0, 128), qRgb(0, 128, 128), qRgb(192, 192, 192),
-    qRgb(128, 128, 128), qRgb(255, 0, 0),   qRgb(0, 255, 0),   qRgb(255, 255, 0),
-    qRgb(0, 0, 255),     qRgb(255, 0, 255), qRgb(0, 255, 255), qRgb(255, 255, 255)};
+const std::array<QRgb, 16> kPalette = {qRgb(0, 0, 0),       qRgb(128, 0, 0),   qRgb(0, 128, 0),   qRgb(128, 128, 0),
+                                       qRgb(0, 0, 128),     qRgb(128, 0, 128), qRgb(0, 128, 128), qRgb(192, 192, 192),
+                                       qRgb(128, 128, 128), qRgb(255, 0, 0),   qRgb(0, 255, 0),   qRgb(255, 255, 0),
+                                       qRgb(0, 0, 255),     qRgb(255, 0, 255), qRgb(0, 255, 255), qRgb(255, 255, 255)};
 // The icon never uses magenta; in the PNG its slot stands for "transparent".
 constexpr int kTransparentSlot = 13;
 
-enum Colour { Black = 0, Maroon = 1, Olive = 3, Navy = 4, Teal = 6, Silver = 7, Grey = 8, Blue = 12,
-              Aqua = 14, White = 15 };
+enum Colour {
+  Black = 0,
+  Maroon = 1,
+  Olive = 3,
+  Navy = 4,
+  Teal = 6,
+  Silver = 7,
+  Grey = 8,
+  Blue = 12,
+  Aqua = 14,
+  White = 15
+};
 
 QColor C(Colour colour) { return QColor(kPalette[colour]); }
 
@@ -154,8 +163,8 @@ QImage IconDrawing() {
   painter.drawLine(7, 23, 12, 23);
 
   // The quill: vane from the top right down to the nib at the end of the last line.
-  const QPolygon vane({{30, 1}, {27, 2}, {23, 5}, {19, 10}, {16, 15}, {14, 19}, {16, 18},
-                       {19, 15}, {23, 11}, {27, 7}, {30, 3}});
+  const QPolygon vane(
+      {{30, 1}, {27, 2}, {23, 5}, {19, 10}, {16, 15}, {14, 19}, {16, 18}, {19, 15}, {23, 11}, {27, 7}, {30, 3}});
   painter.setPen(C(Teal));
   painter.setBrush(C(Aqua));
   painter.drawPolygon(vane);
@@ -205,12 +214,11 @@ QImage IconIndexed() {
 // A Windows icon file with one 32 x 32 image of 4 bits per pixel: the colour bitmap with its
 // palette, then the mask that marks transparent pixels. Rows are stored bottom up.
 QByteArray IcoFile(const QImage& indexed) {
-  constexpr int kColourRowBytes = kIconSize / 2;           // two pixels per byte
-  constexpr int kMaskRowBytes = 4;                         // 32 bits, already a multiple of 4
+  constexpr int kColourRowBytes = kIconSize / 2;  // two pixels per byte
+  constexpr int kMaskRowBytes = 4;                // 32 bits, already a multiple of 4
   constexpr int kHeaderBytes = 40;
   constexpr int kPaletteBytes = 16 * 4;
-  constexpr int kImageBytes =
-      kHeaderBytes + kPaletteBytes + kColourRowBytes * kIconSize + kMaskRowBytes * kIconSize;
+  constexpr int kImageBytes = kHeaderBytes + kPaletteBytes + kColourRowBytes * kIconSize + kMaskRowBytes * kIconSize;
   constexpr int kDirectoryBytes = 6 + 16;
 
   QByteArray file;
@@ -221,9 +229,9 @@ QByteArray IcoFile(const QImage& indexed) {
   out << quint8(kIconSize) << quint8(kIconSize) << quint8(16) << quint8(0) << quint16(1) << quint16(4)
       << quint32(kImageBytes) << quint32(kDirectoryBytes);
   // The bitmap header: its height counts the colour bitmap and the mask together.
-  out << quint32(kHeaderBytes) << qint32(kIconSize) << qint32(kIconSize * 2) << quint16(1) << quint16(4)
-      << quint32(0) << quint32(kColourRowBytes * kIconSize + kMaskRowBytes * kIconSize) << qint32(0)
-      << qint32(0) << quint32(16) << quint32(0);
+  out << quint32(kHeaderBytes) << qint32(kIconSize) << qint32(kIconSize * 2) << quint16(1) << quint16(4) << quint32(0)
+      << quint32(kColourRowBytes * kIconSize + kMaskRowBytes * kIconSize) << qint32(0) << qint32(0) << quint32(16)
+      << quint32(0);
   for (const QRgb colour : kPalette) {
     out << quint8(qBlue(colour)) << quint8(qGreen(colour)) << quint8(qRed(colour)) << quint8(0);
   }
@@ -271,8 +279,7 @@ int main(int argc, char* argv[]) {
   if (!Save(icon, assets.filePath(QStringLiteral("quillmark-2000.png")), err)) return 1;
   // Each pixel becomes a square block, so the large icon keeps the small one's crisp pixel look
   // instead of a blurred enlargement.
-  const QImage largeIcon = icon.scaled(kLargeIconSize, kLargeIconSize, Qt::IgnoreAspectRatio,
-                                       Qt::FastTransformation);
+  const QImage largeIcon = icon.scaled(kLargeIconSize, kLargeIconSize, Qt::IgnoreAspectRatio, Qt::FastTransformation);
   if (!Save(largeIcon, assets.filePath(QStringLiteral("quillmark-2000-128.png")), err)) return 1;
 
   QFile ico(assets.filePath(QStringLiteral("quillmark-2000.ico")));

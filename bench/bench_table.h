@@ -13,12 +13,18 @@ namespace quillmark::bench {
 struct Row {
   Row(std::string measure, std::string ours, std::string reference, double oursScale, double referenceScale,
       double target, std::string unit = "ms", std::string note = {})
-      : measure(std::move(measure)), ours(std::move(ours)), reference(std::move(reference)), oursScale(oursScale),
-        referenceScale(referenceScale), target(target), unit(std::move(unit)), note(std::move(note)) {}
+      : measure(std::move(measure)),
+        ours(std::move(ours)),
+        reference(std::move(reference)),
+        oursScale(oursScale),
+        referenceScale(referenceScale),
+        target(target),
+        unit(std::move(unit)),
+        note(std::move(note)) {}
 
   std::string measure;
-  std::string ours;       // benchmark name
-  std::string reference;  // benchmark name
+  std::string ours;             // benchmark name
+  std::string reference;        // benchmark name
   double oursScale = 1.0;       // divides our figures (e.g. per entry)
   double referenceScale = 1.0;  // divides the reference's figures
   double target = 1.0;          // the ratio ours / reference must not exceed this

@@ -110,7 +110,8 @@ int StartChild(const std::string& mode, const std::string& folder) {
       folders.push_back(QString::fromStdU16String(step.label));
     }
     const NameList names = LeanListing(folder);
-    for (std::size_t row = 0; row < names.size(); ++row) files.push_back(QString::fromStdU16String(std::u16string(names[row])));
+    for (std::size_t row = 0; row < names.size(); ++row)
+      files.push_back(QString::fromStdU16String(std::u16string(names[row])));
   }
   CALLGRIND_START_INSTRUMENTATION;
   CALLGRIND_TOGGLE_COLLECT;
@@ -175,12 +176,13 @@ std::string Spawn(const std::vector<std::string>& command, double* secondsToFirs
 double CountedInstructions(const std::string& self, const std::string& mode, const std::string& folder) {
   const std::string out = "/tmp/quillmark-bench-callgrind." + mode + "." + std::to_string(getpid());
   const std::string printed = Spawn({"valgrind", "--tool=callgrind", "--instr-atstart=no", "--collect-atstart=no",
-                                        "--callgrind-out-file=" + out, self, "--child", "start", mode, folder});
+                                     "--callgrind-out-file=" + out, self, "--child", "start", mode, folder});
   std::ifstream file(out);
   std::string line;
   double total = -1;
   while (std::getline(file, line)) {
-    if (line.rfind("summary:", 0) == 0 || line.rfind("totals:", 0) == 0) total = std::atof(line.c_str() + line.find(':') + 1);
+    if (line.rfind("summary:", 0) == 0 || line.rfind("totals:", 0) == 0)
+      total = std::atof(line.c_str() + line.find(':') + 1);
   }
   std::remove(out.c_str());
   return printed.empty() ? -1 : total;
@@ -212,8 +214,8 @@ void MeasureChildRows(const std::string& self, std::vector<Row>& rows, MedianRep
     }
     for (int mode = 0; mode < 4; ++mode) reporter.Record(std::string("memory/") + modes[mode], SpreadOf(samples[mode]));
   }
-  rows.push_back({"peak memory, 1,000,000 files listed vs one-text names + sorted index in a QListView",
-                  "memory/ours", "memory/reference", 1, 1, 1.3, "MiB"});
+  rows.push_back({"peak memory, 1,000,000 files listed vs one-text names + sorted index in a QListView", "memory/ours",
+                  "memory/reference", 1, 1, 1.3, "MiB"});
   rows.push_back({"resident after moving from 1,000,000 files to 10 vs a window that only saw the 10",
                   "memory/returned", "memory/tiny", 1, 1, 1.3, "MiB"});
 
@@ -238,10 +240,10 @@ void MeasureChildRows(const std::string& self, std::vector<Row>& rows, MedianRep
   }
   rows.push_back({"start: build Rename + first frame, instructions (callgrind) vs same 17 plain controls",
                   "start-instructions/ours", "start-instructions/reference", 1, 1, 1.1, "M"});
-  rows.push_back({"start: build Rename + first frame, wall time vs same 17 plain controls",
-                  "start-wall/ours", "start-wall/reference", 1, 1, 1.1});
-  rows.push_back({"start: whole process, spawn to first painted frame vs same 17 plain controls",
-                  "start-process/ours", "start-process/reference", 1, 1, 1.1});
+  rows.push_back({"start: build Rename + first frame, wall time vs same 17 plain controls", "start-wall/ours",
+                  "start-wall/reference", 1, 1, 1.1});
+  rows.push_back({"start: whole process, spawn to first painted frame vs same 17 plain controls", "start-process/ours",
+                  "start-process/reference", 1, 1, 1.1});
 }
 
 }  // namespace quillmark::bench

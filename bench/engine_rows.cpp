@@ -49,9 +49,7 @@ void FillTable(RenameTable& table, const std::string& folder, const std::vector<
   for (int n = 1; n <= table.filledCount(); ++n) table.entry(n).newName = Utf16(to[static_cast<std::size_t>(n - 1)]);
 }
 
-double SecondsSince(Clock::time_point start) {
-  return std::chrono::duration<double>(Clock::now() - start).count();
-}
+double SecondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
 struct RenameFixture {
   TempFolder folder{"rename"};
@@ -158,7 +156,8 @@ void CopyBareLoop(benchmark::State& state) {
   CleanUp(sources, copies);
   for (auto _ : state) {
     const Clock::time_point start = Clock::now();
-    for (std::size_t i = 0; i < copies.size(); ++i) CopyBare(sources.folder / sources.names[i], sources.folder / copies[i]);
+    for (std::size_t i = 0; i < copies.size(); ++i)
+      CopyBare(sources.folder / sources.names[i], sources.folder / copies[i]);
     state.SetIterationTime(SecondsSince(start));
     CleanUp(sources, copies);
   }
@@ -171,15 +170,17 @@ void RegisterEngineRows(std::vector<Row>& rows, int repetitions) {
     b->UseManualTime()->Unit(benchmark::kMillisecond)->Repetitions(samples)->ReportAggregatesOnly(true);
     AddMinMax(b);
   };
-  configure(benchmark::RegisterBenchmark("rename999/ours", RenameThroughEngine)->Iterations(5), std::max(repetitions, 11));
-  configure(benchmark::RegisterBenchmark("rename999/reference", RenameBareLoop)->Iterations(5), std::max(repetitions, 11));
+  configure(benchmark::RegisterBenchmark("rename999/ours", RenameThroughEngine)->Iterations(5),
+            std::max(repetitions, 11));
+  configure(benchmark::RegisterBenchmark("rename999/reference", RenameBareLoop)->Iterations(5),
+            std::max(repetitions, 11));
   // Copies swing with the disk's write-back: more samples, each on a synced file system.
   configure(benchmark::RegisterBenchmark("copy999/ours", CopyThroughEngine)->Iterations(1), 11);
   configure(benchmark::RegisterBenchmark("copy999/reference", CopyBareLoop)->Iterations(1), 11);
   rows.push_back({"apply 999 renames: engine + safe rename vs bare renameat2 loop", "rename999/ours",
                   "rename999/reference", 1, 1, 1.3, "ms"});
-  rows.push_back({"apply 999 copies of 1 MiB: engine + safe copy vs exclusive create + copy_file_range",
-                  "copy999/ours", "copy999/reference", 1, 1, 1.1, "ms"});
+  rows.push_back({"apply 999 copies of 1 MiB: engine + safe copy vs exclusive create + copy_file_range", "copy999/ours",
+                  "copy999/reference", 1, 1, 1.1, "ms"});
 }
 
 }  // namespace quillmark::bench

@@ -169,7 +169,8 @@ void SelectEveryOther(QListView& list) {
   // Selecting row by row costs Qt quadratic time in the number of ranges; one selection of all
   // the ranges sets up the same state at once.
   QItemSelection ranges;
-  for (int row = 0; row < list.model()->rowCount(); row += 2) ranges.append(QItemSelectionRange(list.model()->index(row, 0)));
+  for (int row = 0; row < list.model()->rowCount(); row += 2)
+    ranges.append(QItemSelectionRange(list.model()->index(row, 0)));
   list.selectionModel()->select(ranges, QItemSelectionModel::Select);
 }
 
@@ -237,7 +238,8 @@ void BareConfirmation(benchmark::State& state) {
   CancellingPlatform platform;
   QStringList files;
   const NameList names = LeanListing(BigFolderPath());
-  for (std::size_t row = 0; row < names.size(); ++row) files.push_back(QString::fromStdU16String(std::u16string(names[row])));
+  for (std::size_t row = 0; row < names.size(); ++row)
+    files.push_back(QString::fromStdU16String(std::u16string(names[row])));
   PlainWindow window({QStringLiteral("/")}, files, QStringLiteral("/"));
   auto& button = *window.findChild<QPushButton*>("cmdFilter");
   auto& list = *window.findChild<QListView*>("filList");
@@ -305,12 +307,12 @@ void RegisterWindowRows(std::vector<Row>& rows, int repetitions) {
   configure(benchmark::RegisterBenchmark("answer/ours", AnswerToRepaint)->Iterations(3));
   configure(benchmark::RegisterBenchmark("answer/reference", LeanBig)->Iterations(3));
 
-  rows.push_back({"open a folder of 100,000 files, double-click to painted vs readdir + natural sort",
-                  "open100k/ours", "open100k/reference", 1, 1, 1.3, "ms",
+  rows.push_back({"open a folder of 100,000 files, double-click to painted vs readdir + natural sort", "open100k/ours",
+                  "open100k/reference", 1, 1, 1.3, "ms",
                   "beyond the reference: the hand-over to the reading thread and back (each wake-up waits for a "
                   "free core on a loaded machine), both list models reset, the window repainted"});
-  rows.push_back({"open a folder of 1,000,000 files, double-click to painted vs readdir + natural sort",
-                  "open1m/ours", "open1m/reference", 1, 1, 1.3});
+  rows.push_back({"open a folder of 1,000,000 files, double-click to painted vs readdir + natural sort", "open1m/ours",
+                  "open1m/reference", 1, 1, 1.3});
   rows.push_back({"re-read 100,000 files (Refresh) to painted vs readdir + bytewise sort", "reread100k/ours",
                   "reread100k/reference", 1, 1, 2.0});
   // Per listed entry, with the closing re-read: 500,000 of 1,000,000 selected against 50,000 of 100,000.
@@ -324,8 +326,8 @@ void RegisterWindowRows(std::vector<Row>& rows, int repetitions) {
                   "and a million names (32 MiB of text) no longer fit the processor's caches"});
   rows.push_back({"click Filter and  Rename to confirmation painted, 50,000 of 100,000 selected, vs plain window",
                   "confirm/ours", "confirm/reference", 1, 1, 1.3});
-  rows.push_back({"answer to 100,000-file list repainted vs readdir + natural sort", "answer/ours",
-                  "answer/reference", 1, 1, 1.3});
+  rows.push_back({"answer to 100,000-file list repainted vs readdir + natural sort", "answer/ours", "answer/reference",
+                  1, 1, 1.3});
 }
 
 }  // namespace quillmark::bench

@@ -11,15 +11,11 @@ constexpr std::size_t kNameCells = 999;
 
 constexpr std::u16string_view kBlankWord = u"spc";
 
-std::u16string BlankForWord(const std::u16string& text) {
-  return text == kBlankWord ? std::u16string(u" ") : text;
-}
+std::u16string BlankForWord(const std::u16string& text) { return text == kBlankWord ? std::u16string(u" ") : text; }
 
 }  // namespace
 
-bool FilterBoxAccepts(const std::u16string& text) {
-  return text.size() < 2 || text == u"sp" || text == kBlankWord;
-}
+bool FilterBoxAccepts(const std::u16string& text) { return text.size() < 2 || text == u"sp" || text == kBlankWord; }
 
 FilterBoxVerdict CheckFilterBox(const std::u16string& text, Platform& platform) {
   if (FilterBoxAccepts(text)) return FilterBoxVerdict::Keep;
@@ -27,8 +23,8 @@ FilterBoxVerdict CheckFilterBox(const std::u16string& text, Platform& platform) 
   return FilterBoxVerdict::Empty;
 }
 
-std::u16string FilterName(const std::u16string& oldName, const std::u16string& a,
-                          const std::u16string& b, FilterMode mode) {
+std::u16string FilterName(const std::u16string& oldName, const std::u16string& a, const std::u16string& b,
+                          FilterMode mode) {
   // Such a name cannot exist on the file systems we run on; leaving it whole is safer than
   // converting only its first part.
   if (oldName.size() > kNameCells) return oldName;

@@ -23,8 +23,8 @@ FilterBoxVerdict CheckFilterBox(const std::u16string& text, Platform& platform);
 // Replaces (Convert) or removes (Delete) every occurrence of the one character a that stands before
 // the first dot of oldName. An a that is not exactly one character matches nothing. A name longer
 // than 999 characters comes back unchanged.
-std::u16string FilterName(const std::u16string& oldName, const std::u16string& a,
-                          const std::u16string& b, FilterMode mode);
+std::u16string FilterName(const std::u16string& oldName, const std::u16string& a, const std::u16string& b,
+                          FilterMode mode);
 
 // What the window holds when the filter command starts.
 struct FilterRequest {

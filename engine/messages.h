@@ -14,8 +14,7 @@ inline constexpr std::u16string_view kNothingCopied = u"No files were copied";
 
 inline constexpr std::u16string_view kOneCharacterOnly =
     u"You can only filter one character at a time, for blank spaces type spc";
-inline constexpr std::u16string_view kNoDotsAllowed =
-    u"Invalid character. No dots allowed. Type spc for 'blankspace'";
+inline constexpr std::u16string_view kNoDotsAllowed = u"Invalid character. No dots allowed. Type spc for 'blankspace'";
 inline constexpr std::u16string_view kSameAAndB = u"Warning: A and B are the same!";
 inline constexpr std::u16string_view kChooseFilterOption = u"Please check a filter option";
 

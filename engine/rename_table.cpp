@@ -12,9 +12,7 @@ RenameTable::RenameTable() : entries_(kCapacity) {}
 
 RenameEntry& RenameTable::entry(int n) { return entries_.at(static_cast<std::size_t>(n - 1)); }
 
-const RenameEntry& RenameTable::entry(int n) const {
-  return entries_.at(static_cast<std::size_t>(n - 1));
-}
+const RenameEntry& RenameTable::entry(int n) const { return entries_.at(static_cast<std::size_t>(n - 1)); }
 
 int RenameTable::filledCount() const { return std::min(selectedCount, kCapacity); }
 
@@ -61,12 +59,8 @@ void ApplyTable(const RenameTable& table, ApplyMode mode, Platform& platform) {
   }
 }
 
-void RenameFiles(const RenameTable& table, Platform& platform) {
-  ApplyTable(table, ApplyMode::Rename, platform);
-}
+void RenameFiles(const RenameTable& table, Platform& platform) { ApplyTable(table, ApplyMode::Rename, platform); }
 
-void CopyFiles(const RenameTable& table, Platform& platform) {
-  ApplyTable(table, ApplyMode::Copy, platform);
-}
+void CopyFiles(const RenameTable& table, Platform& platform) { ApplyTable(table, ApplyMode::Copy, platform); }
 
 }  // namespace quillmark

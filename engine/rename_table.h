@@ -88,10 +88,10 @@ void ApplyTable(const RenameTable& table, ApplyMode mode, Platform& platform);
 
 // What the window must do once a command has returned.
 enum class CommandOutcome {
-  Nothing,             // an input check ended the command; leave the window as it is
-  EmptyFilterBoxes,    // empty chrA, then chrB
-  FocusCommonName,     // put the focus on batxt (which empties it)
-  RereadFileList,      // the command reached its confirmation: re-read filList
+  Nothing,           // an input check ended the command; leave the window as it is
+  EmptyFilterBoxes,  // empty chrA, then chrB
+  FocusCommonName,   // put the focus on batxt (which empties it)
+  RereadFileList,    // the command reached its confirmation: re-read filList
 };
 
 }  // namespace quillmark

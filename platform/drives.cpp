@@ -9,10 +9,10 @@ namespace {
 // and package plumbing.
 bool IsPseudoFileSystem(std::string_view type) {
   static constexpr std::array<std::string_view, 28> kPseudo = {
-      "proc",       "sysfs",     "cgroup",   "cgroup2",     "devtmpfs",        "devpts",    "tmpfs",
-      "ramfs",      "securityfs", "pstore",  "debugfs",     "tracefs",         "configfs",  "fusectl",
-      "mqueue",     "hugetlbfs", "bpf",      "autofs",      "binfmt_misc",     "efivarfs",  "nsfs",
-      "rpc_pipefs", "overlay",   "squashfs", "fuse.portal", "fuse.gvfsd-fuse", "nfsd",      "selinuxfs"};
+      "proc",       "sysfs",      "cgroup",   "cgroup2",     "devtmpfs",        "devpts",   "tmpfs",
+      "ramfs",      "securityfs", "pstore",   "debugfs",     "tracefs",         "configfs", "fusectl",
+      "mqueue",     "hugetlbfs",  "bpf",      "autofs",      "binfmt_misc",     "efivarfs", "nsfs",
+      "rpc_pipefs", "overlay",    "squashfs", "fuse.portal", "fuse.gvfsd-fuse", "nfsd",     "selinuxfs"};
   return std::find(kPseudo.begin(), kPseudo.end(), type) != kPseudo.end();
 }
 
@@ -45,7 +45,8 @@ std::vector<Drive> ChooseDrives(const std::vector<Mount>& mounts, std::u16string
     // The root is always offered, whatever it is made of (in a container it is often an overlay).
     const bool wanted = root == u"/" || (startRoot != nullptr && root == *startRoot) ||
                         (IsBrowsedPlace(root) && !IsPseudoFileSystem(mount.type));
-    const bool listed = std::any_of(drives.begin(), drives.end(), [&](const Drive& drive) { return drive.root == root; });
+    const bool listed =
+        std::any_of(drives.begin(), drives.end(), [&](const Drive& drive) { return drive.root == root; });
     if (wanted && !listed) drives.push_back({root, root});
   }
   if (drives.empty()) drives.push_back({u"/", u"/"});

@@ -126,7 +126,9 @@ struct SplitPath {
 std::optional<SplitPath> Split(const std::u16string& path) {
   const std::size_t slash = path.rfind(u'/');
   const std::u16string_view text(path);
-  const std::u16string_view folderText = slash == std::u16string::npos ? u"." : slash == 0 ? u"/" : text.substr(0, slash);
+  const std::u16string_view folderText = slash == std::u16string::npos ? u"."
+                                         : slash == 0                  ? u"/"
+                                                                       : text.substr(0, slash);
   const std::u16string_view nameText = slash == std::u16string::npos ? text : text.substr(slash + 1);
   std::optional<std::string> folder = NameToBytes(folderText);
   std::optional<std::string> name = NameToBytes(nameText);
@@ -187,9 +189,7 @@ std::optional<OwnFile> CreateOwnFile(int dir, const std::string& name, std::stri
 // the method (or it does not apply to this file), so the next method may try; Refused is final.
 enum class Outcome { Done, Refused, NotAvailable };
 
-bool MeansNotSupported(int error) {
-  return error == ENOSYS || error == EOPNOTSUPP || error == ENOTSUP;
-}
+bool MeansNotSupported(int error) { return error == ENOSYS || error == EOPNOTSUPP || error == ENOTSUP; }
 
 // --- Moving a name without replacing anything ---
 // Each method moves the entry `from` of the folder to the free name `to`. `expected` is the entry
@@ -245,9 +245,8 @@ Outcome LinkThenUnlink(int dir, const std::string& from, const std::string& to, 
   if (linkat(dir, from.c_str(), dir, to.c_str(), 0) != 0) {
     // Directories (EPERM), file systems without hard links, or a file at its link limit.
     const int error = errno;
-    return error == EPERM || error == EXDEV || error == EMLINK || MeansNotSupported(error)
-               ? Outcome::NotAvailable
-               : Outcome::Refused;
+    return error == EPERM || error == EXDEV || error == EMLINK || MeansNotSupported(error) ? Outcome::NotAvailable
+                                                                                           : Outcome::Refused;
   }
   Between(FileOpsStep::Linked);
   const std::optional<FileId> linked = EntryId(dir, to);
@@ -348,7 +347,8 @@ Outcome CopyWithCopyFileRange(int in, int out, off_t offset, off_t end, std::uin
   off_t inOffset = offset;
   off_t outOffset = offset;
   while (inOffset < end) {
-    const ssize_t n = copy_file_range(in, &inOffset, out, &outOffset, StepSize(static_cast<std::size_t>(end - inOffset)), 0);
+    const ssize_t n =
+        copy_file_range(in, &inOffset, out, &outOffset, StepSize(static_cast<std::size_t>(end - inOffset)), 0);
     if (n < 0) {
       if (errno == EINTR) continue;
       return inOffset == offset && MeansCopyMethodMissing(errno) ? Outcome::NotAvailable : Outcome::Refused;

@@ -51,8 +51,8 @@ void RemoveOwnFile(const std::wstring& exactPath) {
 // Called by CopyFileExW once the partial file exists: it stays hidden while it grows, and the
 // attributes the copy gave it are kept for the end. Further progress reports are not needed.
 // (Wine never calls it; there the partial file is merely named as one.)
-DWORD CALLBACK HidePartialFile(LARGE_INTEGER, LARGE_INTEGER, LARGE_INTEGER, LARGE_INTEGER, DWORD,
-                               DWORD reason, HANDLE, HANDLE partial, LPVOID ownAttributes) {
+DWORD CALLBACK HidePartialFile(LARGE_INTEGER, LARGE_INTEGER, LARGE_INTEGER, LARGE_INTEGER, DWORD, DWORD reason, HANDLE,
+                               HANDLE partial, LPVOID ownAttributes) {
   if (reason != CALLBACK_STREAM_SWITCH) return PROGRESS_CONTINUE;
   FILE_BASIC_INFO info{};
   if (GetFileInformationByHandleEx(partial, FileBasicInfo, &info, sizeof info)) {
@@ -75,8 +75,7 @@ std::wstring PartialPath(const std::wstring& exactTarget, unsigned attempt) {
   LARGE_INTEGER now{};
   QueryPerformanceCounter(&now);
   swprintf(tag, sizeof tag / sizeof tag[0], L".quillmark-partial-%08lx%02x",
-           static_cast<unsigned long>((now.QuadPart ^ GetCurrentProcessId()) & 0xFFFFFFFF),
-           attempt & 0xFF);
+           static_cast<unsigned long>((now.QuadPart ^ GetCurrentProcessId()) & 0xFFFFFFFF), attempt & 0xFF);
   const std::size_t room = kMaxName - 1 - wcslen(tag);
   if (name.size() > room) {
     name.resize(room);

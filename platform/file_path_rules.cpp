@@ -31,9 +31,7 @@ bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 bool IsEscapedByte(char16_t c) { return c >= 0xDC80 && c <= 0xDCFF; }
 
 #ifdef _WIN32
-char16_t AsciiUpper(char16_t c) {
-  return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - u'a' + u'A') : c;
-}
+char16_t AsciiUpper(char16_t c) { return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - u'a' + u'A') : c; }
 
 bool EqualsIgnoringAsciiCase(std::u16string_view text, std::u16string_view upper) {
   if (text.size() != upper.size()) return false;
@@ -44,9 +42,7 @@ bool EqualsIgnoringAsciiCase(std::u16string_view text, std::u16string_view upper
 }
 
 // A digit as a port number: 0 to 9, and the superscripts one to three, which Win32 also takes.
-bool IsPortDigit(char16_t c) {
-  return (c >= u'0' && c <= u'9') || c == u'\u00B9' || c == u'\u00B2' || c == u'\u00B3';
-}
+bool IsPortDigit(char16_t c) { return (c >= u'0' && c <= u'9') || c == u'\u00B9' || c == u'\u00B2' || c == u'\u00B3'; }
 
 // A name that ordinary Win32 calls turn into a device, whatever follows its first dot: "nul",
 // "NUL.txt", "Com1 .log". A file given such a name opens the device instead for every other program.
@@ -57,8 +53,7 @@ bool IsDeviceName(std::u16string_view name) {
     if (EqualsIgnoringAsciiCase(base, device)) return true;
   }
   return base.size() == 4 && IsPortDigit(base[3]) &&
-         (EqualsIgnoringAsciiCase(base.substr(0, 3), u"COM") ||
-          EqualsIgnoringAsciiCase(base.substr(0, 3), u"LPT"));
+         (EqualsIgnoringAsciiCase(base.substr(0, 3), u"COM") || EqualsIgnoringAsciiCase(base.substr(0, 3), u"LPT"));
 }
 #endif
 

@@ -19,8 +19,8 @@ class RealFolder : public ::testing::Test {
  protected:
   void SetUp() override {
     folder_ = fs::temp_directory_path() /
-              ("quillmark-engine-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-               "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+              ("quillmark-engine-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(folder_);
     fs::create_directories(folder_);
     platform_.useRealFiles = true;
@@ -63,10 +63,8 @@ TEST_F(RealFolder, BatchRenamesInListOrderAndSkipsOnlyTheFileThatFails) {
 
   RunBatchCommand(BatchRequest{u"Pic", ApplyMode::Rename, list, DirPath()}, platform_);
 
-  EXPECT_EQ(Contents(), (std::map<std::string, std::string>{{"Pic1.jpg", "1"},
-                                                             {"two.jpg", "2"},
-                                                             {"Pic2.jpg", "already there"},
-                                                             {"Pic3.jpg", "3"}}));
+  EXPECT_EQ(Contents(), (std::map<std::string, std::string>{
+                            {"Pic1.jpg", "1"}, {"two.jpg", "2"}, {"Pic2.jpg", "already there"}, {"Pic3.jpg", "3"}}));
 }
 
 TEST_F(RealFolder, CopyKeepsTheSourcesAndNeverOverwrites) {
@@ -76,13 +74,11 @@ TEST_F(RealFolder, CopyKeepsTheSourcesAndNeverOverwrites) {
   const FileListEntries list = MakeFileList({u"a b.txt", u"c d.txt"}, {0, 1});
   platform_.answers = {MessageResult::Ok};
 
-  RunFilterCommand(FilterRequest{u"spc", u"_", FilterMode::Convert, ApplyMode::Copy, list, DirPath()},
-                   platform_);
+  RunFilterCommand(FilterRequest{u"spc", u"_", FilterMode::Convert, ApplyMode::Copy, list, DirPath()}, platform_);
 
-  EXPECT_EQ(Contents(), (std::map<std::string, std::string>{{"a b.txt", "first"},
-                                                             {"a_b.txt", "first"},
-                                                             {"c d.txt", "second"},
-                                                             {"c_d.txt", "unrelated"}}));
+  EXPECT_EQ(Contents(),
+            (std::map<std::string, std::string>{
+                {"a b.txt", "first"}, {"a_b.txt", "first"}, {"c d.txt", "second"}, {"c_d.txt", "unrelated"}}));
 }
 
 }  // namespace

@@ -12,8 +12,7 @@
 namespace quillmark::testing {
 
 // A file list of the given names; `selected` holds the indexes that are selected.
-inline FileListEntries MakeFileList(const std::vector<std::u16string>& names,
-                                    const std::vector<int>& selected) {
+inline FileListEntries MakeFileList(const std::vector<std::u16string>& names, const std::vector<int>& selected) {
   std::vector<FileListEntry> entries;
   for (const std::u16string& name : names) entries.push_back({name, false});
   for (const int index : selected) entries[static_cast<std::size_t>(index)].selected = true;
@@ -21,9 +20,7 @@ inline FileListEntries MakeFileList(const std::vector<std::u16string>& names,
 }
 
 // A directory path in this platform's notation, without a final separator.
-inline std::u16string Dir(const std::u16string& name) {
-  return std::u16string(1, kPathSeparator) + name;
-}
+inline std::u16string Dir(const std::u16string& name) { return std::u16string(1, kPathSeparator) + name; }
 
 inline std::u16string InDir(const std::u16string& dir, const std::u16string& name) {
   return dir + kPathSeparator + name;
@@ -50,7 +47,10 @@ namespace quillmark::testing {
 inline void PrintTo(const ShownMessage& message, std::ostream* os) {
   ::testing::internal::UniversalPrint(message.text, os);
   *os << (message.buttons == MessageButtons::Ok ? " [OK]" : " [OK/Cancel]");
-  if (message.title) { *os << " title "; ::testing::internal::UniversalPrint(*message.title, os); }
+  if (message.title) {
+    *os << " title ";
+    ::testing::internal::UniversalPrint(*message.title, os);
+  }
 }
 inline void PrintTo(const FileCall& call, std::ostream* os) {
   *os << (call.operation == FileOperation::Rename ? "rename " : "copy ");

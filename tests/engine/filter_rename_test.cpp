@@ -18,10 +18,9 @@ TEST(FilterBoxAccepts, HoldsNothingOneCharacterOrTheBlankWord) {
     bool accepted;
   };
   const Row rows[] = {
-      {u"", true},      {u"a", true},     {u" ", true},     {u".", true},    {u"7", true},
-      {u"\u00e9", true}, {u"s", true},    {u"sp", true},    {u"spc", true},  {u"ab", false},
-      {u"SP", false},   {u"Spc", false},  {u"sc", false},   {u"spcx", false}, {u"  ", false},
-      {u"ps", false},   {u"spc ", false},
+      {u"", true},    {u"a", true},     {u" ", true},   {u".", true},   {u"7", true},     {u"\u00e9", true},
+      {u"s", true},   {u"sp", true},    {u"spc", true}, {u"ab", false}, {u"SP", false},   {u"Spc", false},
+      {u"sc", false}, {u"spcx", false}, {u"  ", false}, {u"ps", false}, {u"spc ", false},
   };
   for (const Row& row : rows) {
     EXPECT_EQ(FilterBoxAccepts(row.text), row.accepted) << ::testing::PrintToString(row.text);
@@ -34,7 +33,8 @@ TEST(CheckFilterBox, AnnouncesARefusedTextAndAsksToEmptyTheBox) {
   EXPECT_TRUE(platform.messages.empty());
 
   EXPECT_EQ(CheckFilterBox(u"ab", platform), FilterBoxVerdict::Empty);
-  EXPECT_EQ(platform.messages, (std::vector{Ok(u"You can only filter one character at a time, for blank spaces type spc")}));
+  EXPECT_EQ(platform.messages,
+            (std::vector{Ok(u"You can only filter one character at a time, for blank spaces type spc")}));
 }
 
 struct FilterNameRow {
@@ -107,15 +107,14 @@ TEST_P(FilterCommandTest, ShowsItsMessagesInOrderAndAppliesTheNames) {
   FakePlatform platform;
   if (row.outcome == CommandOutcome::RereadFileList) platform.answers = {MessageResult::Ok};
 
-  const CommandOutcome outcome = RunFilterCommand(
-      FilterRequest{row.chrA, row.chrB, row.mode, row.apply, list, Dir(u"data")}, platform);
+  const CommandOutcome outcome =
+      RunFilterCommand(FilterRequest{row.chrA, row.chrB, row.mode, row.apply, list, Dir(u"data")}, platform);
 
   EXPECT_EQ(outcome, row.outcome);
   EXPECT_EQ(platform.messages, row.messages);
   std::vector<std::u16string> targets;
   for (const FileCall& call : platform.fileCalls) {
-    EXPECT_EQ(call.operation,
-              row.apply == ApplyMode::Copy ? FileOperation::Copy : FileOperation::Rename);
+    EXPECT_EQ(call.operation, row.apply == ApplyMode::Copy ? FileOperation::Copy : FileOperation::Rename);
     targets.push_back(call.to.substr(Dir(u"data").size() + 1));
   }
   EXPECT_EQ(targets, row.newNames);
@@ -123,50 +122,123 @@ TEST_P(FilterCommandTest, ShowsItsMessagesInOrderAndAppliesTheNames) {
 
 const ShownMessage kConfirm2 = Confirm(u"You are about to rename 2 file(s).");
 
-INSTANTIATE_TEST_SUITE_P(
-    Sequences, FilterCommandTest,
-    ::testing::Values(
-        FilterCommandRow{"ConvertBlankWordToUnderscore", u"spc", u"_", FilterMode::Convert, ApplyMode::Rename,
-                         {0, 2}, {kConfirm2}, CommandOutcome::RereadFileList,
-                         {u"my_file.txt", u"a_b_c.d e"}},
-        FilterCommandRow{"TypedBlankWorksLikeSpc", u" ", u"", FilterMode::Delete, ApplyMode::Copy,
-                         {0, 2}, {Confirm(u"You are about to copy 2 file(s).")},
-                         CommandOutcome::RereadFileList, {u"myfile.txt", u"abc.d e"}},
-        FilterCommandRow{"DotInAEmptiesBothBoxes", u".", u"x", FilterMode::Convert, ApplyMode::Rename,
-                         {0}, {kNoDotsNotice}, CommandOutcome::EmptyFilterBoxes, {}},
-        FilterCommandRow{"DotInDisabledBStillStops", u"a", u".", FilterMode::Delete, ApplyMode::Rename,
-                         {0}, {kNoDotsNotice}, CommandOutcome::EmptyFilterBoxes, {}},
-        FilterCommandRow{"SpcInBothWarnsAndGoesOn", u"spc", u"spc", FilterMode::Convert, ApplyMode::Rename,
-                         {0, 1}, {kSameWarning, kConfirm2}, CommandOutcome::RereadFileList,
-                         {u"my file.txt", u"other.txt"}},
-        FilterCommandRow{"BlankAndSpcAreTheSame", u" ", u"spc", FilterMode::Convert, ApplyMode::Rename,
-                         {0, 1}, {kSameWarning, kConfirm2}, CommandOutcome::RereadFileList,
-                         {u"my file.txt", u"other.txt"}},
-        FilterCommandRow{"BothEmptyWarnsAndAppliesUnchangedNames", u"", u"", FilterMode::Convert,
-                         ApplyMode::Rename, {0, 1}, {kSameWarning, kConfirm2},
-                         CommandOutcome::RereadFileList, {u"my file.txt", u"other.txt"}},
-        FilterCommandRow{"DeleteWithEmptyAWarns", u"", u"x", FilterMode::Delete, ApplyMode::Rename,
-                         {0, 1}, {kSameWarning, kConfirm2}, CommandOutcome::RereadFileList,
-                         {u"my file.txt", u"other.txt"}},
-        FilterCommandRow{"NoOptionEmptyAWarnsThenAsksForOption", u"", u"", std::nullopt,
-                         ApplyMode::Rename, {0}, {kSameWarning, kOptionNotice},
-                         CommandOutcome::Nothing, {}},
-        FilterCommandRow{"NoOptionWithAOnlyAsksForOption", u"a", u"a", std::nullopt, ApplyMode::Rename,
-                         {0}, {kOptionNotice}, CommandOutcome::Nothing, {}},
-        FilterCommandRow{"ConvertWithEmptyBDeletes", u"e", u"", FilterMode::Convert, ApplyMode::Rename,
-                         {0, 1}, {kConfirm2}, CommandOutcome::RereadFileList,
-                         {u"my fil.txt", u"othr.txt"}},
-        FilterCommandRow{"NoSelectionStillConfirmsZero", u"a", u"b", FilterMode::Convert,
-                         ApplyMode::Rename, {}, {Confirm(u"You are about to rename 0 file(s).")},
-                         CommandOutcome::RereadFileList, {}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Sequences, FilterCommandTest,
+                         ::testing::Values(FilterCommandRow{"ConvertBlankWordToUnderscore",
+                                                            u"spc",
+                                                            u"_",
+                                                            FilterMode::Convert,
+                                                            ApplyMode::Rename,
+                                                            {0, 2},
+                                                            {kConfirm2},
+                                                            CommandOutcome::RereadFileList,
+                                                            {u"my_file.txt", u"a_b_c.d e"}},
+                                           FilterCommandRow{"TypedBlankWorksLikeSpc",
+                                                            u" ",
+                                                            u"",
+                                                            FilterMode::Delete,
+                                                            ApplyMode::Copy,
+                                                            {0, 2},
+                                                            {Confirm(u"You are about to copy 2 file(s).")},
+                                                            CommandOutcome::RereadFileList,
+                                                            {u"myfile.txt", u"abc.d e"}},
+                                           FilterCommandRow{"DotInAEmptiesBothBoxes",
+                                                            u".",
+                                                            u"x",
+                                                            FilterMode::Convert,
+                                                            ApplyMode::Rename,
+                                                            {0},
+                                                            {kNoDotsNotice},
+                                                            CommandOutcome::EmptyFilterBoxes,
+                                                            {}},
+                                           FilterCommandRow{"DotInDisabledBStillStops",
+                                                            u"a",
+                                                            u".",
+                                                            FilterMode::Delete,
+                                                            ApplyMode::Rename,
+                                                            {0},
+                                                            {kNoDotsNotice},
+                                                            CommandOutcome::EmptyFilterBoxes,
+                                                            {}},
+                                           FilterCommandRow{"SpcInBothWarnsAndGoesOn",
+                                                            u"spc",
+                                                            u"spc",
+                                                            FilterMode::Convert,
+                                                            ApplyMode::Rename,
+                                                            {0, 1},
+                                                            {kSameWarning, kConfirm2},
+                                                            CommandOutcome::RereadFileList,
+                                                            {u"my file.txt", u"other.txt"}},
+                                           FilterCommandRow{"BlankAndSpcAreTheSame",
+                                                            u" ",
+                                                            u"spc",
+                                                            FilterMode::Convert,
+                                                            ApplyMode::Rename,
+                                                            {0, 1},
+                                                            {kSameWarning, kConfirm2},
+                                                            CommandOutcome::RereadFileList,
+                                                            {u"my file.txt", u"other.txt"}},
+                                           FilterCommandRow{"BothEmptyWarnsAndAppliesUnchangedNames",
+                                                            u"",
+                                                            u"",
+                                                            FilterMode::Convert,
+                                                            ApplyMode::Rename,
+                                                            {0, 1},
+                                                            {kSameWarning, kConfirm2},
+                                                            CommandOutcome::RereadFileList,
+                                                            {u"my file.txt", u"other.txt"}},
+                                           FilterCommandRow{"DeleteWithEmptyAWarns",
+                                                            u"",
+                                                            u"x",
+                                                            FilterMode::Delete,
+                                                            ApplyMode::Rename,
+                                                            {0, 1},
+                                                            {kSameWarning, kConfirm2},
+                                                            CommandOutcome::RereadFileList,
+                                                            {u"my file.txt", u"other.txt"}},
+                                           FilterCommandRow{"NoOptionEmptyAWarnsThenAsksForOption",
+                                                            u"",
+                                                            u"",
+                                                            std::nullopt,
+                                                            ApplyMode::Rename,
+                                                            {0},
+                                                            {kSameWarning, kOptionNotice},
+                                                            CommandOutcome::Nothing,
+                                                            {}},
+                                           FilterCommandRow{"NoOptionWithAOnlyAsksForOption",
+                                                            u"a",
+                                                            u"a",
+                                                            std::nullopt,
+                                                            ApplyMode::Rename,
+                                                            {0},
+                                                            {kOptionNotice},
+                                                            CommandOutcome::Nothing,
+                                                            {}},
+                                           FilterCommandRow{"ConvertWithEmptyBDeletes",
+                                                            u"e",
+                                                            u"",
+                                                            FilterMode::Convert,
+                                                            ApplyMode::Rename,
+                                                            {0, 1},
+                                                            {kConfirm2},
+                                                            CommandOutcome::RereadFileList,
+                                                            {u"my fil.txt", u"othr.txt"}},
+                                           FilterCommandRow{"NoSelectionStillConfirmsZero",
+                                                            u"a",
+                                                            u"b",
+                                                            FilterMode::Convert,
+                                                            ApplyMode::Rename,
+                                                            {},
+                                                            {Confirm(u"You are about to rename 0 file(s).")},
+                                                            CommandOutcome::RereadFileList,
+                                                            {}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(FilterCommand, CancelTouchesNothingButStillAsksForARereading) {
   const FileListEntries list = MakeFileList({u"a b"}, {0});
   FakePlatform platform;
   platform.answers = {MessageResult::Cancel};
-  const CommandOutcome outcome = RunFilterCommand(
-      FilterRequest{u" ", u"-", FilterMode::Convert, ApplyMode::Rename, list, Dir(u"data")}, platform);
+  const CommandOutcome outcome =
+      RunFilterCommand(FilterRequest{u" ", u"-", FilterMode::Convert, ApplyMode::Rename, list, Dir(u"data")}, platform);
   EXPECT_EQ(outcome, CommandOutcome::RereadFileList);
   EXPECT_TRUE(platform.fileCalls.empty());
   EXPECT_EQ(platform.messages,
@@ -177,8 +249,8 @@ TEST(FilterCommand, OverTheCapacityNamesOnly999Entries) {
   std::vector<FileListEntry> entries(1200, FileListEntry{u"a b", true});
   FakePlatform platform;
   platform.answers = {MessageResult::Ok};
-  RunFilterCommand(FilterRequest{u" ", u"", FilterMode::Delete, ApplyMode::Rename,
-                                 FileListEntries(std::move(entries)), Dir(u"data")},
+  RunFilterCommand(FilterRequest{u" ", u"", FilterMode::Delete, ApplyMode::Rename, FileListEntries(std::move(entries)),
+                                 Dir(u"data")},
                    platform);
   EXPECT_EQ(platform.messages, (std::vector{Confirm(u"You are about to rename 1200 file(s).")}));
   ASSERT_EQ(platform.fileCalls.size(), 999u);

@@ -8,8 +8,7 @@ namespace quillmark::testing {
 namespace {
 
 TEST(CollectSelection, KeepsListOrderAndSkipsUnselectedEntries) {
-  const FileListEntries list =
-      MakeFileList({u"a.txt", u"b.txt", u"c.txt", u"d.txt", u"e.txt"}, {0, 2, 4});
+  const FileListEntries list = MakeFileList({u"a.txt", u"b.txt", u"c.txt", u"d.txt", u"e.txt"}, {0, 2, 4});
   RenameTable table;
   CollectSelection(table, list, Dir(u"data"));
 
@@ -132,34 +131,51 @@ TEST_P(ApplyTableTest, ConfirmsThenAppliesOrReportsNothingCopied) {
   EXPECT_EQ(platform.messages, row.messages);
   EXPECT_EQ(platform.unexpectedMessages, 0);
   ASSERT_EQ(platform.fileCalls.size(), row.fileCalls);
-  const FileOperation operation =
-      row.mode == ApplyMode::Copy ? FileOperation::Copy : FileOperation::Rename;
+  const FileOperation operation = row.mode == ApplyMode::Copy ? FileOperation::Copy : FileOperation::Rename;
   for (std::size_t i = 0; i < row.fileCalls; ++i) {
     const std::u16string number = Digits(static_cast<int>(i));
     const std::u16string newNumber = Digits(static_cast<int>(i) + 1);
     EXPECT_EQ(platform.fileCalls[i],
-              (FileCall{operation, InDir(Dir(u"data"), u"a" + number),
-                        InDir(Dir(u"data"), u"b" + newNumber)}));
+              (FileCall{operation, InDir(Dir(u"data"), u"a" + number), InDir(Dir(u"data"), u"b" + newNumber)}));
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Confirmations, ApplyTableTest,
     ::testing::Values(
-        ApplyRow{"RenameOk", ApplyMode::Rename, 3, MessageResult::Ok,
-                 {Confirm(u"You are about to rename 3 file(s).")}, 3},
-        ApplyRow{"CopyOk", ApplyMode::Copy, 3, MessageResult::Ok,
-                 {Confirm(u"You are about to copy 3 file(s).")}, 3},
-        ApplyRow{"RenameCancelSaysNothingCopied", ApplyMode::Rename, 3, MessageResult::Cancel,
-                 {Confirm(u"You are about to rename 3 file(s)."), Ok(u"No files were copied")}, 0},
-        ApplyRow{"CopyCancel", ApplyMode::Copy, 2, MessageResult::Cancel,
-                 {Confirm(u"You are about to copy 2 file(s)."), Ok(u"No files were copied")}, 0},
-        ApplyRow{"NothingSelectedOk", ApplyMode::Rename, 0, MessageResult::Ok,
-                 {Confirm(u"You are about to rename 0 file(s).")}, 0},
-        ApplyRow{"NothingSelectedCancel", ApplyMode::Copy, 0, MessageResult::Cancel,
-                 {Confirm(u"You are about to copy 0 file(s)."), Ok(u"No files were copied")}, 0},
-        ApplyRow{"CountWithoutGroupSeparator", ApplyMode::Rename, 1200, MessageResult::Ok,
-                 {Confirm(u"You are about to rename 1200 file(s).")}, 999}),
+        ApplyRow{
+            "RenameOk", ApplyMode::Rename, 3, MessageResult::Ok, {Confirm(u"You are about to rename 3 file(s).")}, 3},
+        ApplyRow{"CopyOk", ApplyMode::Copy, 3, MessageResult::Ok, {Confirm(u"You are about to copy 3 file(s).")}, 3},
+        ApplyRow{"RenameCancelSaysNothingCopied",
+                 ApplyMode::Rename,
+                 3,
+                 MessageResult::Cancel,
+                 {Confirm(u"You are about to rename 3 file(s)."), Ok(u"No files were copied")},
+                 0},
+        ApplyRow{"CopyCancel",
+                 ApplyMode::Copy,
+                 2,
+                 MessageResult::Cancel,
+                 {Confirm(u"You are about to copy 2 file(s)."), Ok(u"No files were copied")},
+                 0},
+        ApplyRow{"NothingSelectedOk",
+                 ApplyMode::Rename,
+                 0,
+                 MessageResult::Ok,
+                 {Confirm(u"You are about to rename 0 file(s).")},
+                 0},
+        ApplyRow{"NothingSelectedCancel",
+                 ApplyMode::Copy,
+                 0,
+                 MessageResult::Cancel,
+                 {Confirm(u"You are about to copy 0 file(s)."), Ok(u"No files were copied")},
+                 0},
+        ApplyRow{"CountWithoutGroupSeparator",
+                 ApplyMode::Rename,
+                 1200,
+                 MessageResult::Ok,
+                 {Confirm(u"You are about to rename 1200 file(s).")},
+                 999}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ApplyTable, RefusedFileIsSkippedWithoutAMessage) {

@@ -47,8 +47,7 @@ FakePlatform::~FakePlatform() {
 
 MessageResult FakePlatform::ShowMessage(std::u16string_view text, MessageButtons buttons,
                                         std::optional<std::u16string_view> title) {
-  messages.push_back({std::u16string(text), buttons,
-                      title ? std::optional<std::u16string>(*title) : std::nullopt});
+  messages.push_back({std::u16string(text), buttons, title ? std::optional<std::u16string>(*title) : std::nullopt});
   if (onMessage) onMessage(messages.back());
   if (buttons == MessageButtons::Ok) return MessageResult::Ok;
   if (answers.empty()) {

@@ -6,8 +6,7 @@
 namespace {
 
 [[maybe_unused]] const bool kInstalled = [] {
-  quillmark::testing::SetFakeFailureReporter(
-      [](const std::string& complaint) { ADD_FAILURE() << complaint; });
+  quillmark::testing::SetFakeFailureReporter([](const std::string& complaint) { ADD_FAILURE() << complaint; });
   return true;
 }();
 

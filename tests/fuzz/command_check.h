@@ -55,7 +55,8 @@ inline FuzzList MakeList(FuzzInput& input, const std::vector<std::uint8_t>& choi
   const std::size_t repeats = repeatChoice == 0xFF ? 33000 : repeatChoice == 0xFE ? 1000 : 1 + repeatChoice % 4;
   const std::size_t total = texts.size() * repeats;
   std::vector<std::uint8_t> bits;
-  if (choices.size() > firstChoice + 1) bits.assign(choices.begin() + static_cast<long>(firstChoice) + 1, choices.end());
+  if (choices.size() > firstChoice + 1)
+    bits.assign(choices.begin() + static_cast<long>(firstChoice) + 1, choices.end());
   FuzzList result{RepeatedList(texts, total, bits), {}, 0};
   for (std::size_t i = 0; i < total; ++i) {
     if (!result.list.isSelected(static_cast<int>(i))) continue;
@@ -70,8 +71,8 @@ inline ShownMessage Notice(const std::u16string& text) { return {text, MessageBu
 // The confirmation with the count of every selected file, and the notice that follows any answer
 // but OK.
 inline void ExpectConfirmation(std::vector<ShownMessage>& expected, bool copy, int selectedCount, bool ok) {
-  const std::u16string question = Ascii(copy ? "You are about to copy " : "You are about to rename ") +
-                                  Decimal(selectedCount) + Ascii(" file(s).");
+  const std::u16string question =
+      Ascii(copy ? "You are about to copy " : "You are about to rename ") + Decimal(selectedCount) + Ascii(" file(s).");
   expected.push_back({question, MessageButtons::OkCancel, Ascii("Confirm Copy files")});
   if (!ok) expected.push_back(Notice(Ascii("No files were copied")));
 }
@@ -79,8 +80,8 @@ inline void ExpectConfirmation(std::vector<ShownMessage>& expected, bool copy, i
 // Whatever the input, a command asks for at most 999 operations, each on the folder's prefix, and
 // a new name that would leave the folder is one the path rule of the file operations refuses, so
 // it never reaches the disk. With `newNames` set, the calls are exactly those, in table order.
-inline void CheckFileCalls(const FakePlatform& platform, const std::u16string& dirPath, bool copy,
-                           const FuzzList& list, const std::vector<std::u16string>* newNames) {
+inline void CheckFileCalls(const FakePlatform& platform, const std::u16string& dirPath, bool copy, const FuzzList& list,
+                           const std::vector<std::u16string>* newNames) {
   QUILLMARK_FUZZ_CHECK(platform.fileCalls.size() <= 999);
   const std::u16string prefix = ExpectedPrefix(dirPath);
   for (const auto& call : platform.fileCalls) {

@@ -22,9 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     QUILLMARK_FUZZ_CHECK(platform.messages.empty());
     return 0;
   }
-  const testing::ShownMessage refusal{
-      u"You can only filter one character at a time, for blank spaces type spc", MessageButtons::Ok,
-      std::nullopt};
+  const testing::ShownMessage refusal{u"You can only filter one character at a time, for blank spaces type spc",
+                                      MessageButtons::Ok, std::nullopt};
   QUILLMARK_FUZZ_CHECK(platform.messages == std::vector{refusal});
   // Emptying the box is a change of its own, and the empty text it leaves is kept quietly.
   QUILLMARK_FUZZ_CHECK(CheckFilterBox(u"", platform) == FilterBoxVerdict::Keep);

@@ -24,17 +24,16 @@
 
 namespace quillmark::fuzzing {
 
-#define QUILLMARK_FUZZ_CHECK(condition)                                                      \
-  do {                                                                                       \
-    if (!(condition)) {                                                                      \
+#define QUILLMARK_FUZZ_CHECK(condition)                                                       \
+  do {                                                                                        \
+    if (!(condition)) {                                                                       \
       std::fprintf(stderr, "invariant broken: %s (%s:%d)\n", #condition, __FILE__, __LINE__); \
-      std::abort();                                                                          \
-    }                                                                                        \
+      std::abort();                                                                           \
+    }                                                                                         \
   } while (0)
 
 inline constexpr char16_t kNotableUnits[16] = {
-    u'.',    u' ',    u'/',    u'\\',   u':',    0xD83D,  0xDE00,  0xFFFD,
-    0x0000,  0x00E9,  0x20AC,  u's',    u'p',    u'c',    0xFEFF,  0xDBFF,
+    u'.', u' ', u'/', u'\\', u':', 0xD83D, 0xDE00, 0xFFFD, 0x0000, 0x00E9, 0x20AC, u's', u'p', u'c', 0xFEFF, 0xDBFF,
 };
 
 inline constexpr std::size_t kMaxFieldUnits = 1100;
@@ -91,7 +90,9 @@ inline std::uint8_t ByteAt(const std::vector<std::uint8_t>& bytes, std::size_t i
   return index < bytes.size() ? bytes[index] : 0;
 }
 
-inline std::u16string Ascii(const char* text) { return std::u16string(text, text + std::char_traits<char>::length(text)); }
+inline std::u16string Ascii(const char* text) {
+  return std::u16string(text, text + std::char_traits<char>::length(text));
+}
 
 inline std::u16string Decimal(int value) {
   const std::string digits = std::to_string(value);

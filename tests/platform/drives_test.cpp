@@ -45,15 +45,25 @@ const std::vector<Mount> kDesktop = {
 };
 
 const ChoiceCase kChoices[] = {
-    {"DesktopPlacesInRootOrder", kDesktop, u"/home/ann",
+    {"DesktopPlacesInRootOrder",
+     kDesktop,
+     u"/home/ann",
      {u"/", u"/home", u"/media/ann/USB STICK", u"/mnt/share", u"/run/media/ann/CAMERA"}},
-    {"StartOnAMemoryFileSystemShowsItsVolume", kDesktop, u"/tmp/work",
+    {"StartOnAMemoryFileSystemShowsItsVolume",
+     kDesktop,
+     u"/tmp/work",
      {u"/", u"/home", u"/media/ann/USB STICK", u"/mnt/share", u"/run/media/ann/CAMERA", u"/tmp"}},
-    {"StartFolderVolumeIsTheDeepestPrefix", kDesktop, u"/boot/efi/EFI",
+    {"StartFolderVolumeIsTheDeepestPrefix",
+     kDesktop,
+     u"/boot/efi/EFI",
      {u"/", u"/boot/efi", u"/home", u"/media/ann/USB STICK", u"/mnt/share", u"/run/media/ann/CAMERA"}},
-    {"PrefixCountsWholeNamesOnly", kDesktop, u"/tmpfiles",
+    {"PrefixCountsWholeNamesOnly",
+     kDesktop,
+     u"/tmpfiles",
      {u"/", u"/home", u"/media/ann/USB STICK", u"/mnt/share", u"/run/media/ann/CAMERA"}},
-    {"StartOnTheRootVolume", kDesktop, u"/",
+    {"StartOnTheRootVolume",
+     kDesktop,
+     u"/",
      {u"/", u"/home", u"/media/ann/USB STICK", u"/mnt/share", u"/run/media/ann/CAMERA"}},
     {"ContainerRootOfAnyTypeIsShown", {{u"/", "overlay"}, {u"/proc", "proc"}}, u"/work", {u"/"}},
     {"MountedTwiceShownOnce", {{u"/", "ext4"}, {u"/home", "ext4"}, {u"/home", "ext4"}}, u"/", {u"/", u"/home"}},
@@ -71,8 +81,8 @@ INSTANTIATE_TEST_SUITE_P(Mounts, ChooseDrivesCase, testing::ValuesIn(kChoices),
                          [](const auto& info) { return std::string(info.param.rule); });
 
 TEST(ReadMountTable, DecodesEscapedBlanksAndOddBytes) {
-  const std::filesystem::path table =
-      std::filesystem::temp_directory_path() / ("mounts-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+  const std::filesystem::path table = std::filesystem::temp_directory_path() /
+                                      ("mounts-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
   std::ofstream(table) << "/dev/sda1 / ext4 rw,relatime 0 0\n"
                           "proc /proc proc rw 0 0\n"
                           "/dev/sdb1 /media/ann/USB\\040STICK vfat rw 0 0\n"
@@ -87,9 +97,7 @@ TEST(ReadMountTable, DecodesEscapedBlanksAndOddBytes) {
   EXPECT_EQ(mounts[3].mountPoint, u"/media/ann/caf\xDCE9");
 }
 
-TEST(ReadMountTable, MissingTableGivesNoMounts) {
-  EXPECT_TRUE(ReadMountTable("/nonexistent/mounts").empty());
-}
+TEST(ReadMountTable, MissingTableGivesNoMounts) { EXPECT_TRUE(ReadMountTable("/nonexistent/mounts").empty()); }
 
 TEST(BrowsableDrives, ThisMachineOffersTheRootAndTheStartVolume) {
   const std::vector<Drive> drives = BrowsableDrives(u"/");
@@ -98,8 +106,8 @@ TEST(BrowsableDrives, ThisMachineOffersTheRootAndTheStartVolume) {
 }
 
 TEST(DriveHolding, DeepestRootThatHoldsThePath) {
-  const std::vector<Drive> drives = {{u"/", u"/"}, {u"/home", u"/home"}, {u"/home/ann/usb", u"/home/ann/usb"},
-                                     {u"C:", u"/tmp/c/"}};
+  const std::vector<Drive> drives = {
+      {u"/", u"/"}, {u"/home", u"/home"}, {u"/home/ann/usb", u"/home/ann/usb"}, {u"C:", u"/tmp/c/"}};
   EXPECT_EQ(DriveHolding(drives, u"/"), 0u);
   EXPECT_EQ(DriveHolding(drives, u"/homework"), 0u);
   EXPECT_EQ(DriveHolding(drives, u"/home"), 1u);

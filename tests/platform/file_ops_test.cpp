@@ -27,30 +27,44 @@ namespace quillmark {
 namespace internal {
 void PrintTo(RenameMethod method, std::ostream* os) {
   switch (method) {
-    case RenameMethod::NoReplaceRename: *os << "NoReplaceRename"; return;
-    case RenameMethod::LinkThenUnlink: *os << "LinkThenUnlink"; return;
-    case RenameMethod::ReserveThenRename: *os << "ReserveThenRename"; return;
+    case RenameMethod::NoReplaceRename:
+      *os << "NoReplaceRename";
+      return;
+    case RenameMethod::LinkThenUnlink:
+      *os << "LinkThenUnlink";
+      return;
+    case RenameMethod::ReserveThenRename:
+      *os << "ReserveThenRename";
+      return;
   }
 }
 
 void PrintTo(CopyMethod method, std::ostream* os) {
   switch (method) {
-    case CopyMethod::Clone: *os << "Clone"; return;
-    case CopyMethod::CopyFileRange: *os << "CopyFileRange"; return;
-    case CopyMethod::SendFile: *os << "SendFile"; return;
-    case CopyMethod::ReadWrite: *os << "ReadWrite"; return;
+    case CopyMethod::Clone:
+      *os << "Clone";
+      return;
+    case CopyMethod::CopyFileRange:
+      *os << "CopyFileRange";
+      return;
+    case CopyMethod::SendFile:
+      *os << "SendFile";
+      return;
+    case CopyMethod::ReadWrite:
+      *os << "ReadWrite";
+      return;
   }
 }
 }  // namespace internal
 
 namespace {
 
-using testing::TempFolder;
-using testing::TreeState;
 using internal::CopyMethod;
 using internal::FileOpsStep;
 using internal::FileOpsTestHooks;
 using internal::RenameMethod;
+using testing::TempFolder;
+using testing::TreeState;
 
 // A name inside the folder, as the tree names it.
 std::string In(const std::string& name) { return std::string(TempFolder::kFolder) + "/" + name; }
@@ -122,8 +136,7 @@ TEST_P(RenameTest, ReplacesNothingAndMovesNothingOutOfTheFolder) {
     std::string newName;
   };
   const Row rows[] = {
-      {"a file swapped with another",
-       [](const TempFolder& f) { f.Write(In("b.txt"), "content of b"); }, "b.txt"},
+      {"a file swapped with another", [](const TempFolder& f) { f.Write(In("b.txt"), "content of b"); }, "b.txt"},
       {"a folder at the new name", [](const TempFolder& f) { f.Folder(In("b.txt")); }, "b.txt"},
       {"a link to another file at the new name",
        [](const TempFolder& f) {
@@ -131,8 +144,7 @@ TEST_P(RenameTest, ReplacesNothingAndMovesNothingOutOfTheFolder) {
          f.Link(In("b.txt"), "other.txt");
        },
        "b.txt"},
-      {"a dangling link at the new name", [](const TempFolder& f) { f.Link(In("b.txt"), "nowhere.txt"); },
-       "b.txt"},
+      {"a dangling link at the new name", [](const TempFolder& f) { f.Link(In("b.txt"), "nowhere.txt"); }, "b.txt"},
       {"the same name", [](const TempFolder&) {}, "a.txt"},
       {"a name in a sub folder", [](const TempFolder& f) { f.Folder(In("sub")); }, "sub/a.txt"},
       {"a name in the parent folder", [](const TempFolder&) {}, "../a.txt"},
@@ -213,9 +225,12 @@ INSTANTIATE_TEST_SUITE_P(EachMethod, RenameTest,
                                            RenameMethod::ReserveThenRename),
                          [](const ::testing::TestParamInfo<RenameMethod>& info) {
                            switch (info.param) {
-                             case RenameMethod::NoReplaceRename: return "NoReplaceRename";
-                             case RenameMethod::LinkThenUnlink: return "LinkThenUnlink";
-                             case RenameMethod::ReserveThenRename: return "ReserveThenRename";
+                             case RenameMethod::NoReplaceRename:
+                               return "NoReplaceRename";
+                             case RenameMethod::LinkThenUnlink:
+                               return "LinkThenUnlink";
+                             case RenameMethod::ReserveThenRename:
+                               return "ReserveThenRename";
                            }
                            return "Unknown";
                          });
@@ -232,26 +247,39 @@ TEST(RenameFallBacks, ActOnlyOnTheFilesTheyChecked) {
   };
   const TreeState newVersion = {{"a.txt", "new version of a"}};
   const Row rows[] = {
-      {"reserving: another program saves its file under the new name", RenameMethod::ReserveThenRename,
-       FileOpsStep::NameReserved, [](const TempFolder& f) { SaveOver(f, "b.txt", "saved by another program"); },
+      {"reserving: another program saves its file under the new name",
+       RenameMethod::ReserveThenRename,
+       FileOpsStep::NameReserved,
+       [](const TempFolder& f) { SaveOver(f, "b.txt", "saved by another program"); },
        {{"a.txt", "content of a"}, {"b.txt", "saved by another program"}}},
-      {"reserving: another program writes into the new name", RenameMethod::ReserveThenRename,
-       FileOpsStep::NameReserved, [](const TempFolder& f) { f.Write(In("b.txt"), "written by another program"); },
+      {"reserving: another program writes into the new name",
+       RenameMethod::ReserveThenRename,
+       FileOpsStep::NameReserved,
+       [](const TempFolder& f) { f.Write(In("b.txt"), "written by another program"); },
        {{"a.txt", "content of a"}, {"b.txt", "written by another program"}}},
       {"reserving: another program saves a new version of the old name", RenameMethod::ReserveThenRename,
        FileOpsStep::NameReserved, [](const TempFolder& f) { SaveOver(f, "a.txt", "new version of a"); }, newVersion},
-      {"reserving: the old name became a folder", RenameMethod::ReserveThenRename, FileOpsStep::SourceChecked,
-       [](const TempFolder& f) { ReplaceWithAFolder(f, "a.txt"); }, {{"a.txt", "<folder>"}}},
+      {"reserving: the old name became a folder",
+       RenameMethod::ReserveThenRename,
+       FileOpsStep::SourceChecked,
+       [](const TempFolder& f) { ReplaceWithAFolder(f, "a.txt"); },
+       {{"a.txt", "<folder>"}}},
       {"linking: another program saves a new version of the old name", RenameMethod::LinkThenUnlink,
        FileOpsStep::Linked, [](const TempFolder& f) { SaveOver(f, "a.txt", "new version of a"); }, newVersion},
       {"linking: the old name holds another file before the link", RenameMethod::LinkThenUnlink,
        FileOpsStep::SourceChecked, [](const TempFolder& f) { SaveOver(f, "a.txt", "new version of a"); }, newVersion},
-      {"linking: the old name became a folder", RenameMethod::LinkThenUnlink, FileOpsStep::SourceChecked,
-       [](const TempFolder& f) { ReplaceWithAFolder(f, "a.txt"); }, {{"a.txt", "<folder>"}}},
-      {"no-replace rename: the old name holds another file", RenameMethod::NoReplaceRename,
-       FileOpsStep::SourceChecked, [](const TempFolder& f) { SaveOver(f, "a.txt", "new version of a"); }, newVersion},
-      {"no-replace rename: the old name became a folder", RenameMethod::NoReplaceRename, FileOpsStep::SourceChecked,
-       [](const TempFolder& f) { ReplaceWithAFolder(f, "a.txt"); }, {{"a.txt", "<folder>"}}},
+      {"linking: the old name became a folder",
+       RenameMethod::LinkThenUnlink,
+       FileOpsStep::SourceChecked,
+       [](const TempFolder& f) { ReplaceWithAFolder(f, "a.txt"); },
+       {{"a.txt", "<folder>"}}},
+      {"no-replace rename: the old name holds another file", RenameMethod::NoReplaceRename, FileOpsStep::SourceChecked,
+       [](const TempFolder& f) { SaveOver(f, "a.txt", "new version of a"); }, newVersion},
+      {"no-replace rename: the old name became a folder",
+       RenameMethod::NoReplaceRename,
+       FileOpsStep::SourceChecked,
+       [](const TempFolder& f) { ReplaceWithAFolder(f, "a.txt"); },
+       {{"a.txt", "<folder>"}}},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
@@ -276,7 +304,10 @@ TEST(RenameFallBacks, ActOnlyOnTheFilesTheyChecked) {
 
 class CopyTest : public HooksReset, public ::testing::WithParamInterface<CopyMethod> {
  protected:
-  void SetUp() override { hooks_.firstCopyMethod = GetParam(); Apply(); }
+  void SetUp() override {
+    hooks_.firstCopyMethod = GetParam();
+    Apply();
+  }
   void Apply() { internal::SetFileOpsHooksForTesting(hooks_); }
 
   FileOpsTestHooks hooks_;
@@ -408,14 +439,17 @@ TEST_P(CopyTest, RemovesItsPartialTargetWhenAWriteFailsHalfWay) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EachMethod, CopyTest,
-                         ::testing::Values(CopyMethod::CopyFileRange, CopyMethod::SendFile,
-                                           CopyMethod::ReadWrite),
+                         ::testing::Values(CopyMethod::CopyFileRange, CopyMethod::SendFile, CopyMethod::ReadWrite),
                          [](const ::testing::TestParamInfo<CopyMethod>& info) {
                            switch (info.param) {
-                             case CopyMethod::Clone: return "Clone";
-                             case CopyMethod::CopyFileRange: return "CopyFileRange";
-                             case CopyMethod::SendFile: return "SendFile";
-                             case CopyMethod::ReadWrite: return "ReadWrite";
+                             case CopyMethod::Clone:
+                               return "Clone";
+                             case CopyMethod::CopyFileRange:
+                               return "CopyFileRange";
+                             case CopyMethod::SendFile:
+                               return "SendFile";
+                             case CopyMethod::ReadWrite:
+                               return "ReadWrite";
                            }
                            return "Unknown";
                          });
@@ -429,8 +463,7 @@ TEST(SafeCopyFile, RefusesWithoutTouchingAnything) {
   };
   const auto nothing = [](const TempFolder&) {};
   const Row rows[] = {
-      {"onto an existing file", [](const TempFolder& f) { f.Write(In("b.txt"), "content of b"); }, "a.txt",
-       "b.txt"},
+      {"onto an existing file", [](const TempFolder& f) { f.Write(In("b.txt"), "content of b"); }, "a.txt", "b.txt"},
       {"onto itself", nothing, "a.txt", "a.txt"},
       {"onto a folder", [](const TempFolder& f) { f.Folder(In("b.txt")); }, "a.txt", "b.txt"},
       {"onto a link to another file",
@@ -439,15 +472,13 @@ TEST(SafeCopyFile, RefusesWithoutTouchingAnything) {
          f.Link(In("b.txt"), "other.txt");
        },
        "a.txt", "b.txt"},
-      {"onto a dangling link", [](const TempFolder& f) { f.Link(In("b.txt"), "nowhere.txt"); }, "a.txt",
-       "b.txt"},
+      {"onto a dangling link", [](const TempFolder& f) { f.Link(In("b.txt"), "nowhere.txt"); }, "a.txt", "b.txt"},
       {"into a sub folder", [](const TempFolder& f) { f.Folder(In("sub")); }, "a.txt", "sub/a.txt"},
       {"into the parent folder", nothing, "a.txt", "../a.txt"},
       {"from a missing file", nothing, "missing.txt", "b.txt"},
       {"from a folder", [](const TempFolder& f) { f.Folder(In("sub")); }, "sub", "b.txt"},
       {"from a named pipe, without waiting for a writer",
-       [](const TempFolder& f) { ASSERT_EQ(mkfifo(f.Native("pipe").c_str(), 0600), 0); }, "pipe",
-       "b.txt"},
+       [](const TempFolder& f) { ASSERT_EQ(mkfifo(f.Native("pipe").c_str(), 0600), 0); }, "pipe", "b.txt"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
@@ -514,7 +545,7 @@ TEST(SafeCopyFile, WritesNamesAsUtf8AndRefusesNamesWithoutAnEncoding) {
   EXPECT_FALSE(SafeCopyFile(prefix + u"a.txt", prefix + u"x\xDC00.txt"));
   EXPECT_TRUE(SafeCopyFile(prefix + u"a.txt", prefix + u"\u00E9\U0001F600\u306E.txt"));
   EXPECT_EQ(folder.State(), TempFolder::WithFolder({{"a.txt", "content of a"},
-                                         {"\xC3\xA9\xF0\x9F\x98\x80\xE3\x81\xAE.txt", "content of a"}}));
+                                                    {"\xC3\xA9\xF0\x9F\x98\x80\xE3\x81\xAE.txt", "content of a"}}));
 }
 
 }  // namespace

@@ -44,8 +44,8 @@ class WindowsFolder : public ::testing::Test {
  protected:
   void SetUp() override {
     const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    folder_ = fs::temp_directory_path() /
-              (std::string("quillmark-windows-") + test->test_suite_name() + "-" + test->name());
+    folder_ =
+        fs::temp_directory_path() / (std::string("quillmark-windows-") + test->test_suite_name() + "-" + test->name());
     RemoveTree(Exact(folder_));
     fs::create_directories(folder_);
   }
@@ -56,8 +56,8 @@ class WindowsFolder : public ::testing::Test {
   std::u16string PathOf(const std::u8string& name) const { return In(name).u16string(); }
 
   void Write(const std::u8string& name, const std::string& content) const {
-    const HANDLE file = CreateFileW(Exact(In(name)).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+    const HANDLE file =
+        CreateFileW(Exact(In(name)).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     ASSERT_NE(file, INVALID_HANDLE_VALUE);
     DWORD written = 0;
     EXPECT_TRUE(WriteFile(file, content.data(), static_cast<DWORD>(content.size()), &written, nullptr));
@@ -73,8 +73,8 @@ class WindowsFolder : public ::testing::Test {
   }
 
   static std::string Read(const std::wstring& exactPath) {
-    const HANDLE file = CreateFileW(exactPath.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    const HANDLE file = CreateFileW(exactPath.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) return "<unreadable>";
     std::string content;
     char buffer[4096];
@@ -93,9 +93,8 @@ class WindowsFolder : public ::testing::Test {
     do {
       const std::wstring name = found.cFileName;
       if (name == L"." || name == L"..") continue;
-      result[fs::path(name).u8string()] = (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-                                              ? kDirectory
-                                              : Read(Exact(folder) + L"\\" + name);
+      result[fs::path(name).u8string()] =
+          (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) ? kDirectory : Read(Exact(folder) + L"\\" + name);
     } while (FindNextFileW(search, &found));
     FindClose(search);
     return result;
@@ -151,52 +150,110 @@ TEST_F(WindowsFileCases, ActOnTheListedNameAndRefuseNamesWin32WouldChange) {
   const std::map<std::u8string, std::string> one{{u8"a.txt", "A"}};
   const FileCaseRow rows[] = {
       {"rename acts on the name with a trailing blank, not on its trimmed twin",
-       {{u8"x.txt ", "blank"}, {u8"x.txt", "plain"}}, Operation::Rename, u8"x.txt ", u8"y.txt", true,
+       {{u8"x.txt ", "blank"}, {u8"x.txt", "plain"}},
+       Operation::Rename,
+       u8"x.txt ",
+       u8"y.txt",
+       true,
        {{u8"x.txt", "plain"}, {u8"y.txt", "blank"}}},
       {"copy reads the name with a trailing dot, not its trimmed twin",
-       {{u8"x.txt.", "dot"}, {u8"x.txt", "plain"}}, Operation::Copy, u8"x.txt.", u8"y.txt", true,
+       {{u8"x.txt.", "dot"}, {u8"x.txt", "plain"}},
+       Operation::Copy,
+       u8"x.txt.",
+       u8"y.txt",
+       true,
        {{u8"x.txt.", "dot"}, {u8"x.txt", "plain"}, {u8"y.txt", "dot"}}},
-      {"a name ending in a dot is renamed itself", {{u8"a.", "dot"}}, Operation::Rename, u8"a.",
-       u8"b.txt", true, {{u8"b.txt", "dot"}}},
-      {"a name ending in a blank is copied itself", {{u8"a ", "blank"}}, Operation::Copy, u8"a ", u8"b",
-       true, {{u8"a ", "blank"}, {u8"b", "blank"}}},
-      {"a file named like a device is reached as listed", {{u8"nul.txt", "N"}}, Operation::Rename,
-       u8"nul.txt", u8"n.txt", true, {{u8"n.txt", "N"}}},
-      {"names beyond the first plane", {{u8"été 😀.txt", "E"}}, Operation::Rename, u8"été 😀.txt",
-       u8"€ 😀.txt", true, {{u8"€ 😀.txt", "E"}}},
-      {"a copy under a name of 250 characters", one, Operation::Copy, u8"a.txt",
-       std::u8string(250, u8'n'), true, {{u8"a.txt", "A"}, {std::u8string(250, u8'n'), "A"}}},
-      {"a device name inside a longer name is an ordinary name", one, Operation::Copy, u8"a.txt",
-       u8"COM10.nul", true, {{u8"a.txt", "A"}, {u8"COM10.nul", "A"}}},
+      {"a name ending in a dot is renamed itself",
+       {{u8"a.", "dot"}},
+       Operation::Rename,
+       u8"a.",
+       u8"b.txt",
+       true,
+       {{u8"b.txt", "dot"}}},
+      {"a name ending in a blank is copied itself",
+       {{u8"a ", "blank"}},
+       Operation::Copy,
+       u8"a ",
+       u8"b",
+       true,
+       {{u8"a ", "blank"}, {u8"b", "blank"}}},
+      {"a file named like a device is reached as listed",
+       {{u8"nul.txt", "N"}},
+       Operation::Rename,
+       u8"nul.txt",
+       u8"n.txt",
+       true,
+       {{u8"n.txt", "N"}}},
+      {"names beyond the first plane",
+       {{u8"été 😀.txt", "E"}},
+       Operation::Rename,
+       u8"été 😀.txt",
+       u8"€ 😀.txt",
+       true,
+       {{u8"€ 😀.txt", "E"}}},
+      {"a copy under a name of 250 characters",
+       one,
+       Operation::Copy,
+       u8"a.txt",
+       std::u8string(250, u8'n'),
+       true,
+       {{u8"a.txt", "A"}, {std::u8string(250, u8'n'), "A"}}},
+      {"a device name inside a longer name is an ordinary name",
+       one,
+       Operation::Copy,
+       u8"a.txt",
+       u8"COM10.nul",
+       true,
+       {{u8"a.txt", "A"}, {u8"COM10.nul", "A"}}},
 
       {"copy to NUL is refused", one, Operation::Copy, u8"a.txt", u8"NUL", false, one},
       {"copy to nul.txt is refused", one, Operation::Copy, u8"a.txt", u8"nul.txt", false, one},
       {"rename to con is refused", one, Operation::Rename, u8"a.txt", u8"con", false, one},
       {"copy to COM1.log is refused", one, Operation::Copy, u8"a.txt", u8"COM1.log", false, one},
-      {"rename to a port with a superscript digit is refused", one, Operation::Rename, u8"a.txt",
-       u8"lpt²", false, one},
+      {"rename to a port with a superscript digit is refused", one, Operation::Rename, u8"a.txt", u8"lpt²", false, one},
       {"copy to CONOUT$ is refused", one, Operation::Copy, u8"a.txt", u8"CONOUT$", false, one},
-      {"rename to a device name with blanks before the dot is refused", one, Operation::Rename,
-       u8"a.txt", u8"Aux .txt", false, one},
-      {"rename to a name ending in a dot is refused", one, Operation::Rename, u8"a.txt", u8"b.", false,
-       one},
-      {"copy to a name ending in a blank is refused", one, Operation::Copy, u8"a.txt", u8"b ", false,
-       one},
-
-      {"rename never replaces", {{u8"a.txt", "A"}, {u8"b.txt", "B"}}, Operation::Rename, u8"a.txt",
-       u8"b.txt", false, {{u8"a.txt", "A"}, {u8"b.txt", "B"}}},
-      {"copy never replaces and leaves no partial file", {{u8"a.txt", "A"}, {u8"b.txt", "B"}},
-       Operation::Copy, u8"a.txt", u8"b.txt", false, {{u8"a.txt", "A"}, {u8"b.txt", "B"}}},
-      {"rename never replaces a file named in another case", {{u8"a.txt", "A"}, {u8"B.TXT", "B"}},
-       Operation::Rename, u8"a.txt", u8"b.txt", false, {{u8"a.txt", "A"}, {u8"B.TXT", "B"}}},
-      {"copy never replaces a file named in another case", {{u8"a.txt", "A"}, {u8"B.TXT", "B"}},
-       Operation::Copy, u8"a.txt", u8"b.txt", false, {{u8"a.txt", "A"}, {u8"B.TXT", "B"}}},
-      {"copy onto the source in another case is refused", one, Operation::Copy, u8"a.txt", u8"A.TXT",
+      {"rename to a device name with blanks before the dot is refused", one, Operation::Rename, u8"a.txt", u8"Aux .txt",
        false, one},
-      {"a directory is not renamed", {{u8"d", kDirectory}}, Operation::Rename, u8"d", u8"e", false,
+      {"rename to a name ending in a dot is refused", one, Operation::Rename, u8"a.txt", u8"b.", false, one},
+      {"copy to a name ending in a blank is refused", one, Operation::Copy, u8"a.txt", u8"b ", false, one},
+
+      {"rename never replaces",
+       {{u8"a.txt", "A"}, {u8"b.txt", "B"}},
+       Operation::Rename,
+       u8"a.txt",
+       u8"b.txt",
+       false,
+       {{u8"a.txt", "A"}, {u8"b.txt", "B"}}},
+      {"copy never replaces and leaves no partial file",
+       {{u8"a.txt", "A"}, {u8"b.txt", "B"}},
+       Operation::Copy,
+       u8"a.txt",
+       u8"b.txt",
+       false,
+       {{u8"a.txt", "A"}, {u8"b.txt", "B"}}},
+      {"rename never replaces a file named in another case",
+       {{u8"a.txt", "A"}, {u8"B.TXT", "B"}},
+       Operation::Rename,
+       u8"a.txt",
+       u8"b.txt",
+       false,
+       {{u8"a.txt", "A"}, {u8"B.TXT", "B"}}},
+      {"copy never replaces a file named in another case",
+       {{u8"a.txt", "A"}, {u8"B.TXT", "B"}},
+       Operation::Copy,
+       u8"a.txt",
+       u8"b.txt",
+       false,
+       {{u8"a.txt", "A"}, {u8"B.TXT", "B"}}},
+      {"copy onto the source in another case is refused", one, Operation::Copy, u8"a.txt", u8"A.TXT", false, one},
+      {"a directory is not renamed",
+       {{u8"d", kDirectory}},
+       Operation::Rename,
+       u8"d",
+       u8"e",
+       false,
        {{u8"d", kDirectory}}},
-      {"a directory is not copied", {{u8"d", kDirectory}}, Operation::Copy, u8"d", u8"e", false,
-       {{u8"d", kDirectory}}},
+      {"a directory is not copied", {{u8"d", kDirectory}}, Operation::Copy, u8"d", u8"e", false, {{u8"d", kDirectory}}},
       {"a missing file is not copied", {}, Operation::Copy, u8"a.txt", u8"b.txt", false, {}},
   };
   for (const FileCaseRow& row : rows) Run(row);
@@ -232,8 +289,8 @@ TEST_F(WindowsFolder, CopyKeepsTheLastWriteTimeAndTheReadOnlyAttributeAndIsNotHi
   SYSTEMTIME when{2001, 2, 6, 3, 4, 5, 6, 0};
   FILETIME written{};
   ASSERT_TRUE(SystemTimeToFileTime(&when, &written));
-  const HANDLE file = CreateFileW(source.c_str(), FILE_WRITE_ATTRIBUTES, 0, nullptr, OPEN_EXISTING,
-                                  FILE_ATTRIBUTE_NORMAL, nullptr);
+  const HANDLE file =
+      CreateFileW(source.c_str(), FILE_WRITE_ATTRIBUTES, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   ASSERT_NE(file, INVALID_HANDLE_VALUE);
   ASSERT_TRUE(SetFileTime(file, nullptr, nullptr, &written));
   CloseHandle(file);

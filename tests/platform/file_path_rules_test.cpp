@@ -44,8 +44,10 @@ TEST(IsPlainNameInSameFolder, AcceptsOnlyAPlainNameBehindTheOldPathsOwnFolder) {
       {"NUL inside the name", u"/d/a.txt", u"/d/b\0.txt"s, false},
       {"lone high surrogate", u"/d/a.txt", u"/d/b\xD800.txt", false},
       {"high surrogate at the end", u"/d/a.txt", u"/d/b\xD83D", false},
-      {"lone low surrogate", u"/d/a.txt", u"/d/\xDC00"
-                                          u"b.txt", false},
+      {"lone low surrogate", u"/d/a.txt",
+       u"/d/\xDC00"
+       u"b.txt",
+       false},
       {"pair in the wrong order", u"/d/a.txt", u"/d/\xDE00\xD83D.txt", false},
       {"lone low surrogate that escapes no byte", u"/d/a.txt", u"/d/x\xDE00.txt", false},
 #ifdef _WIN32

@@ -100,7 +100,11 @@ INSTANTIATE_TEST_SUITE_P(Entries, ListFolderEntry, testing::ValuesIn(kEntries),
 
 TEST(ListFolder, OneReadingFindsEveryFileAndFolder) {
   TempFolder folder;
-  for (const char* name : {"b.txt", "a.txt", "\xEF\xBB\xBF" "a.txt", "c"}) MakeFile(folder / name);
+  for (const char* name : {"b.txt", "a.txt",
+                           "\xEF\xBB\xBF"
+                           "a.txt",
+                           "c"})
+    MakeFile(folder / name);
   for (const char* name : {"Music", "docs"}) mkdir((folder / name).c_str(), 0700);
   MakeFile(folder / "docs/inside.txt");  // not listed: only the folder's own entries count
 

@@ -11,9 +11,7 @@ namespace {
 const std::string kFolderSlash = std::string(TempFolder::kFolder) + "/";
 
 Item FolderIn(const std::string& name) { return {Item::Folder, kFolderSlash + name, ""}; }
-Item LinkIn(const std::string& name, const std::string& target) {
-  return {Item::Link, kFolderSlash + name, target};
-}
+Item LinkIn(const std::string& name, const std::string& target) { return {Item::Link, kFolderSlash + name, target}; }
 
 const Scenario kCollisions[] = {
     {"SwapTwoNames",
@@ -55,12 +53,7 @@ const Scenario kCollisions[] = {
      Filter{u"1", u"0", FilterMode::Convert},
      {},
      {}},
-    {"SameName",
-     {FileIn("plain.txt")},
-     {u"plain.txt"},
-     Filter{u"x", u"y", FilterMode::Convert},
-     {},
-     {}},
+    {"SameName", {FileIn("plain.txt")}, {u"plain.txt"}, Filter{u"x", u"y", FilterMode::Convert}, {}, {}},
     // The same file under a second name: copying it there would copy it onto itself.
     {"CopyOntoItselfThroughAHardLink",
      {FileIn("a.txt"), {Item::HardLink, kFolderSlash + "b.txt", kFolderSlash + "a.txt"}},
@@ -103,36 +96,16 @@ const Scenario kCollisions[] = {
      Batch{u"N"},
      {},
      {}},
-    {"DanglingLinkAtTheNewName",
-     {FileIn("a.txt"), LinkIn("N1.txt", "nowhere.txt")},
-     {u"a.txt"},
-     Batch{u"N"},
-     {},
-     {}},
+    {"DanglingLinkAtTheNewName", {FileIn("a.txt"), LinkIn("N1.txt", "nowhere.txt")}, {u"a.txt"}, Batch{u"N"}, {}, {}},
     {"DanglingLinkOutsideAtTheNewName",
      {FileIn("a.txt"), LinkIn("N1.txt", "../outside/new.txt")},
      {u"a.txt"},
      Batch{u"N"},
      {},
      {}},
-    {"CommonNameWithASlashIntoASubFolder",
-     {FileIn("a.txt"), FolderIn("sub")},
-     {u"a.txt"},
-     Batch{u"sub/x"},
-     {},
-     {}},
-    {"CommonNameOfASeparatorAlone",
-     {FileIn("a.txt")},
-     {u"a.txt"},
-     Batch{u"/"},
-     {},
-     {}},
-    {"CommonNameLeadingToTheParent",
-     {FileIn("a.txt")},
-     {u"a.txt"},
-     Batch{u"../outside/x"},
-     {},
-     {}},
+    {"CommonNameWithASlashIntoASubFolder", {FileIn("a.txt"), FolderIn("sub")}, {u"a.txt"}, Batch{u"sub/x"}, {}, {}},
+    {"CommonNameOfASeparatorAlone", {FileIn("a.txt")}, {u"a.txt"}, Batch{u"/"}, {}, {}},
+    {"CommonNameLeadingToTheParent", {FileIn("a.txt")}, {u"a.txt"}, Batch{u"../outside/x"}, {}, {}},
     // Two dots are only a problem as a whole name; as the start of one they are ordinary.
     {"CommonNameOfTwoDots",
      {FileIn("a.txt")},
@@ -154,18 +127,8 @@ const Scenario kCollisions[] = {
      {{"xy.txt", "y.txt"}},
      {{"xy.txt", "y.txt"}}},
 #ifdef _WIN32
-    {"CommonNameWithABackslash",
-     {FileIn("a.txt"), FolderIn("sub")},
-     {u"a.txt"},
-     Batch{u"sub\\x"},
-     {},
-     {}},
-    {"CommonNameWithADriveColon",
-     {FileIn("a.txt")},
-     {u"a.txt"},
-     Batch{u"C:x"},
-     {},
-     {}},
+    {"CommonNameWithABackslash", {FileIn("a.txt"), FolderIn("sub")}, {u"a.txt"}, Batch{u"sub\\x"}, {}, {}},
+    {"CommonNameWithADriveColon", {FileIn("a.txt")}, {u"a.txt"}, Batch{u"C:x"}, {}, {}},
     // The system's ordinary calls trim a blank or dot from the end of a name: each of the two
     // names must still reach its own file.
     {"NameEndingInABlankBesideItsTrimmedTwin",
@@ -199,12 +162,7 @@ const Scenario kCollisions[] = {
      GivenNames{{u"A.TXT"}},
      {{"a.txt", "A.TXT"}},
      {}},
-    {"NameOfAnotherFileInAnotherCase",
-     {FileIn("a.txt"), FileIn("b.txt")},
-     {u"b.txt"},
-     GivenNames{{u"A.TXT"}},
-     {},
-     {}},
+    {"NameOfAnotherFileInAnotherCase", {FileIn("a.txt"), FileIn("b.txt")}, {u"b.txt"}, GivenNames{{u"A.TXT"}}, {}, {}},
     {"SwapInAnotherCase",
      {FileIn("a.txt"), FileIn("b.txt")},
      {u"a.txt", u"b.txt"},
@@ -223,14 +181,13 @@ TEST_P(CollisionMatrix, KeepsEveryFileAndGivesEveryFreeName) {
   ++(mode == ApplyMode::Rename ? TheTally().collisionRenames : TheTally().collisionCopies);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    RenameAndCopy, CollisionMatrix,
-    ::testing::Combine(::testing::ValuesIn(kCollisions),
-                       ::testing::Values(ApplyMode::Rename, ApplyMode::Copy)),
-    [](const auto& info) {
-      return std::string(std::get<0>(info.param).name) +
-             (std::get<1>(info.param) == ApplyMode::Rename ? "_Rename" : "_Copy");
-    });
+INSTANTIATE_TEST_SUITE_P(RenameAndCopy, CollisionMatrix,
+                         ::testing::Combine(::testing::ValuesIn(kCollisions),
+                                            ::testing::Values(ApplyMode::Rename, ApplyMode::Copy)),
+                         [](const auto& info) {
+                           return std::string(std::get<0>(info.param).name) +
+                                  (std::get<1>(info.param) == ApplyMode::Rename ? "_Rename" : "_Copy");
+                         });
 
 }  // namespace
 }  // namespace quillmark::testing

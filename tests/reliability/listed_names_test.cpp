@@ -15,7 +15,8 @@ namespace {
 TEST(ListedNames, NamesThatAreNotUtf8AreListedWithoutLossAndEachIsRenamed) {
   const std::vector<std::string> names = {"caf\xE9.txt", "\xFF\xFE", "plain.txt", "mixed\xC3.\xA9gz"};
   TempFolder world;
-  for (const std::string& name : names) world.Write(std::string(TempFolder::kFolder) + "/" + name, "content of " + name);
+  for (const std::string& name : names)
+    world.Write(std::string(TempFolder::kFolder) + "/" + name, "content of " + name);
 
   BrowsedFolder folder;
   ASSERT_TRUE(folder.Open(world.FolderPath()));

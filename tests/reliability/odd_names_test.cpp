@@ -90,12 +90,7 @@ const Scenario kOddNames[] = {
      Filter{u"x", kWiderThanX, FilterMode::Convert},
      {{"x.txt", *NameToBytes(kWiderThanX) + ".txt"}},
      {{"x.txt", *NameToBytes(kWiderThanX) + ".txt"}}},
-    {"NewNameOver255BytesByBatch",
-     {FileIn("a.txt")},
-     {u"a.txt"},
-     Batch{Text(kCommonNameTooLong)},
-     {},
-     {}},
+    {"NewNameOver255BytesByBatch", {FileIn("a.txt")}, {u"a.txt"}, Batch{Text(kCommonNameTooLong)}, {}, {}},
     {"BeyondTheFirstPlaneKeptWhole",
      {FileIn(kSmile + " smile.txt")},
      {Text(kSmile + " smile.txt")},
@@ -175,13 +170,13 @@ TEST_P(OddNames, WorkOrFailWithoutTouchingAnotherFile) {
   ++TheTally().oddNameCases;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    RenameAndCopy, OddNames,
-    ::testing::Combine(::testing::ValuesIn(kOddNames), ::testing::Values(ApplyMode::Rename, ApplyMode::Copy)),
-    [](const auto& info) {
-      return std::string(std::get<0>(info.param).name) +
-             (std::get<1>(info.param) == ApplyMode::Rename ? "_Rename" : "_Copy");
-    });
+INSTANTIATE_TEST_SUITE_P(RenameAndCopy, OddNames,
+                         ::testing::Combine(::testing::ValuesIn(kOddNames),
+                                            ::testing::Values(ApplyMode::Rename, ApplyMode::Copy)),
+                         [](const auto& info) {
+                           return std::string(std::get<0>(info.param).name) +
+                                  (std::get<1>(info.param) == ApplyMode::Rename ? "_Rename" : "_Copy");
+                         });
 
 }  // namespace
 }  // namespace quillmark::testing

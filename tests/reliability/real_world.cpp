@@ -122,10 +122,18 @@ std::string NameBytes(const fs::path& name) {
 
 void Create(const TempFolder& world, const Item& item) {
   switch (item.kind) {
-    case Item::File: world.Write(item.path, item.value); break;
-    case Item::Folder: world.Folder(item.path); break;
-    case Item::Link: world.Link(item.path, item.value); break;
-    case Item::HardLink: world.HardLink(item.path, item.value); break;
+    case Item::File:
+      world.Write(item.path, item.value);
+      break;
+    case Item::Folder:
+      world.Folder(item.path);
+      break;
+    case Item::Link:
+      world.Link(item.path, item.value);
+      break;
+    case Item::HardLink:
+      world.HardLink(item.path, item.value);
+      break;
   }
 }
 
@@ -184,8 +192,7 @@ void RunScenario(const Scenario& scenario, ApplyMode mode) {
   TheTally().bytesLost += lost;
   EXPECT_EQ(platform.fileCalls.size(), scenario.selected.size());
   ASSERT_FALSE(platform.messages.empty());
-  EXPECT_EQ(platform.messages.back().buttons, MessageButtons::OkCancel)
-      << "a message followed the confirmation";
+  EXPECT_EQ(platform.messages.back().buttons, MessageButtons::OkCancel) << "a message followed the confirmation";
   EXPECT_EQ(platform.unexpectedMessages, 0);
 }
 
@@ -200,14 +207,13 @@ class TallyReport : public ::testing::Environment {
  public:
   void TearDown() override {
     const Tally& t = TheTally();
-    std::cout << "Reliability tally: collision cases " << t.collisionRenames << " renamed, "
-              << t.collisionCopies << " copied; faults injected " << t.faultsInjected
-              << "; odd-name cases " << t.oddNameCases << "; bytes lost " << t.bytesLost << "\n";
+    std::cout << "Reliability tally: collision cases " << t.collisionRenames << " renamed, " << t.collisionCopies
+              << " copied; faults injected " << t.faultsInjected << "; odd-name cases " << t.oddNameCases
+              << "; bytes lost " << t.bytesLost << "\n";
   }
 };
 
-[[maybe_unused]] ::testing::Environment* const kTallyReport =
-    ::testing::AddGlobalTestEnvironment(new TallyReport);
+[[maybe_unused]] ::testing::Environment* const kTallyReport = ::testing::AddGlobalTestEnvironment(new TallyReport);
 
 }  // namespace
 

@@ -11,7 +11,8 @@ std::vector<ChainStep> FolderChain(std::u16string_view path) {
   for (std::size_t start = rootEnd + 1; start < path.size();) {
     std::size_t end = path.find(u'/', start);
     if (end == std::u16string_view::npos) end = path.size();
-    if (end > start) chain.push_back({std::u16string(path.substr(start, end - start)), std::u16string(path.substr(0, end))});
+    if (end > start)
+      chain.push_back({std::u16string(path.substr(start, end - start)), std::u16string(path.substr(0, end))});
     start = end + 1;
   }
   return chain;

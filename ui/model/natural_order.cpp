@@ -29,8 +29,8 @@ constexpr std::array<char16_t, 0x10000> BuildFoldTable() {
   for (char16_t unit = u'A'; unit <= u'Z'; ++unit) table[unit] = static_cast<char16_t>(unit + (u'a' - u'A'));
   for (const FoldRun& run : kFoldRuns) {
     for (std::size_t unit = run.first; unit <= run.last; unit += run.step) {
-      table[unit] = run.kind == FoldRun::Kind::Same ? run.target
-                                                     : static_cast<char16_t>(run.target + (unit - run.first));
+      table[unit] =
+          run.kind == FoldRun::Kind::Same ? run.target : static_cast<char16_t>(run.target + (unit - run.first));
     }
   }
   return table;
@@ -101,9 +101,8 @@ void SortRange(Entry* first, Entry* last, std::size_t depth, const NameList& nam
     if (runEnd - run > 1) {
       if (KeyEndsIn(*run)) {
         // Names that differ only in case, accents or leading zeros: a fixed order all the same.
-        std::sort(run, runEnd, [&names](const Entry& l, const Entry& r) {
-          return names.Stored(l.index) < names.Stored(r.index);
-        });
+        std::sort(run, runEnd,
+                  [&names](const Entry& l, const Entry& r) { return names.Stored(l.index) < names.Stored(r.index); });
       } else {
         for (Entry* entry = run; entry != runEnd; ++entry) {
           SetHead(*entry, names.Stored(entry->index), depth + kHeadUnits);

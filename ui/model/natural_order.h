@@ -18,8 +18,8 @@ class NaturalSortBuffers {
   // The next few units of a name's sort key from some depth on, packed with the first unit
   // highest, so comparing the numbers compares the units.
   struct Entry {
-    std::uint64_t high;  // units 1 to 4
-    std::uint32_t low;   // units 5 and 6
+    std::uint64_t high;   // units 1 to 4
+    std::uint32_t low;    // units 5 and 6
     std::uint32_t index;  // the name's place in its NameList's storage
   };
 

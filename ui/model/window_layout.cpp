@@ -23,6 +23,7 @@ constexpr Font kArial9{kArial, 9, FontStyle::Upright};
 
 // name, kind, container, place, caption, background, text, font, alignment, tab index, picture,
 // accessible name
+// clang-format off
 constexpr ControlLayout kRenameControls[] = {
     {"drvList", Kind::DriveList, "", {240, 120, 2055, 345}, u"", Colour::Given(255, 224, 192), kSystem, kArial9,
      TextAlign::Left, 16, "", u"Drives"},
@@ -59,6 +60,7 @@ constexpr ControlLayout kRenameControls[] = {
     {"lblAbout", Kind::ClickableLabel, "", {2640, 5160, 1575, 495}, u"About", kTransparent, Colour::Given(192, 192, 0),
      kWindowFont, TextAlign::Centre, 7, "", u"About"},
 };
+// clang-format on
 
 constexpr WindowLayout kRename{"Rename",
                                kApplicationTitle,
@@ -73,6 +75,7 @@ constexpr WindowLayout kRename{"Rename",
 constexpr Colour kPaleYellow = Colour::Given(255, 255, 192);
 constexpr Colour kDarkTeal = Colour::Given(0, 64, 64);
 
+// clang-format off
 constexpr ControlLayout kAboutControls[] = {
     {"Text1", Kind::MultiLineTextBox, "", {240, 2520, 3135, 1695}, kHelpText, kSystem, kSystem, kWindowFont,
      TextAlign::Left, 0, "", u"Help / User Agreement / Tips"},
@@ -92,16 +95,11 @@ constexpr ControlLayout kAboutControls[] = {
     {"Label1", Kind::Label, "", {240, 2280, 3135, 255}, u"Help /  User Agreement / Tips", kTransparent, kPaleYellow,
      Font{kTimes, 11.25, FontStyle::Italic}, TextAlign::Centre, 1, "", u""},
 };
+// clang-format on
 
-constexpr WindowLayout kAboutQuillmark{"AboutQuillmark",
-                                       u"About Quillmark 2000",
-                                       3600,
-                                       4245,
-                                       Colour::Given(0, 128, 128),
-                                       "",
-                                       std::nullopt,
-                                       LabelText::Wrapped,
-                                       kAboutControls};
+constexpr WindowLayout kAboutQuillmark{
+    "AboutQuillmark", u"About Quillmark 2000", 3600,          4245, Colour::Given(0, 128, 128), "",
+    std::nullopt,     LabelText::Wrapped,      kAboutControls};
 
 }  // namespace
 

@@ -23,8 +23,8 @@ enum class ControlKind {
   TextBox,           // one line
   MultiLineTextBox,  // several lines, read-only, vertical scroll bar
   Label,
-  ClickableLabel,    // a label that reacts to a click
-  Picture,           // stretched to its box
+  ClickableLabel,  // a label that reacts to a click
+  Picture,         // stretched to its box
 };
 
 // A place in twips (1440 to the inch; 15 to the pixel at 96 dots per inch), relative to the
@@ -68,17 +68,17 @@ struct Font {
 enum class TextAlign { Left, Centre };
 
 struct ControlLayout {
-  std::string_view name;       // the control's objectName
+  std::string_view name;  // the control's objectName
   ControlKind kind;
   std::string_view container;  // a frame's name, or empty for the window itself
   Twips place;
   std::u16string_view caption;  // caption or initial text
   Colour background;
   Colour text;
-  std::optional<Font> font;     // none: the container's font
+  std::optional<Font> font;  // none: the container's font
   TextAlign align;
-  int tabIndex;                 // the keyboard order; -1 for a control that has no place in it
-  std::string_view picture;     // for a Picture: the file name of its picture among the assets
+  int tabIndex;              // the keyboard order; -1 for a control that has no place in it
+  std::string_view picture;  // for a Picture: the file name of its picture among the assets
   // What a screen reader calls the control, beside the role its kind gives it (a ClickableLabel
   // is announced as a button). Empty where the caption says it already (labels) or where there is
   // nothing to say (a picture that only decorates).

@@ -29,13 +29,12 @@ void ColourFrame::paintEvent(QPaintEvent* /*event*/) {
 
   const QString caption = title();
   if (caption.isEmpty()) return;
-  QRect captionBox(kCaptionIndent, 0, metrics.horizontalAdvance(caption) + 2 * kCaptionPadding,
-                   metrics.height());
+  QRect captionBox(kCaptionIndent, 0, metrics.horizontalAdvance(caption) + 2 * kCaptionPadding, metrics.height());
   captionBox.setRight(std::min(captionBox.right(), width() - 1 - kCaptionIndent));
   painter.fillRect(captionBox, fill);
   painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
-  painter.drawText(captionBox.adjusted(kCaptionPadding, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextHideMnemonic,
-                   caption);
+  painter.drawText(captionBox.adjusted(kCaptionPadding, 0, 0, 0),
+                   Qt::AlignLeft | Qt::AlignVCenter | Qt::TextHideMnemonic, caption);
 }
 
 }  // namespace quillmark

@@ -27,8 +27,7 @@ class IndentDelegate : public QStyledItemDelegate {
  public:
   using QStyledItemDelegate::QStyledItemDelegate;
 
-  void paint(QPainter* painter, const QStyleOptionViewItem& option,
-             const QModelIndex& index) const override {
+  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
     QStyleOptionViewItem indented(option);
     indented.rect.setLeft(indented.rect.left() + IndentOf(index));
     QStyledItemDelegate::paint(painter, indented, index);
@@ -54,7 +53,8 @@ void DirListModel::show(const BrowsedFolder& folder) {
   beginResetModel();
   rows_.clear();
   rows_.reserve(chain.size() + folder.folders().size());
-  for (const ChainStep& step : chain) rows_.push_back({Native(step.label), Native(step.path), static_cast<int>(rows_.size())});
+  for (const ChainStep& step : chain)
+    rows_.push_back({Native(step.label), Native(step.path), static_cast<int>(rows_.size())});
   chainLength_ = chain.size();
   const int childDepth = static_cast<int>(chainLength_);
   const NameList& children = folder.folders();

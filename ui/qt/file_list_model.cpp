@@ -24,7 +24,8 @@ int FileListModel::rowCount(const QModelIndex& parent) const {
 }
 
 QVariant FileListModel::data(const QModelIndex& index, int role) const {
-  if (!index.isValid() || index.parent().isValid() || static_cast<std::size_t>(index.row()) >= names_->size()) return {};
+  if (!index.isValid() || index.parent().isValid() || static_cast<std::size_t>(index.row()) >= names_->size())
+    return {};
   // The list is narrow and cuts long names short; the tooltip shows the whole name.
   if (role == Qt::DisplayRole || role == Qt::EditRole || role == Qt::ToolTipRole) {
     const std::u16string_view name = (*names_)[static_cast<std::size_t>(index.row())];

@@ -54,8 +54,7 @@ FileListSelection::FileListSelection(const QAbstractItemView& view) {
 int FileListSelection::count() const { return names_ ? static_cast<int>(names_->size()) : 0; }
 
 bool FileListSelection::isSelected(int index) const {
-  return index >= 0 && static_cast<std::size_t>(index) < selected_.size() &&
-         selected_[static_cast<std::size_t>(index)];
+  return index >= 0 && static_cast<std::size_t>(index) < selected_.size() && selected_[static_cast<std::size_t>(index)];
 }
 
 std::u16string FileListSelection::text(int index) const {

@@ -50,7 +50,8 @@ FocusCause CauseOf(Qt::FocusReason reason) {
 
 }  // namespace
 
-Rename::Rename() : ownPlatform_(std::make_unique<QtPlatform>(std::u16string(RenameLayout().title))), platform_(*ownPlatform_) {
+Rename::Rename()
+    : ownPlatform_(std::make_unique<QtPlatform>(std::u16string(RenameLayout().title))), platform_(*ownPlatform_) {
   ownPlatform_->setWindow(this);
   BuildControls();
   Wire();

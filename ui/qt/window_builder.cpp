@@ -231,8 +231,8 @@ void BuildWindow(QWidget& window, const WindowLayout& layout, const ControlMaker
   for (const ControlLayout* control : inTabOrder) {
     QWidget* container = control->container.empty()
                              ? &window
-                             : window.findChild<QWidget*>(QLatin1String(control->container.data(),
-                                                                        static_cast<qsizetype>(control->container.size())));
+                             : window.findChild<QWidget*>(QLatin1String(
+                                   control->container.data(), static_cast<qsizetype>(control->container.size())));
     if (container == nullptr) container = &window;
     QWidget* widget = maker ? maker(*control, container) : nullptr;
     if (widget == nullptr) widget = MakeUsual(*control, container);

@@ -15,7 +15,7 @@ AboutQuillmark* openWindow = nullptr;
 COLORREF BackgroundOf(const WindowLayout& layout) {
   const Rgb rgb = layout.background.rgb;
   return layout.background.source == Colour::Source::Given ? RGB(rgb.red, rgb.green, rgb.blue)
-                                                            : GetSysColor(COLOR_BTNFACE);
+                                                           : GetSysColor(COLOR_BTNFACE);
 }
 
 std::string_view PictureOf(const WindowLayout& layout) {
@@ -28,8 +28,7 @@ std::string_view PictureOf(const WindowLayout& layout) {
 }  // namespace
 
 AboutQuillmark::AboutQuillmark()
-    : picture_(PictureOf(AboutQuillmarkLayout())),
-      background_(CreateSolidBrush(BackgroundOf(AboutQuillmarkLayout()))) {
+    : picture_(PictureOf(AboutQuillmarkLayout())), background_(CreateSolidBrush(BackgroundOf(AboutQuillmarkLayout()))) {
   static const bool registered = [] {
     WNDCLASSEXW windowClass{};
     windowClass.cbSize = sizeof(windowClass);
@@ -83,7 +82,8 @@ LRESULT AboutQuillmark::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case WM_CTLCOLORSTATIC:
     case WM_CTLCOLOREDIT:
-      if (const auto brush = built_.Colour(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam))) return *brush;
+      if (const auto brush = built_.Colour(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam)))
+        return *brush;
       break;
     case WM_DRAWITEM: {
       const auto& item = *reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);

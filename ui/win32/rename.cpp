@@ -42,10 +42,12 @@ class ListBoxSelection final : public FileList {
   }
   int count() const override { return static_cast<int>(names_->size()); }
   bool isSelected(int index) const override {
-    return index >= 0 && static_cast<std::size_t>(index) < selected_.size() && selected_[static_cast<std::size_t>(index)];
+    return index >= 0 && static_cast<std::size_t>(index) < selected_.size() &&
+           selected_[static_cast<std::size_t>(index)];
   }
   std::u16string text(int index) const override {
-    return index >= 0 && index < count() ? std::u16string((*names_)[static_cast<std::size_t>(index)]) : std::u16string();
+    return index >= 0 && index < count() ? std::u16string((*names_)[static_cast<std::size_t>(index)])
+                                         : std::u16string();
   }
 
  private:
@@ -153,7 +155,8 @@ LRESULT Rename::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CTLCOLOREDIT:
     case WM_CTLCOLORLISTBOX:
     case WM_CTLCOLORBTN:
-      if (const auto brush = built_.Colour(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam))) return *brush;
+      if (const auto brush = built_.Colour(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam)))
+        return *brush;
       break;
     case WM_MEASUREITEM:
       reinterpret_cast<MEASUREITEMSTRUCT*>(lParam)->itemHeight = 16;
@@ -308,15 +311,15 @@ void Rename::DrawFolderRow(const DRAWITEMSTRUCT& item) const {
   if (item.itemID != static_cast<UINT>(-1)) {
     const bool selected = (item.itemState & ODS_SELECTED) != 0;
     const BuiltControl* control = built_.ByWindow(dirList_);
-    const HBRUSH fill = selected                                              ? GetSysColorBrush(COLOR_HIGHLIGHT)
+    const HBRUSH fill = selected                                               ? GetSysColorBrush(COLOR_HIGHLIGHT)
                         : control != nullptr && control->background != nullptr ? control->background
-                                                                              : GetSysColorBrush(COLOR_WINDOW);
+                                                                               : GetSysColorBrush(COLOR_WINDOW);
     FillRect(item.hDC, &box, fill);
     const LRESULT length = SendMessageW(dirList_, LB_GETTEXTLEN, item.itemID, 0);
     if (length >= 0) {
       std::wstring label(static_cast<std::size_t>(length) + 1, L'\0');
-      label.resize(static_cast<std::size_t>(
-          std::max<LRESULT>(SendMessageW(dirList_, LB_GETTEXT, item.itemID, reinterpret_cast<LPARAM>(label.data())), 0)));
+      label.resize(static_cast<std::size_t>(std::max<LRESULT>(
+          SendMessageW(dirList_, LB_GETTEXT, item.itemID, reinterpret_cast<LPARAM>(label.data())), 0)));
       const HGDIOBJ previous = control != nullptr ? SelectObject(item.hDC, control->font) : nullptr;
       SetBkMode(item.hDC, TRANSPARENT);
       SetTextColor(item.hDC, GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));

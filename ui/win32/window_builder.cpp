@@ -184,11 +184,11 @@ void BuiltWindow::Build(HWND window, const WindowLayout& layout) {
     if (control->kind == ControlKind::DriveList) height += kDropDownPixels;
     const int id = kFirstId + static_cast<int>(control - layout.controls.data());
     // Every control starts a group of its own, so the arrow keys never move the focus on.
-    const HWND created = CreateWindowExW(
-        recipe.exStyle, recipe.className, Wide(control->caption).c_str(),
-        WS_CHILD | WS_VISIBLE | WS_GROUP | WS_CLIPSIBLINGS | recipe.style, place.left, place.top,
-        place.right - place.left, height, window, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
-        GetModuleHandleW(nullptr), nullptr);
+    const HWND created =
+        CreateWindowExW(recipe.exStyle, recipe.className, Wide(control->caption).c_str(),
+                        WS_CHILD | WS_VISIBLE | WS_GROUP | WS_CLIPSIBLINGS | recipe.style, place.left, place.top,
+                        place.right - place.left, height, window, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+                        GetModuleHandleW(nullptr), nullptr);
 
     BuiltControl built;
     built.layout = control;
@@ -196,9 +196,9 @@ void BuiltWindow::Build(HWND window, const WindowLayout& layout) {
     built.id = id;
     // A control without a font of its own takes its frame's, and a frame the window's.
     const ControlLayout* container = control->container.empty() ? nullptr : FindControl(layout, control->container);
-    built.font = control->font                          ? FontFor(*control->font)
+    built.font = control->font                             ? FontFor(*control->font)
                  : container != nullptr && container->font ? FontFor(*container->font)
-                                                          : windowFont_;
+                                                           : windowFont_;
     if (control->background.source == Colour::Source::Given) {
       built.background = CreateSolidBrush(ColourRef(control->background.rgb));
     }
@@ -268,8 +268,8 @@ std::optional<LRESULT> BuiltWindow::Colour(HDC dc, HWND window) const {
     return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_WINDOW));
   }
   if (layout.background.source == Colour::Source::System) return std::nullopt;
-  SetTextColor(dc, layout.text.source == Colour::Source::Given ? ColourRef(layout.text.rgb)
-                                                                : GetSysColor(COLOR_WINDOWTEXT));
+  SetTextColor(
+      dc, layout.text.source == Colour::Source::Given ? ColourRef(layout.text.rgb) : GetSysColor(COLOR_WINDOWTEXT));
   if (layout.background.source == Colour::Source::Transparent) {
     SetBkMode(dc, TRANSPARENT);
     return reinterpret_cast<LRESULT>(GetStockObject(HOLLOW_BRUSH));

@@ -20,7 +20,10 @@ void PrintTo(const ChainCase& c, std::ostream* out) { *out << c.rule; }
 
 const ChainCase kChains[] = {
     {"Root", u"/", {u"/"}, {u"/"}},
-    {"Nested", u"/home/ann/Photos", {u"/", u"home", u"ann", u"Photos"}, {u"/", u"/home", u"/home/ann", u"/home/ann/Photos"}},
+    {"Nested",
+     u"/home/ann/Photos",
+     {u"/", u"home", u"ann", u"Photos"},
+     {u"/", u"/home", u"/home/ann", u"/home/ann/Photos"}},
     {"DriveLetter", u"C:/Data", {u"C:/", u"Data"}, {u"C:/", u"C:/Data"}},
     {"DriveRoot", u"C:/", {u"C:/"}, {u"C:/"}},
     {"BlanksAndEscapedBytesKept", u"/a b/caf\xDCE9", {u"/", u"a b", u"caf\xDCE9"}, {u"/", u"/a b", u"/a b/caf\xDCE9"}},

@@ -35,15 +35,13 @@ const OrderCase kOrders[] = {
     {"ShorterNameFirst", {u"a", u"a.txt", u"ab"}},
     {"GreekAndCyrillicFoldToo", {u"\u03B1lpha", u"\u0391lpha2", u"\u0411", u"\u0431b"}},
     // Names that share more than the twenty units each entry carries: the tail decides.
-    {"TailDecidesByNumber",
-     {u"holiday pictures from the summer 9.jpg", u"holiday pictures from the summer 10.jpg"}},
+    {"TailDecidesByNumber", {u"holiday pictures from the summer 9.jpg", u"holiday pictures from the summer 10.jpg"}},
     {"TailDecidesByLetterIgnoringCase",
      {u"holiday pictures from the summer a.jpg", u"Holiday pictures from the summer B.jpg",
       u"holiday pictures from the summer c.jpg"}},
     {"TailEqualButForCaseTieByExactText",
      {u"holiday pictures from the summer X.jpg", u"holiday pictures from the summer x.jpg"}},
-    {"TailPrefixOfAnother",
-     {u"holiday pictures from the summer", u"holiday pictures from the summer.jpg"}},
+    {"TailPrefixOfAnother", {u"holiday pictures from the summer", u"holiday pictures from the summer.jpg"}},
     {"KeysThatEndWithAChunk", {u"abcdef", u"abcdef1", u"abcdefa", u"ABCDEFabcdef", u"abcdefabcdef"}},
     {"LongNumbersByValueAcrossChunks",
      {u"photo 99999.jpg", u"photo 100000.jpg", u"photo 100001.jpg", u"photo 1000000.jpg"}},
@@ -81,8 +79,8 @@ TEST(SortNaturally, BuffersServeListingsOfEverySize) {
 
 TEST(FoldForOrder, LowerCaseWithoutAccent) {
   const std::pair<char16_t, char16_t> kFolds[] = {
-      {u'A', u'a'},        {u'z', u'z'},        {u'0', u'0'},        {u'_', u'_'},
-      {u'\u00C9', u'e'},   {u'\u00E9', u'e'},   {u'\u00C6', u'\u00E6'}, {u'\u00B5', u'\u03BC'},
+      {u'A', u'a'},           {u'z', u'z'},           {u'0', u'0'},           {u'_', u'_'},
+      {u'\u00C9', u'e'},      {u'\u00E9', u'e'},      {u'\u00C6', u'\u00E6'}, {u'\u00B5', u'\u03BC'},
       {u'\u03A9', u'\u03C9'}, {u'\u0416', u'\u0436'}, {u'\uAC00', u'\u1100'}, {u'\xD83D', u'\xD83D'},
       {u'\uFF21', u'\uFF41'},
   };

@@ -27,9 +27,7 @@ const QString kLineEnd = QStringLiteral("\r\n");
 
 QString HelpText() { return QString::fromStdU16String(std::u16string(quillmark::kHelpText)); }
 
-QPlainTextEdit* Text1(QWidget* window) {
-  return window->findChild<QPlainTextEdit*>(QStringLiteral("Text1"));
-}
+QPlainTextEdit* Text1(QWidget* window) { return window->findChild<QPlainTextEdit*>(QStringLiteral("Text1")); }
 
 QList<AboutQuillmark*> OpenAboutWindows() {
   QList<AboutQuillmark*> found;
@@ -86,8 +84,7 @@ class AboutQuillmarkTest : public QObject {
     QTest::newRow("12") << 12 << "time except for blank spaces which can " << 39;
     QTest::newRow("13 four blanks at end") << 13 << "be represented as 'spc'    " << 27;
     QTest::newRow("14 blanks") << 14 << QString(21, u' ') << 21;
-    QTest::newRow("15 heading and blanks")
-        << 15 << QStringLiteral("2) Batch Rename:") + QString(34, u' ') << 50;
+    QTest::newRow("15 heading and blanks") << 15 << QStringLiteral("2) Batch Rename:") + QString(34, u' ') << 50;
     QTest::newRow("16") << 16 << "This feature allows you select several " << 39;
     QTest::newRow("17") << 17 << "files and give them a common name " << 34;
     QTest::newRow("18 three blanks at end") << 18 << "plus a incremented number.   " << 29;
@@ -177,8 +174,7 @@ class AboutQuillmarkTest : public QObject {
     QTest::newRow("Label6 address") << "Label6" << QRect(72, 96, 161, 57) << QString();
     QTest::newRow("Label5 postcard") << "Label5" << QRect(72, 64, 169, 33) << QString();
     QTest::newRow("Label4 author") << "Label4" << QRect(8, 40, 145, 17) << QString();
-    QTest::newRow("Label1 heading") << "Label1" << QRect(16, 152, 209, 17)
-                                    << "Help /  User Agreement / Tips";
+    QTest::newRow("Label1 heading") << "Label1" << QRect(16, 152, 209, 17) << "Help /  User Agreement / Tips";
   }
 
   void controlsSitInTheirPlaces() {

@@ -41,8 +41,7 @@ struct SeenBox {
 // Calls ShowMessage and, from a timer inside the box's own event loop, records the box and lets
 // `answer` close it the way a user would.
 MessageResult ShowAndAnswer(QtPlatform& platform, const std::u16string& text, MessageButtons buttons,
-                            const std::optional<std::u16string>& title, SeenBox& seen,
-                            const Answer& answer) {
+                            const std::optional<std::u16string>& title, SeenBox& seen, const Answer& answer) {
   QTimer poll;
   poll.setInterval(10);
   QObject::connect(&poll, &QTimer::timeout, [&] {
@@ -55,8 +54,7 @@ MessageResult ShowAndAnswer(QtPlatform& platform, const std::u16string& text, Me
     seen.textFormat = box->textFormat();
     seen.icon = box->icon();
     seen.buttons = box->standardButtons();
-    seen.defaultButton = box->defaultButton() ? box->standardButton(box->defaultButton())
-                                              : QMessageBox::NoButton;
+    seen.defaultButton = box->defaultButton() ? box->standardButton(box->defaultButton()) : QMessageBox::NoButton;
     seen.modality = box->windowModality();
     seen.parent = box->parentWidget();
     seen.windowIconKey = box->windowIcon().cacheKey();
@@ -98,9 +96,8 @@ class QtPlatformTest : public QObject {
     QTest::newRow("notice under the application title")
         << "No files were copied" << MessageButtons::Ok << QString() << "Quillmark 2000"
         << QMessageBox::StandardButtons(QMessageBox::Ok);
-    QTest::newRow("trailing blank kept") << "Please enter a name for batch rename! " << MessageButtons::Ok
-                                         << QString() << "Quillmark 2000"
-                                         << QMessageBox::StandardButtons(QMessageBox::Ok);
+    QTest::newRow("trailing blank kept") << "Please enter a name for batch rename! " << MessageButtons::Ok << QString()
+                                         << "Quillmark 2000" << QMessageBox::StandardButtons(QMessageBox::Ok);
     QTest::newRow("name that looks like markup")
         << "<b>report</b> unknown file extension " << MessageButtons::Ok << QString() << "Quillmark 2000"
         << QMessageBox::StandardButtons(QMessageBox::Ok);
@@ -139,14 +136,12 @@ class QtPlatformTest : public QObject {
       QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
     }) << MessageResult::Ok;
     QTest::newRow("Enter on the default button")
-        << Answer([](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Return); })
-        << MessageResult::Ok;
+        << Answer([](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Return); }) << MessageResult::Ok;
     QTest::newRow("Cancel clicked") << Answer([](QMessageBox* box) {
       QTest::mouseClick(box->button(QMessageBox::Cancel), Qt::LeftButton);
     }) << MessageResult::Cancel;
-    QTest::newRow("Escape")
-        << Answer([](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Escape); })
-        << MessageResult::Cancel;
+    QTest::newRow("Escape") << Answer([](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Escape); })
+                            << MessageResult::Cancel;
     QTest::newRow("close button of the title bar")
         << Answer([](QMessageBox* box) { box->close(); }) << MessageResult::Cancel;
   }
@@ -157,9 +152,8 @@ class QtPlatformTest : public QObject {
 
     QtPlatform platform(u"Quillmark 2000");
     SeenBox seen;
-    const MessageResult answered =
-        ShowAndAnswer(platform, u"You are about to copy 2 file(s).", MessageButtons::OkCancel,
-                      u"Confirm Copy files", seen, answer);
+    const MessageResult answered = ShowAndAnswer(platform, u"You are about to copy 2 file(s).",
+                                                 MessageButtons::OkCancel, u"Confirm Copy files", seen, answer);
     QVERIFY(seen.shown);
     QCOMPARE(answered, result);
   }

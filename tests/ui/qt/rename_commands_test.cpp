@@ -24,8 +24,8 @@ using quillmark::MessageResult;
 using quillmark::Rename;
 using quillmark::testing::ClickRow;
 using quillmark::testing::FakePlatform;
-using quillmark::testing::Find;
 using quillmark::testing::FilesOnDisk;
+using quillmark::testing::Find;
 using quillmark::testing::MakeFiles;
 using quillmark::testing::Rows;
 using quillmark::testing::ToQString;
@@ -111,23 +111,29 @@ class RenameCommandsTest : public QObject {
 
     const QStringList three{"my old file.txt", "read me", "keep me.txt"};
     QTest::newRow("blanks to hyphens, renamed")
-        << three << QStringList{"my old file.txt", "read me"} << "spc" << "-" << "convopt" << false
-        << QStringList{"keep me.txt", "my-old-file.txt", "read-me"}
+        << three << QStringList{"my old file.txt", "read me"} << "spc"
+        << "-"
+        << "convopt" << false << QStringList{"keep me.txt", "my-old-file.txt", "read-me"}
         << QStringList{"You are about to rename 2 file(s)."};
     QTest::newRow("typed blank deleted, copied")
-        << three << QStringList{"my old file.txt"} << " " << "" << "delopt" << true
-        << QStringList{"keep me.txt", "my old file.txt", "myoldfile.txt", "read me"}
+        << three << QStringList{"my old file.txt"} << " "
+        << ""
+        << "delopt" << true << QStringList{"keep me.txt", "my old file.txt", "myoldfile.txt", "read me"}
         << QStringList{"You are about to copy 1 file(s)."};
     QTest::newRow("a taken name is skipped without a word")
-        << QStringList{"a b.txt", "a-b.txt", "c d.txt"} << QStringList{"a b.txt", "c d.txt"} << "spc" << "-"
+        << QStringList{"a b.txt", "a-b.txt", "c d.txt"} << QStringList{"a b.txt", "c d.txt"} << "spc"
+        << "-"
         << "convopt" << false << QStringList{"a b.txt", "a-b.txt", "c-d.txt"}
         << QStringList{"You are about to rename 2 file(s)."};
     QTest::newRow("A and B the same: a warning, then the count")
-        << three << QStringList{"read me"} << "e" << "e" << "convopt" << false << Sorted(three)
+        << three << QStringList{"read me"} << "e"
+        << "e"
+        << "convopt" << false << Sorted(three)
         << QStringList{"Warning: A and B are the same!", "You are about to rename 1 file(s)."};
     QTest::newRow("no option chosen: nothing happens after the capture")
-        << three << QStringList{"read me"} << "spc" << "-" << "" << false << Sorted(three)
-        << QStringList{"Please check a filter option"};
+        << three << QStringList{"read me"} << "spc"
+        << "-"
+        << "" << false << Sorted(three) << QStringList{"Please check a filter option"};
   }
 
   void filterRenamesOrCopiesTheSelection() {
@@ -240,8 +246,12 @@ class RenameCommandsTest : public QObject {
     QTest::addColumn<QString>("chrA");
     QTest::addColumn<QString>("chrB");
     QTest::addColumn<QString>("option");
-    QTest::newRow("dot in chrA") << "." << "x" << "convopt";
-    QTest::newRow("dot left in a disabled chrB") << "a" << "." << "delopt";
+    QTest::newRow("dot in chrA") << "."
+                                 << "x"
+                                 << "convopt";
+    QTest::newRow("dot left in a disabled chrB") << "a"
+                                                 << "."
+                                                 << "delopt";
   }
 
   void dotInAFilterBoxEmptiesBothAndStops() {

@@ -130,7 +130,8 @@ class RenameListsTest : public QObject {
     auto* filList = Find<QListView>(window, "filList");
     QSignalSpy pathChanges(dirList, &DirList::pathChanged);
 
-    const QModelIndex target = dirList->model()->match(dirList->model()->index(0, 0), Qt::DisplayRole, "stuck").value(0);
+    const QModelIndex target =
+        dirList->model()->match(dirList->model()->index(0, 0), Qt::DisplayRole, "stuck").value(0);
     QVERIFY(target.isValid());
     dirList->setCurrentIndex(target);
     QTest::keyClick(dirList, Qt::Key_Return);
@@ -172,11 +173,21 @@ class RenameListsTest : public QObject {
     QTest::addColumn<QString>("how");
     QTest::addColumn<QString>("opened");  // relative to the drives, "/" for the root of the system
 
-    QTest::newRow("single click on a subdirectory") << "Tools" << "click" << "c";
-    QTest::newRow("double-click on a subdirectory") << "Tools" << "double-click" << "c/Tools";
-    QTest::newRow("Enter on a subdirectory") << "Tools" << "enter" << "c/Tools";
-    QTest::newRow("double-click on the parent in the chain") << "parent" << "double-click" << ".";
-    QTest::newRow("double-click on the root") << "root" << "double-click" << "/";
+    QTest::newRow("single click on a subdirectory") << "Tools"
+                                                    << "click"
+                                                    << "c";
+    QTest::newRow("double-click on a subdirectory") << "Tools"
+                                                    << "double-click"
+                                                    << "c/Tools";
+    QTest::newRow("Enter on a subdirectory") << "Tools"
+                                             << "enter"
+                                             << "c/Tools";
+    QTest::newRow("double-click on the parent in the chain") << "parent"
+                                                             << "double-click"
+                                                             << ".";
+    QTest::newRow("double-click on the root") << "root"
+                                              << "double-click"
+                                              << "/";
   }
 
   void openingADirectory() {
@@ -192,9 +203,12 @@ class RenameListsTest : public QObject {
     auto* dirList = Find<DirList>(window, "dirList");
 
     QModelIndex target;
-    if (row == "root") target = dirList->model()->index(0, 0);
-    else if (row == "parent") target = dirList->model()->index(dirList->currentIndex().row() - 1, 0);
-    else target = dirList->model()->match(dirList->model()->index(0, 0), Qt::DisplayRole, row).value(0);
+    if (row == "root")
+      target = dirList->model()->index(0, 0);
+    else if (row == "parent")
+      target = dirList->model()->index(dirList->currentIndex().row() - 1, 0);
+    else
+      target = dirList->model()->match(dirList->model()->index(0, 0), Qt::DisplayRole, row).value(0);
     QVERIFY(target.isValid());
     const QPoint at = dirList->visualRect(target).center();
     if (how == "click") QTest::mouseClick(dirList->viewport(), Qt::LeftButton, {}, at);
@@ -220,9 +234,9 @@ class RenameListsTest : public QObject {
   // ignored, names that differ only there in a fixed order.
   void fileListShowsFilesInNaturalOrder() {
     QTemporaryDir folder;
-    MakeFiles(folder.path(), {"file10.txt", "File2.txt", "file1.txt", "b", ".hidden", "Zeta 3.doc", "zeta 20.doc",
-                              "photo 8.jpg", "photo 7.jpg", "photo 007.jpg", QString::fromUtf8("Éclair"), "eclair",
-                              "f"});
+    MakeFiles(folder.path(),
+              {"file10.txt", "File2.txt", "file1.txt", "b", ".hidden", "Zeta 3.doc", "zeta 20.doc", "photo 8.jpg",
+               "photo 7.jpg", "photo 007.jpg", QString::fromUtf8("Éclair"), "eclair", "f"});
     QVERIFY(QDir(folder.path()).mkdir("a folder"));
     FakePlatform platform;
     Rename window(platform, folder.path());

@@ -152,9 +152,8 @@ class RenameWindowTest : public QObject {
     const QString times = QStringLiteral("Times New Roman");
     const QString arial = QStringLiteral("Arial");
     // Controls without a font of their own take the window's, also inside the frames.
-    for (const char* name : {"Rename", "frmFilterOptions", "cmdFilter", "BatchOptions", "chkCopy",
-                             "cmdBatchRename", "lblAbout", "Labela", "Labelb", "convopt", "delopt",
-                             "chrA", "chrB", "refrsh"}) {
+    for (const char* name : {"Rename", "frmFilterOptions", "cmdFilter", "BatchOptions", "chkCopy", "cmdBatchRename",
+                             "lblAbout", "Labela", "Labelb", "convopt", "delopt", "chrA", "chrB", "refrsh"}) {
       QTest::newRow(name) << times << 14.25 << true;
     }
     QTest::newRow("dirList") << arial << 9.0 << false;
@@ -169,7 +168,8 @@ class RenameWindowTest : public QObject {
     QFETCH(bool, italic);
     FakePlatform platform;
     Rename window(platform, folder_.path());
-    QWidget* control = QTest::currentDataTag() == QByteArray("Rename") ? &window : Find(window, QTest::currentDataTag());
+    QWidget* control =
+        QTest::currentDataTag() == QByteArray("Rename") ? &window : Find(window, QTest::currentDataTag());
     // The requested font, not the one the machine resolved it to: the tests run without the fonts.
     QCOMPARE(control->font().family(), family);
     QCOMPARE(control->font().pointSizeF(), points);
@@ -218,7 +218,8 @@ class RenameWindowTest : public QObject {
     for (int y = 3; y <= drawn.height() - 4; ++y) inside << QPoint(right, y);
     for (const QPoint& point : inside) {
       QVERIFY2(drawn.pixelColor(point) == QColor(255, 224, 192),
-               qPrintable(QStringLiteral("(%1, %2) is %3").arg(point.x()).arg(point.y()).arg(drawn.pixelColor(point).name())));
+               qPrintable(
+                   QStringLiteral("(%1, %2) is %3").arg(point.x()).arg(point.y()).arg(drawn.pixelColor(point).name())));
     }
   }
 
@@ -228,21 +229,36 @@ class RenameWindowTest : public QObject {
     QTest::addColumn<QString>("spoken");
     QTest::addColumn<int>("role");
 
-    QTest::newRow("drvList") << "drvList" << "Drives" << int(QAccessible::ComboBox);
-    QTest::newRow("dirList") << "dirList" << "Folders" << int(QAccessible::List);
-    QTest::newRow("filList") << "filList" << "Files" << int(QAccessible::List);
-    QTest::newRow("chrA") << "chrA" << "Character A" << int(QAccessible::EditableText);
-    QTest::newRow("chrB") << "chrB" << "Character B" << int(QAccessible::EditableText);
-    QTest::newRow("batxt") << "batxt" << "Common Name" << int(QAccessible::EditableText);
-    QTest::newRow("convopt") << "convopt" << "Convert A to B" << int(QAccessible::RadioButton);
-    QTest::newRow("delopt") << "delopt" << "Delete A" << int(QAccessible::RadioButton);
-    QTest::newRow("chkCopy") << "chkCopy" << "Rename To Copy" << int(QAccessible::CheckBox);
-    QTest::newRow("cmdFilter") << "cmdFilter" << "Filter and Rename" << int(QAccessible::Button);
-    QTest::newRow("cmdBatchRename") << "cmdBatchRename" << "Batch Rename" << int(QAccessible::Button);
-    QTest::newRow("refrsh") << "refrsh" << "Refresh" << int(QAccessible::Button);
-    QTest::newRow("lblAbout") << "lblAbout" << "About" << int(QAccessible::Button);
-    QTest::newRow("frmFilterOptions") << "frmFilterOptions" << "Filter Options" << int(QAccessible::Grouping);
-    QTest::newRow("BatchOptions") << "BatchOptions" << "Common Name" << int(QAccessible::Grouping);
+    QTest::newRow("drvList") << "drvList"
+                             << "Drives" << int(QAccessible::ComboBox);
+    QTest::newRow("dirList") << "dirList"
+                             << "Folders" << int(QAccessible::List);
+    QTest::newRow("filList") << "filList"
+                             << "Files" << int(QAccessible::List);
+    QTest::newRow("chrA") << "chrA"
+                          << "Character A" << int(QAccessible::EditableText);
+    QTest::newRow("chrB") << "chrB"
+                          << "Character B" << int(QAccessible::EditableText);
+    QTest::newRow("batxt") << "batxt"
+                           << "Common Name" << int(QAccessible::EditableText);
+    QTest::newRow("convopt") << "convopt"
+                             << "Convert A to B" << int(QAccessible::RadioButton);
+    QTest::newRow("delopt") << "delopt"
+                            << "Delete A" << int(QAccessible::RadioButton);
+    QTest::newRow("chkCopy") << "chkCopy"
+                             << "Rename To Copy" << int(QAccessible::CheckBox);
+    QTest::newRow("cmdFilter") << "cmdFilter"
+                               << "Filter and Rename" << int(QAccessible::Button);
+    QTest::newRow("cmdBatchRename") << "cmdBatchRename"
+                                    << "Batch Rename" << int(QAccessible::Button);
+    QTest::newRow("refrsh") << "refrsh"
+                            << "Refresh" << int(QAccessible::Button);
+    QTest::newRow("lblAbout") << "lblAbout"
+                              << "About" << int(QAccessible::Button);
+    QTest::newRow("frmFilterOptions") << "frmFilterOptions"
+                                      << "Filter Options" << int(QAccessible::Grouping);
+    QTest::newRow("BatchOptions") << "BatchOptions"
+                                  << "Common Name" << int(QAccessible::Grouping);
   }
 
   void controlsCarryAccessibleNamesAndRoles() {
@@ -301,8 +317,8 @@ class RenameWindowTest : public QObject {
       QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
       visited << QApplication::focusWidget()->objectName();
     }
-    QCOMPARE(visited, QStringList({"cmdFilter", "dirList", "chkCopy", "batxt", "cmdBatchRename", "convopt",
-                                   "delopt", "chrA", "chrB", "refrsh", "filList", "drvList", "cmdFilter"}));
+    QCOMPARE(visited, QStringList({"cmdFilter", "dirList", "chkCopy", "batxt", "cmdBatchRename", "convopt", "delopt",
+                                   "chrA", "chrB", "refrsh", "filList", "drvList", "cmdFilter"}));
   }
 
   // No push button is the default or the cancel button of the window.
@@ -321,7 +337,8 @@ class RenameWindowTest : public QObject {
     Rename window(platform, folder_.path());
     QVERIFY(quillmark::testing::ShowActive(window));
     QList<QSignalSpy*> spies;
-    for (QPushButton* button : window.findChildren<QPushButton*>()) spies << new QSignalSpy(button, &QPushButton::clicked);
+    for (QPushButton* button : window.findChildren<QPushButton*>())
+      spies << new QSignalSpy(button, &QPushButton::clicked);
     QWidget* box = Find(window, focused.toLatin1());
     box->setFocus();
     QTest::keyClick(box, Qt::Key(key));
@@ -376,8 +393,8 @@ class RenameWindowTest : public QObject {
 
     QCOMPARE(seen, textWhileMessageShows);
     for (const ShownMessage& message : platform.messages) {
-      QCOMPARE(message, (ShownMessage{u"You can only filter one character at a time, for blank spaces type spc", quillmark::MessageButtons::Ok,
-                                      std::nullopt}));
+      QCOMPARE(message, (ShownMessage{u"You can only filter one character at a time, for blank spaces type spc",
+                                      quillmark::MessageButtons::Ok, std::nullopt}));
     }
     QCOMPARE(edit->text(), finalText);
   }

@@ -63,8 +63,7 @@ inline QStringList SelectedRows(QAbstractItemView* list) {
 }
 
 // Clicks the row that shows `name`, as the user would. The list must be on screen.
-inline void ClickRow(QAbstractItemView* list, const QString& name,
-                     Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+inline void ClickRow(QAbstractItemView* list, const QString& name, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
   const QModelIndexList found =
       list->model()->match(list->model()->index(0, 0), Qt::DisplayRole, name, 1, Qt::MatchExactly);
   if (found.isEmpty()) qFatal("no row %s", qPrintable(name));

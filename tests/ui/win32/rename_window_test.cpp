@@ -124,11 +124,10 @@ TEST_F(RenameWindowTest, FontsAndColoursComeFromTheLayout) {
     LONG height;
     BYTE italic;
   };
-  for (const FontCase& expected : {FontCase{"cmdFilter", L"Times New Roman", -19, TRUE},
-                                   FontCase{"chrA", L"Times New Roman", -19, TRUE},
-                                   FontCase{"batxt", L"Arial", -12, FALSE},
-                                   FontCase{"dirList", L"Arial", -12, FALSE},
-                                   FontCase{"filList", L"Arial", -11, FALSE}}) {
+  for (const FontCase& expected :
+       {FontCase{"cmdFilter", L"Times New Roman", -19, TRUE}, FontCase{"chrA", L"Times New Roman", -19, TRUE},
+        FontCase{"batxt", L"Arial", -12, FALSE}, FontCase{"dirList", L"Arial", -12, FALSE},
+        FontCase{"filList", L"Arial", -11, FALSE}}) {
     SCOPED_TRACE(expected.name);
     LOGFONTW font{};
     const auto handle = reinterpret_cast<HFONT>(SendMessageW(Of(expected.name), WM_GETFONT, 0, 0));
@@ -147,12 +146,12 @@ TEST_F(RenameWindowTest, FontsAndColoursComeFromTheLayout) {
     COLORREF text;
   };
   const HDC dc = CreateCompatibleDC(nullptr);
-  for (const ColourCase& expected : {ColourCase{"Labela", WM_CTLCOLORSTATIC, RGB(128, 128, 255), RGB(0, 0, 128)},
-                                     ColourCase{"convopt", WM_CTLCOLORSTATIC, RGB(128, 128, 255), RGB(0, 0, 128)},
-                                     ColourCase{"chkCopy", WM_CTLCOLORSTATIC, RGB(255, 192, 192), RGB(64, 0, 64)},
-                                     ColourCase{"filList", WM_CTLCOLORLISTBOX, RGB(255, 255, 192), RGB(0, 0, 0)},
-                                     ColourCase{"drvList", WM_CTLCOLORSTATIC, RGB(255, 224, 192),
-                                                GetSysColor(COLOR_WINDOWTEXT)}}) {
+  for (const ColourCase& expected :
+       {ColourCase{"Labela", WM_CTLCOLORSTATIC, RGB(128, 128, 255), RGB(0, 0, 128)},
+        ColourCase{"convopt", WM_CTLCOLORSTATIC, RGB(128, 128, 255), RGB(0, 0, 128)},
+        ColourCase{"chkCopy", WM_CTLCOLORSTATIC, RGB(255, 192, 192), RGB(64, 0, 64)},
+        ColourCase{"filList", WM_CTLCOLORLISTBOX, RGB(255, 255, 192), RGB(0, 0, 0)},
+        ColourCase{"drvList", WM_CTLCOLORSTATIC, RGB(255, 224, 192), GetSysColor(COLOR_WINDOWTEXT)}}) {
     SCOPED_TRACE(expected.name);
     EXPECT_NE(SendMessageW(window_.window(), expected.message, reinterpret_cast<WPARAM>(dc),
                            reinterpret_cast<LPARAM>(Of(expected.name))),
@@ -183,8 +182,8 @@ TEST_F(RenameWindowTest, StartsOnItsFolderWithFocusOnFilterAndRename) {
 }
 
 TEST_F(RenameWindowTest, TabFollowsTheLayoutOrderPastFramesAndLabels) {
-  const char* order[] = {"cmdFilter", "dirList", "chkCopy", "batxt", "cmdBatchRename", "convopt", "delopt",
-                         "chrA",      "chrB",    "refrsh",  "filList", "drvList", "cmdFilter"};
+  const char* order[] = {"cmdFilter", "dirList", "chkCopy", "batxt",   "cmdBatchRename", "convopt",  "delopt",
+                         "chrA",      "chrB",    "refrsh",  "filList", "drvList",        "cmdFilter"};
   HWND current = Of(order[0]);
   for (std::size_t step = 1; step < std::size(order); ++step) {
     current = GetNextDlgTabItem(window_.window(), current, FALSE);
@@ -252,8 +251,8 @@ TEST_F(RenameWindowTest, BatchRenameRenamesTheSelectedFilesOnDiskAndRereadsTheLi
   SendMessageW(Of("cmdBatchRename"), BM_CLICK, 0, 0);
   RunQueuedMessages();
 
-  EXPECT_EQ(fake_.messages, (std::vector<ShownMessage>{{u"You are about to rename 2 file(s).",
-                                                         MessageButtons::OkCancel, u"Confirm Copy files"}}));
+  EXPECT_EQ(fake_.messages, (std::vector<ShownMessage>{{u"You are about to rename 2 file(s).", MessageButtons::OkCancel,
+                                                        u"Confirm Copy files"}}));
   ASSERT_EQ(fake_.fileCalls.size(), 2u);
   const std::u16string prefix = folder_.Path() + u"\\";
   EXPECT_EQ(fake_.fileCalls[0].from, prefix + u"apple.txt");
