@@ -50,7 +50,7 @@ using Entry = NaturalSortBuffers::Entry;
 constexpr std::size_t kHeadUnits = 6;
 
 // The sort key of a name, as a sequence of units: each unit folded; each run of digits as the mark,
-// its number of significant digits, then those digits. HeadAt gives kHeadUnits of it from `depth`
+// its number of significant digits, then those digits. SetHead gives kHeadUnits of it from `depth`
 // on, zeros past its end (no key holds a zero unit, so a key that ends sorts before a longer one).
 // It is worked out afresh wherever it is needed: keeping every key would double the memory a huge
 // folder takes.
@@ -88,29 +88,55 @@ bool HeadBefore(const Entry& left, const Entry& right) {
 // A head with a zero last unit holds the end of its key.
 bool KeyEndsIn(const Entry& entry) { return (entry.low & 0xFFFF) == 0; }
 
-// Sorts entries whose keys agree up to `depth` by their next units, then each run that still agrees
-// by the units after those, until the keys end; names whose keys are equal go by their exact text.
-// Most folders are told apart by their first few units; a folder of "photo 1.jpg" to
-// "photo 100000.jpg" agrees on its first six and is told apart by the next.
-void SortRange(Entry* first, Entry* last, std::size_t depth, const NameList& names) {
-  if (std::adjacent_find(first, last, [](const Entry& l, const Entry& r) { return !SameHead(l, r); }) != last) {
-    std::sort(first, last, HeadBefore);
-  }
-  for (Entry* run = first; run != last;) {
-    Entry* runEnd = std::find_if(run + 1, last, [run](const Entry& entry) { return !SameHead(*run, entry); });
-    if (runEnd - run > 1) {
-      if (KeyEndsIn(*run)) {
-        // Names that differ only in case, accents or leading zeros: a fixed order all the same.
-        std::sort(run, runEnd,
-                  [&names](const Entry& l, const Entry& r) { return names.Stored(l.index) < names.Stored(r.index); });
-      } else {
-        for (Entry* entry = run; entry != runEnd; ++entry) {
-          SetHead(*entry, names.Stored(entry->index), depth + kHeadUnits);
-        }
-        SortRange(run, runEnd, depth + kHeadUnits, names);
-      }
+// A stretch of entries whose keys agree so far.
+struct Run {
+  std::uint32_t first;
+  std::uint32_t last;  // one past the end
+};
+
+// Sorts each run by the heads its entries now carry, and splits it into runs of equal heads. A run
+// whose keys end there goes by the names' exact text; each run whose keys go on is kept for the
+// next depth.
+void SortRunsByHead(std::vector<Entry>& entries, const std::vector<Run>& runs, std::vector<Run>& deeper,
+                    const NameList& names) {
+  deeper.clear();
+  for (const Run& run : runs) {
+    Entry* const first = entries.data() + run.first;
+    Entry* const last = entries.data() + run.last;
+    if (std::adjacent_find(first, last, [](const Entry& l, const Entry& r) { return !SameHead(l, r); }) != last) {
+      std::sort(first, last, [](const Entry& l, const Entry& r) { return HeadBefore(l, r); });
     }
-    run = runEnd;
+    for (Entry* tie = first; tie != last;) {
+      Entry* const tieEnd = std::find_if(tie + 1, last, [tie](const Entry& entry) { return !SameHead(*tie, entry); });
+      if (tieEnd - tie > 1) {
+        if (KeyEndsIn(*tie)) {
+          // Names that differ only in case, accents or leading zeros: a fixed order all the same.
+          std::sort(tie, tieEnd, [&names](const Entry& l, const Entry& r) {
+            return names.Stored(l.index) < names.Stored(r.index);
+          });
+        } else {
+          deeper.push_back({static_cast<std::uint32_t>(tie - entries.data()),
+                            static_cast<std::uint32_t>(tieEnd - entries.data())});
+        }
+      }
+      tie = tieEnd;
+    }
+  }
+}
+
+// Gives every entry of `runs` its head from `depth` on. The entries lie in sorted order while the
+// names lie in the order of the listing, so visiting the entries would jump across all the names'
+// text, which for a huge folder is far bigger than the processor's caches. The names are visited in
+// their own order instead, each finding its entry through `place`.
+void SetHeadsInNameOrder(std::vector<Entry>& entries, const std::vector<Run>& runs, std::size_t depth,
+                         const NameList& names, std::vector<std::uint32_t>& place) {
+  constexpr std::uint32_t kNotInARun = UINT32_MAX;
+  std::fill(place.begin(), place.end(), kNotInARun);
+  for (const Run& run : runs) {
+    for (std::uint32_t at = run.first; at != run.last; ++at) place[entries[at].index] = at;
+  }
+  for (std::size_t index = 0; index < place.size(); ++index) {
+    if (place[index] != kNotInARun) SetHead(entries[place[index]], names.Stored(index), depth);
   }
 }
 
@@ -126,9 +152,21 @@ void SortNaturally(NameList& names, NaturalSortBuffers& buffers) {
     entries[index].index = static_cast<std::uint32_t>(index);
     SetHead(entries[index], names.Stored(index), 0);
   }
-  SortRange(entries.data(), entries.data() + entries.size(), 0, names);
 
+  // The rows' order at the end; until then, where each name's entry lies.
   std::vector<std::uint32_t> order(entries.size());
+  // One depth at a time, over every run that still agrees: most folders are told apart by their
+  // first few units; a folder of "photo 1.jpg" to "photo 100000.jpg" agrees on its first six and is
+  // told apart by the next, and a million such names need a third look.
+  std::vector<Run> runs;
+  if (entries.size() > 1) runs.push_back({0, static_cast<std::uint32_t>(entries.size())});
+  std::vector<Run> deeper;
+  for (std::size_t depth = kHeadUnits; !runs.empty(); depth += kHeadUnits) {
+    SortRunsByHead(entries, runs, deeper, names);
+    if (!deeper.empty()) SetHeadsInNameOrder(entries, deeper, depth, names, order);
+    runs.swap(deeper);
+  }
+
   for (std::size_t row = 0; row < entries.size(); ++row) order[row] = entries[row].index;
   names.SetOrder(std::move(order));
 }

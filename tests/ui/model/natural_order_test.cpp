@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <ostream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -75,6 +76,51 @@ TEST(SortNaturally, BuffersServeListingsOfEverySize) {
 
   EXPECT_EQ(Sorted(Names{u"b", u"A"}, buffers), (Names{u"A", u"b"}));
   EXPECT_TRUE(Sorted(Names{}, buffers).empty());
+}
+
+// The order spelled out on whole names: folded units, each run of digits by its value (the count of
+// significant digits, then the digits), and the exact text when all that is equal.
+std::u16string FullKey(const std::u16string& name) {
+  std::u16string key;
+  for (std::size_t at = 0; at < name.size();) {
+    if (name[at] < u'0' || name[at] > u'9') {
+      key += FoldForOrder(name[at++]);
+      continue;
+    }
+    while (at + 1 < name.size() && name[at] == u'0' && name[at + 1] >= u'0' && name[at + 1] <= u'9') ++at;
+    const std::size_t start = at;
+    while (at < name.size() && name[at] >= u'0' && name[at] <= u'9') ++at;
+    key += u'0';
+    key += static_cast<char16_t>(at - start);
+    key.append(name, start, at - start);
+  }
+  return key;
+}
+
+// Many names that agree far into their keys, in every shape the sorting treats apart: long shared
+// prefixes, numbers of every length, leading zeros, case and accents, names that are prefixes of
+// others. Whatever depth the names part at, the rows must come out in the order of their whole keys.
+TEST(SortNaturally, AgreesWithTheOrderOfWholeKeysOnManyNames) {
+  std::mt19937 random(12);
+  const std::u16string kPieces[] = {u"photo ", u"Photo ", u"IMG_", u"img_", u"\u00C9t\u00E9 ", u"0", u"00",
+                                    u"7", u"42", u"2024", u"123456", u"-", u".jpg", u".JPG", u"a", u"B"};
+  Names names;
+  for (int n = 0; n < 20000; ++n) {
+    std::u16string name;
+    for (std::size_t pieces = 1 + random() % 6; pieces > 0; --pieces) name += kPieces[random() % std::size(kPieces)];
+    names.push_back(name);
+  }
+  std::sort(names.begin(), names.end());
+  names.erase(std::unique(names.begin(), names.end()), names.end());
+  std::shuffle(names.begin(), names.end(), random);
+
+  std::vector<std::pair<std::u16string, std::u16string>> keyed;
+  for (const std::u16string& name : names) keyed.emplace_back(FullKey(name), name);
+  std::sort(keyed.begin(), keyed.end());
+  Names expected;
+  for (const auto& [key, name] : keyed) expected.push_back(name);
+  NaturalSortBuffers buffers;
+  EXPECT_EQ(Sorted(names, buffers), expected);
 }
 
 TEST(FoldForOrder, LowerCaseWithoutAccent) {
