@@ -21,16 +21,27 @@ std::u16string FolderPrefix(const std::u16string& dirPath) {
   return dirPath + kPathSeparator;
 }
 
+int FileList::selectedCount() const {
+  int selected = 0;
+  for (int index = 0; index < count(); ++index) selected += isSelected(index) ? 1 : 0;
+  return selected;
+}
+
+int FileList::nextSelected(int index) const {
+  const int last = count();
+  while (index < last && !isSelected(index)) ++index;
+  return index;
+}
+
 void CollectSelection(RenameTable& table, const FileList& fileList, const std::u16string& dirPath) {
-  table.selectedCount = 0;
+  table.selectedCount = fileList.selectedCount();
   // The directory cannot change while a command runs, so the prefix is built once.
   const std::u16string prefix = FolderPrefix(dirPath);
   const int count = fileList.count();
-  for (int index = 0; index < count; ++index) {
-    if (!fileList.isSelected(index)) continue;
-    const int n = ++table.selectedCount;
-    if (n > RenameTable::kCapacity) continue;
-    RenameEntry& entry = table.entry(n);
+  int n = 0;
+  for (int index = fileList.nextSelected(0); index < count && n < RenameTable::kCapacity;
+       index = fileList.nextSelected(index + 1)) {
+    RenameEntry& entry = table.entry(++n);
     entry.oldName = fileList.text(index);
     entry.folderPrefix = prefix;
   }

@@ -50,6 +50,12 @@ class FileList {
   virtual int count() const = 0;
   virtual bool isSelected(int index) const = 0;
   virtual std::u16string text(int index) const = 0;
+
+  // The number of selected entries, and the first selected entry at or after `index` (count() when
+  // there is none). These ask isSelected entry by entry; a list that keeps its selection as bits
+  // answers a word of entries at a time, which on a list of a million entries is most of a command.
+  virtual int selectedCount() const;
+  virtual int nextSelected(int index) const;
 };
 
 // A file list held in memory, for callers that already have the entries at hand.

@@ -8,12 +8,23 @@
 
 namespace quillmark {
 
+namespace {
+
+void MarkRanges(RowSet& rows, const QItemSelection& ranges, bool selected) {
+  for (const QItemSelectionRange& range : ranges) {
+    if (range.bottom() < 0) continue;
+    rows.Mark(static_cast<std::size_t>(std::max(range.top(), 0)), static_cast<std::size_t>(range.bottom()), selected);
+  }
+}
+
+}  // namespace
+
 SelectedRows::SelectedRows(QAbstractItemView& view) : QObject(&view) {
   QAbstractItemModel* model = view.model();
-  rows_.assign(static_cast<std::size_t>(model->rowCount()), false);
+  rows_ = RowSet(static_cast<std::size_t>(model->rowCount()));
   // A new reading of the folder drops the selection with the old rows.
   connect(model, &QAbstractItemModel::modelReset, this,
-          [this, model] { rows_.assign(static_cast<std::size_t>(model->rowCount()), false); });
+          [this, model] { rows_ = RowSet(static_cast<std::size_t>(model->rowCount())); });
   connect(view.selectionModel(), &QItemSelectionModel::selectionChanged, this,
           [this](const QItemSelection& selected, const QItemSelection& deselected) {
             Mark(deselected, false);
@@ -21,45 +32,22 @@ SelectedRows::SelectedRows(QAbstractItemView& view) : QObject(&view) {
           });
 }
 
-void SelectedRows::Mark(const QItemSelection& ranges, bool selected) {
-  for (const QItemSelectionRange& range : ranges) {
-    const int last = std::min(range.bottom(), static_cast<int>(rows_.size()) - 1);
-    for (int row = std::max(range.top(), 0); row <= last; ++row) rows_[static_cast<std::size_t>(row)] = selected;
-  }
-}
+void SelectedRows::Mark(const QItemSelection& ranges, bool selected) { MarkRanges(rows_, ranges, selected); }
 
-FileListSelection::FileListSelection(const QAbstractItemView& view) {
+FileListSnapshot SnapshotOf(const QAbstractItemView& view) {
   const auto* model = qobject_cast<const FileListModel*>(view.model());
-  if (model == nullptr) return;
-  // The names are shared with the model: a reference count, not a copy of the names.
-  names_ = model->sharedNames();
+  if (model == nullptr) return FileListSnapshot(nullptr, RowSet());
+  std::shared_ptr<const NameList> names = model->sharedNames();
   if (const auto* rows = view.findChild<const SelectedRows*>(QString(), Qt::FindDirectChildrenOnly);
-      rows != nullptr && rows->rows().size() == names_->size()) {
-    selected_ = rows->rows();
-    return;
+      rows != nullptr && rows->rows().size() == names->size()) {
+    return FileListSnapshot(std::move(names), rows->rows());
   }
-  selected_.assign(names_->size(), false);
 
-  const QItemSelectionModel* selectionModel = view.selectionModel();
-  if (selectionModel == nullptr) return;
-  for (const QItemSelectionRange& range : selectionModel->selection()) {
-    if (range.model() != model) continue;
-    const int last = std::min(range.bottom(), static_cast<int>(names_->size()) - 1);
-    for (int row = std::max(range.top(), 0); row <= last; ++row) {
-      selected_[static_cast<std::size_t>(row)] = true;
-    }
+  RowSet selected(names->size());
+  if (const QItemSelectionModel* selectionModel = view.selectionModel(); selectionModel != nullptr) {
+    MarkRanges(selected, selectionModel->selection(), true);
   }
-}
-
-int FileListSelection::count() const { return names_ ? static_cast<int>(names_->size()) : 0; }
-
-bool FileListSelection::isSelected(int index) const {
-  return index >= 0 && static_cast<std::size_t>(index) < selected_.size() && selected_[static_cast<std::size_t>(index)];
-}
-
-std::u16string FileListSelection::text(int index) const {
-  if (index < 0 || index >= count()) return {};
-  return std::u16string((*names_)[static_cast<std::size_t>(index)]);
+  return FileListSnapshot(std::move(names), std::move(selected));
 }
 
 }  // namespace quillmark

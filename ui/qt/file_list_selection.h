@@ -1,13 +1,9 @@
 #pragma once
 
-#include <memory>
-#include <string>
-#include <vector>
-
-#include "engine/rename_table.h"
-#include "platform/name_list.h"
-
 #include <QObject>
+
+#include "ui/model/file_list_snapshot.h"
+#include "ui/model/row_set.h"
 
 class QAbstractItemView;
 class QItemSelection;
@@ -24,29 +20,17 @@ class SelectedRows : public QObject {
  public:
   explicit SelectedRows(QAbstractItemView& view);
 
-  const std::vector<bool>& rows() const { return rows_; }
+  const RowSet& rows() const { return rows_; }
 
  private:
   void Mark(const QItemSelection& ranges, bool selected);
 
-  std::vector<bool> rows_;
+  RowSet rows_;
 };
 
-// What the engine sees of the file list at the moment a command starts: the entries and which of
-// them are selected. The selection is read once, range by range, when this is built; the view is
-// not asked about single rows afterwards. Build it right before the command and drop it after.
-class FileListSelection final : public FileList {
- public:
-  // `view` must show a FileListModel; the selection is read from its SelectedRows when it has one.
-  explicit FileListSelection(const QAbstractItemView& view);
-
-  int count() const override;
-  bool isSelected(int index) const override;
-  std::u16string text(int index) const override;
-
- private:
-  std::shared_ptr<const NameList> names_;
-  std::vector<bool> selected_;
-};
+// What the engine sees of the file list at the moment a command starts. The view must show a
+// FileListModel; the selection is read from its SelectedRows when it has one, else once, range by
+// range, from the view.
+FileListSnapshot SnapshotOf(const QAbstractItemView& view);
 
 }  // namespace quillmark

@@ -165,7 +165,7 @@ void Rename::RunFilter() {
   std::optional<FilterMode> mode;
   if (convopt_->isChecked()) mode = FilterMode::Convert;
   if (delopt_->isChecked()) mode = FilterMode::Delete;
-  const FileListSelection files(*filList_);
+  const FileListSnapshot files = SnapshotOf(*filList_);
   const FilterRequest request{.chrA = chrA_->text().toStdU16String(),
                               .chrB = chrB_->text().toStdU16String(),
                               .mode = mode,
@@ -177,7 +177,7 @@ void Rename::RunFilter() {
 
 void Rename::RunBatch() {
   const BusyCursor busy(*this);
-  const FileListSelection files(*filList_);
+  const FileListSnapshot files = SnapshotOf(*filList_);
   const BatchRequest request{.commonName = batxt_->text().toStdU16String(),
                              .apply = ChosenApplyMode(),
                              .fileList = files,

@@ -8,6 +8,7 @@
 #include "engine/batch_rename.h"
 #include "engine/filter_rename.h"
 #include "ui/model/control_rules.h"
+#include "ui/model/file_list_snapshot.h"
 #include "ui/model/folder_chain.h"
 #include "ui/model/window_layout.h"
 #include "ui/win32/about_quillmark.h"
@@ -26,34 +27,19 @@ constexpr int kIndentStep = 8;
 constexpr int kDeepestIndent = 6;
 
 // What the engine reads of filList: the names of the last reading and the selection, read once.
-class ListBoxSelection final : public FileList {
- public:
-  ListBoxSelection(HWND list, std::shared_ptr<const BrowsedFolder::Names> names) : names_(std::move(names)) {
-    if (!names_) names_ = std::make_shared<const BrowsedFolder::Names>();
-    selected_.assign(names_->size(), false);
-    const LRESULT count = SendMessageW(list, LB_GETSELCOUNT, 0, 0);
-    if (count <= 0) return;
+FileListSnapshot SnapshotOf(HWND list, std::shared_ptr<const BrowsedFolder::Names> names) {
+  RowSet selected(names ? names->size() : 0);
+  const LRESULT count = SendMessageW(list, LB_GETSELCOUNT, 0, 0);
+  if (count > 0) {
     std::vector<int> rows(static_cast<std::size_t>(count));
     const LRESULT got = SendMessageW(list, LB_GETSELITEMS, rows.size(), reinterpret_cast<LPARAM>(rows.data()));
     for (int index = 0; index < got; ++index) {
       const int row = rows[static_cast<std::size_t>(index)];
-      if (row >= 0 && static_cast<std::size_t>(row) < selected_.size()) selected_[static_cast<std::size_t>(row)] = true;
+      if (row >= 0) selected.Mark(static_cast<std::size_t>(row), static_cast<std::size_t>(row), true);
     }
   }
-  int count() const override { return static_cast<int>(names_->size()); }
-  bool isSelected(int index) const override {
-    return index >= 0 && static_cast<std::size_t>(index) < selected_.size() &&
-           selected_[static_cast<std::size_t>(index)];
-  }
-  std::u16string text(int index) const override {
-    return index >= 0 && index < count() ? std::u16string((*names_)[static_cast<std::size_t>(index)])
-                                         : std::u16string();
-  }
-
- private:
-  std::shared_ptr<const BrowsedFolder::Names> names_;
-  std::vector<bool> selected_;
-};
+  return FileListSnapshot(std::move(names), std::move(selected));
+}
 
 // A typed letter would send the list's caret to the next name that starts with it; in this list
 // only a click or the space bar acts on an entry, so letters are dropped before the list sees them.
@@ -357,7 +343,7 @@ void Rename::RunFilter() {
   std::optional<FilterMode> mode;
   if (IsChecked(convopt_)) mode = FilterMode::Convert;
   if (IsChecked(delopt_)) mode = FilterMode::Delete;
-  const ListBoxSelection files(filList_, shownFiles_);
+  const FileListSnapshot files = SnapshotOf(filList_, shownFiles_);
   const FilterRequest request{.chrA = WindowText(chrA_),
                               .chrB = WindowText(chrB_),
                               .mode = mode,
@@ -368,7 +354,7 @@ void Rename::RunFilter() {
 }
 
 void Rename::RunBatch() {
-  const ListBoxSelection files(filList_, shownFiles_);
+  const FileListSnapshot files = SnapshotOf(filList_, shownFiles_);
   const BatchRequest request{
       .commonName = WindowText(batxt_), .apply = ChosenApplyMode(), .fileList = files, .dirPath = DirPath()};
   CarryOut(RunBatchCommand(request, platform_));

@@ -265,13 +265,16 @@ class RenameListsTest : public QObject {
     QCOMPARE(SelectedRows(list), QStringList({"c", "d"}));
 
     // What the engine is handed: the same entries, in list order.
-    const quillmark::FileListSelection seen(*list);
+    const quillmark::FileListSnapshot seen = quillmark::SnapshotOf(*list);
     QCOMPARE(seen.count(), 4);
     QStringList selected;
     for (int index = 0; index < seen.count(); ++index) {
       if (seen.isSelected(index)) selected << QString::fromStdU16String(seen.text(index));
     }
     QCOMPARE(selected, QStringList({"c", "d"}));
+    QCOMPARE(seen.selectedCount(), 2);
+    QCOMPARE(seen.nextSelected(0), 2);
+    QCOMPARE(seen.nextSelected(4), 4);
   }
 
   // Letters jump and arrows move the current entry; neither touches the selection, which only a
