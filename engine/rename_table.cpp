@@ -33,16 +33,28 @@ int FileList::nextSelected(int index) const {
   return index;
 }
 
+void FileList::readTexts(std::span<const int> indices, std::span<std::u16string> texts) const {
+  for (std::size_t at = 0; at < indices.size() && at < texts.size(); ++at) texts[at] = text(indices[at]);
+}
+
 void CollectSelection(RenameTable& table, const FileList& fileList, const std::u16string& dirPath) {
   table.selectedCount = fileList.selectedCount();
+  const std::size_t filled = static_cast<std::size_t>(table.filledCount());
+  std::vector<int> indices;
+  indices.reserve(filled);
+  const int count = fileList.count();
+  for (int index = fileList.nextSelected(0); index < count && indices.size() < filled;
+       index = fileList.nextSelected(index + 1)) {
+    indices.push_back(index);
+  }
+  std::vector<std::u16string> names(indices.size());
+  fileList.readTexts(indices, names);
+
   // The directory cannot change while a command runs, so the prefix is built once.
   const std::u16string prefix = FolderPrefix(dirPath);
-  const int count = fileList.count();
-  int n = 0;
-  for (int index = fileList.nextSelected(0); index < count && n < RenameTable::kCapacity;
-       index = fileList.nextSelected(index + 1)) {
-    RenameEntry& entry = table.entry(++n);
-    entry.oldName = fileList.text(index);
+  for (std::size_t at = 0; at < names.size(); ++at) {
+    RenameEntry& entry = table.entry(static_cast<int>(at) + 1);
+    entry.oldName = std::move(names[at]);
     entry.folderPrefix = prefix;
   }
 }

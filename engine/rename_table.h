@@ -1,5 +1,6 @@
 #pragma once
 
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -56,6 +57,10 @@ class FileList {
   // answers a word of entries at a time, which on a list of a million entries is most of a command.
   virtual int selectedCount() const;
   virtual int nextSelected(int index) const;
+  // The texts of the entries at `indices`, one into each of `texts` (as many). This asks text entry by
+  // entry; one call for many entries lets a list whose texts lie scattered in memory fetch them
+  // together.
+  virtual void readTexts(std::span<const int> indices, std::span<std::u16string> texts) const;
 };
 
 // A file list held in memory, for callers that already have the entries at hand.

@@ -13,6 +13,33 @@ void NameList::Append(std::u16string_view name) {
 
 void NameList::EndName() { starts_.push_back(static_cast<std::uint32_t>(text_.size())); }
 
+namespace {
+
+void Prefetch(const void* address) {
+#if defined(__GNUC__)
+  __builtin_prefetch(address);
+#else
+  static_cast<void>(address);
+#endif
+}
+
+}  // namespace
+
+void NameList::Prefetch(std::span<const int> rows) const {
+  // Where each name starts first, then the names themselves, so that neither sweep waits on the
+  // other row by row.
+  for (const int row : rows) {
+    if (row >= 0 && static_cast<std::size_t>(row) < size()) quillmark::Prefetch(&starts_[OrderOf(static_cast<std::size_t>(row))]);
+  }
+  for (const int row : rows) {
+    if (row < 0 || static_cast<std::size_t>(row) >= size()) continue;
+    const std::size_t index = OrderOf(static_cast<std::size_t>(row));
+    // A name may run over into the next cache line.
+    quillmark::Prefetch(text_.data() + starts_[index]);
+    if (starts_[index + 1] > starts_[index]) quillmark::Prefetch(text_.data() + starts_[index + 1] - 1);
+  }
+}
+
 std::vector<std::u16string> NameList::ToVector() const {
   std::vector<std::u16string> names;
   names.reserve(size());

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,6 +33,11 @@ class NameList {
   std::u16string_view Stored(std::size_t index) const {
     return std::u16string_view(text_).substr(starts_[index], starts_[index + 1] - starts_[index]);
   }
+  // Starts fetching the text of each of `rows` from memory, for a reading of them that follows.
+  // Rows in the list's order lie scattered over a huge folder's text; read one by one, each name
+  // waits for memory on its own, where asked for together they arrive side by side.
+  void Prefetch(std::span<const int> rows) const;
+
   // Row r shows the name added as order[r]; `order` is a permutation of 0 to size() - 1.
   void SetOrder(std::vector<std::uint32_t> order) { order_ = std::move(order); }
 

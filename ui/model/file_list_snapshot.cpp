@@ -30,4 +30,9 @@ int FileListSnapshot::nextSelected(int index) const {
   return next < selected_.size() ? static_cast<int>(next) : count();
 }
 
+void FileListSnapshot::readTexts(std::span<const int> indices, std::span<std::u16string> texts) const {
+  names_->Prefetch(indices);
+  FileList::readTexts(indices, texts);
+}
+
 }  // namespace quillmark

@@ -23,6 +23,7 @@ class FileListSnapshot final : public FileList {
   std::u16string text(int index) const override;
   int selectedCount() const override;
   int nextSelected(int index) const override;
+  void readTexts(std::span<const int> indices, std::span<std::u16string> texts) const override;
 
  private:
   std::shared_ptr<const NameList> names_;

@@ -14,7 +14,10 @@ void RowSet::Mark(std::size_t first, std::size_t last, bool member) {
     const std::size_t low = word == first / 64 ? first % 64 : 0;
     const std::size_t high = word == last / 64 ? last % 64 : 63;
     const std::uint64_t bits = (~std::uint64_t{0} >> (63 - high)) & (~std::uint64_t{0} << low);
-    words_[word] = member ? words_[word] | bits : words_[word] & ~bits;
+    const std::uint64_t changed = member ? bits & ~words_[word] : bits & words_[word];
+    const auto flipped = static_cast<std::size_t>(std::popcount(changed));
+    count_ = member ? count_ + flipped : count_ - flipped;
+    words_[word] ^= changed;
   }
 }
 
@@ -28,12 +31,6 @@ std::size_t RowSet::Next(std::size_t row) const {
     bits = words_[word];
   }
   return word * 64 + static_cast<std::size_t>(std::countr_zero(bits));
-}
-
-std::size_t RowSet::Count() const {
-  std::size_t count = 0;
-  for (const std::uint64_t word : words_) count += static_cast<std::size_t>(std::popcount(word));
-  return count;
 }
 
 }  // namespace quillmark

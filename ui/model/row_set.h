@@ -6,9 +6,9 @@
 
 namespace quillmark {
 
-// A set of rows of a list, one bit a row. Asking for the next member or for the number of members
-// takes a word of 64 rows at a time, so a list of a million rows with half of them chosen answers
-// in microseconds.
+// A set of rows of a list, one bit a row. Asking for the next member takes a word of 64 rows at a
+// time and the number of members is kept as rows are marked, so a list of a million rows with half
+// of them chosen answers in microseconds.
 class RowSet {
  public:
   RowSet() = default;
@@ -20,10 +20,11 @@ class RowSet {
   void Mark(std::size_t first, std::size_t last, bool member);
   // The first member at or after `row`, or size() when there is none.
   std::size_t Next(std::size_t row) const;
-  std::size_t Count() const;
+  std::size_t Count() const { return count_; }
 
  private:
   std::size_t rows_ = 0;
+  std::size_t count_ = 0;  // kept as rows are marked: counting a million rows' words takes long
   std::vector<std::uint64_t> words_;
 };
 
