@@ -2,6 +2,7 @@
 // operations, each against the bare system call or tool it stands on.
 #include <fcntl.h>
 #include <stdio.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -19,18 +20,23 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Answers every confirmation with OK and does the real, safe file operations.
+// Answers every confirmation with OK and does the real, safe file operations, with the folder kept
+// open through a command as the window's platform keeps it; EndCommand lets go of it.
 class ConfirmingPlatform : public Platform {
  public:
   MessageResult ShowMessage(std::u16string_view, MessageButtons, std::optional<std::u16string_view>) override {
     return MessageResult::Ok;
   }
   bool RenameFile(const std::u16string& oldPath, const std::u16string& newPath) override {
-    return SafeRenameFile(oldPath, newPath);
+    return SafeRenameFile(oldPath, newPath, folder_);
   }
   bool CopyFile(const std::u16string& sourcePath, const std::u16string& targetPath) override {
-    return SafeCopyFile(sourcePath, targetPath);
+    return SafeCopyFile(sourcePath, targetPath, folder_);
   }
+  void EndCommand() { folder_.Release(); }
+
+ private:
+  FolderHold folder_;
 };
 
 std::u16string Utf16(const std::string& ascii) { return std::u16string(ascii.begin(), ascii.end()); }
@@ -69,29 +75,33 @@ void RenameThroughEngine(benchmark::State& state) {
     FillTable(table, fixture.folder.path(), from, to);
     const Clock::time_point start = Clock::now();
     RenameFiles(table, platform);
+    platform.EndCommand();
     state.SetIterationTime(SecondsSince(start));
     fixture.atA = !fixture.atA;
   }
 }
 
+// The floor of a rename that acts only on the file it checked: in the open folder, a look at the
+// file (a regular one), the no-replace rename, and a look at what now holds the new name.
 void RenameBareLoop(benchmark::State& state) {
   RenameFixture fixture;
-  std::vector<std::string> aPaths;
-  std::vector<std::string> bPaths;
-  for (std::size_t i = 0; i < fixture.aNames.size(); ++i) {
-    aPaths.push_back(fixture.folder / fixture.aNames[i]);
-    bPaths.push_back(fixture.folder / fixture.bNames[i]);
-  }
+  const int folder = open(fixture.folder.path().c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
   for (auto _ : state) {
-    const auto& from = fixture.atA ? aPaths : bPaths;
-    const auto& to = fixture.atA ? bPaths : aPaths;
+    const auto& from = fixture.atA ? fixture.aNames : fixture.bNames;
+    const auto& to = fixture.atA ? fixture.bNames : fixture.aNames;
     const Clock::time_point start = Clock::now();
     for (std::size_t i = 0; i < from.size(); ++i) {
-      renameat2(AT_FDCWD, from[i].c_str(), AT_FDCWD, to[i].c_str(), RENAME_NOREPLACE);
+      struct stat before;
+      struct stat after;
+      if (fstatat(folder, from[i].c_str(), &before, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(before.st_mode)) continue;
+      renameat2(folder, from[i].c_str(), folder, to[i].c_str(), RENAME_NOREPLACE);
+      fstatat(folder, to[i].c_str(), &after, AT_SYMLINK_NOFOLLOW);
+      benchmark::DoNotOptimize(after.st_ino == before.st_ino);
     }
     state.SetIterationTime(SecondsSince(start));
     fixture.atA = !fixture.atA;
   }
+  close(folder);
 }
 
 constexpr std::size_t kMiB = 1024 * 1024;
@@ -128,6 +138,7 @@ void CopyThroughEngine(benchmark::State& state) {
     FillTable(table, sources.folder.path(), sources.names, copies);
     const Clock::time_point start = Clock::now();
     CopyFiles(table, platform);
+    platform.EndCommand();
     state.SetIterationTime(SecondsSince(start));
     CleanUp(sources, copies);
   }
@@ -177,7 +188,7 @@ void RegisterEngineRows(std::vector<Row>& rows, int repetitions) {
   // Copies swing with the disk's write-back: more samples, each on a synced file system.
   configure(benchmark::RegisterBenchmark("copy999/ours", CopyThroughEngine)->Iterations(1), 11);
   configure(benchmark::RegisterBenchmark("copy999/reference", CopyBareLoop)->Iterations(1), 11);
-  rows.push_back({"apply 999 renames: engine + safe rename vs bare renameat2 loop", "rename999/ours",
+  rows.push_back({"apply 999 renames: engine + safe rename vs lstat + renameat2 + lstat loop", "rename999/ours",
                   "rename999/reference", 1, 1, 1.3, "ms"});
   rows.push_back({"apply 999 copies of 1 MiB: engine + safe copy vs exclusive create + copy_file_range", "copy999/ours",
                   "copy999/reference", 1, 1, 1.1, "ms"});

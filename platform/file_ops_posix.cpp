@@ -145,6 +145,32 @@ UniqueFd OpenFolder(const std::string& folder) {
   return UniqueFd(open(folder.c_str(), kFlags));
 }
 
+}  // namespace
+
+struct FolderHold::Held {
+  std::string folder;
+  UniqueFd fd;
+};
+
+struct FolderHoldAccess {
+  // The held folder when it is the one asked for, else the one asked for, opened and held. Returns
+  // a negative number when the folder cannot be opened.
+  static int Folder(FolderHold& hold, const std::string& folder) {
+    FolderHold::Held& held = *hold.held_;
+    if (!held.fd || held.folder != folder) {
+      held.fd = OpenFolder(folder);
+      held.folder = folder;
+    }
+    return held.fd.get();
+  }
+};
+
+FolderHold::FolderHold() : held_(std::make_unique<Held>()) {}
+FolderHold::~FolderHold() = default;
+void FolderHold::Release() { *held_ = Held(); }
+
+namespace {
+
 // A name of our own beside `name`, hidden and recognisable by anyone who finds one left over:
 // ".<name>.quillmark-<what>-XXXXXX". The visible part is shortened, on a character boundary, so
 // that the whole stays within the usual limit of 255 bytes.
@@ -485,55 +511,65 @@ void KeepAttributes(int out, const struct stat& source) {
 }  // namespace
 
 bool SafeRenameFile(const std::u16string& oldPath, const std::u16string& newPath) {
+  FolderHold hold;
+  return SafeRenameFile(oldPath, newPath, hold);
+}
+
+bool SafeRenameFile(const std::u16string& oldPath, const std::u16string& newPath, FolderHold& hold) {
   if (oldPath == newPath || !IsPlainNameInSameFolder(oldPath, newPath)) return false;
   const std::optional<SplitPath> from = Split(oldPath);
   const std::optional<SplitPath> to = Split(newPath);
   if (!from || !to) return false;
-  const UniqueFd dir = OpenFolder(from->folder);
-  if (!dir) return false;
+  const int dir = FolderHoldAccess::Folder(hold, from->folder);
+  if (dir < 0) return false;
 
-  const std::optional<FileId> checked = ListableFile(dir.get(), from->name);
+  const std::optional<FileId> checked = ListableFile(dir, from->name);
   if (!checked) return false;
   Between(FileOpsStep::SourceChecked);
-  if (!MoveWithoutReplacing(dir.get(), from->name, to->name, *checked)) return false;
+  if (!MoveWithoutReplacing(dir, from->name, to->name, *checked)) return false;
 
   // The one-step rename cannot be told which file to move, only which name: if another program
   // swapped something else in under the old name after our look, that is what moved. It goes
   // back, as long as the old name is still free; if not, it keeps the new name, and nothing is
   // lost either way.
-  const std::optional<FileId> moved = EntryId(dir.get(), to->name);
+  const std::optional<FileId> moved = EntryId(dir, to->name);
   if (moved == checked) return true;
-  if (moved) MoveWithoutReplacing(dir.get(), to->name, from->name, *moved);
+  if (moved) MoveWithoutReplacing(dir, to->name, from->name, *moved);
   return false;
 }
 
 bool SafeCopyFile(const std::u16string& sourcePath, const std::u16string& targetPath) {
+  FolderHold hold;
+  return SafeCopyFile(sourcePath, targetPath, hold);
+}
+
+bool SafeCopyFile(const std::u16string& sourcePath, const std::u16string& targetPath, FolderHold& hold) {
   if (sourcePath == targetPath || !IsPlainNameInSameFolder(sourcePath, targetPath)) return false;
   const std::optional<SplitPath> from = Split(sourcePath);
   const std::optional<SplitPath> to = Split(targetPath);
   if (!from || !to) return false;
-  const UniqueFd dir = OpenFolder(from->folder);
-  if (!dir) return false;
+  const int dir = FolderHoldAccess::Folder(hold, from->folder);
+  if (dir < 0) return false;
 
   // Non-blocking so that a named pipe is refused below instead of waiting for a writer.
-  const UniqueFd in(openat(dir.get(), from->name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+  const UniqueFd in(openat(dir, from->name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
   if (!in) return false;
   struct stat source;
   if (fstat(in.get(), &source) != 0 || !S_ISREG(source.st_mode)) return false;
   // Spares writing a large copy only to find its name taken; the move below decides.
-  if (EntryStat(dir.get(), to->name)) return false;
+  if (EntryStat(dir, to->name)) return false;
 
   // Only we can read the copy while it is written; it gets the source's bits once complete.
-  std::optional<OwnFile> temp = CreateOwnFile(dir.get(), to->name, "partial", 0600);
+  std::optional<OwnFile> temp = CreateOwnFile(dir, to->name, "partial", 0600);
   if (!temp) return false;
   bool copied = CopyContents(in.get(), temp->fd.get(), source);
   if (copied) KeepAttributes(temp->fd.get(), source);
   if (!temp->fd.Close()) copied = false;
   if (copied) {
     Between(FileOpsStep::CopyWritten);
-    if (MoveWithoutReplacing(dir.get(), temp->name, to->name, temp->id)) return true;
+    if (MoveWithoutReplacing(dir, temp->name, to->name, temp->id)) return true;
   }
-  RemoveIfStill(dir.get(), temp->name, temp->id);
+  RemoveIfStill(dir, temp->name, temp->id);
   return false;
 }
 

@@ -125,4 +125,18 @@ bool SafeCopyFile(const std::u16string& sourcePath, const std::u16string& target
   return false;
 }
 
+// A path goes to the system whole at each operation; there is no folder handle to keep.
+struct FolderHold::Held {};
+FolderHold::FolderHold() : held_(std::make_unique<Held>()) {}
+FolderHold::~FolderHold() = default;
+void FolderHold::Release() {}
+
+bool SafeRenameFile(const std::u16string& oldPath, const std::u16string& newPath, FolderHold& /*hold*/) {
+  return SafeRenameFile(oldPath, newPath);
+}
+
+bool SafeCopyFile(const std::u16string& sourcePath, const std::u16string& targetPath, FolderHold& /*hold*/) {
+  return SafeCopyFile(sourcePath, targetPath);
+}
+
 }  // namespace quillmark

@@ -524,6 +524,43 @@ TEST(SafeCopyFile, TakesNoNameThatAnotherProgramTookWhileItWrote) {
   }
 }
 
+int OpenDescriptors() {
+  return static_cast<int>(std::distance(std::filesystem::directory_iterator("/proc/self/fd"),
+                                        std::filesystem::directory_iterator()));
+}
+
+// The files of one command lie in one folder, which the hold looks up once: every operation acts in
+// the folder its path named then, even after another program has moved that folder away and put
+// another under its path. Released, the hold lets go of the folder, and the next operation looks the
+// path up again.
+TEST(FolderHold, ActsInTheFolderItTookUntilReleased) {
+  TempFolder tree;
+  tree.Write(In("a.txt"), "content of a");
+  tree.Write(In("b.txt"), "content of b");
+  const int descriptors = OpenDescriptors();
+  FolderHold hold;
+  ASSERT_TRUE(SafeRenameFile(tree.Text("a.txt"), tree.Text("a2.txt"), hold));
+
+  std::filesystem::rename(tree.Path(TempFolder::kFolder), tree.Path("moved"));
+  tree.Folder(TempFolder::kFolder);
+  tree.Write(In("b.txt"), "content of the new b");
+  EXPECT_TRUE(SafeRenameFile(tree.Text("b.txt"), tree.Text("b2.txt"), hold));
+  EXPECT_TRUE(SafeCopyFile(tree.Text("a2.txt"), tree.Text("a3.txt"), hold));
+  EXPECT_EQ(tree.State(), (TreeState{{"moved", "<folder>"},
+                                     {"moved/a2.txt", "content of a"},
+                                     {"moved/a3.txt", "content of a"},
+                                     {"moved/b2.txt", "content of b"},
+                                     {"folder", "<folder>"},
+                                     {"folder/b.txt", "content of the new b"},
+                                     {"outside", "<folder>"},
+                                     {TempFolder::kNeighbour, TempFolder::kNeighbourContent}}));
+
+  hold.Release();
+  EXPECT_EQ(OpenDescriptors(), descriptors);
+  EXPECT_TRUE(SafeRenameFile(tree.Text("b.txt"), tree.Text("b3.txt"), hold));
+  EXPECT_TRUE(std::filesystem::exists(tree.Native("b3.txt")));
+}
+
 TEST(SafeCopyFile, RefusesAnUnreadableSource) {
   TempFolder folder;
   folder.Write(In("a.txt"), "content of a");
