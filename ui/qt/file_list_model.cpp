@@ -23,6 +23,13 @@ int FileListModel::rowCount(const QModelIndex& parent) const {
   return parent.isValid() ? 0 : static_cast<int>(names_->size());
 }
 
+QModelIndex FileListModel::index(int row, int column, const QModelIndex& parent) const {
+  // The base asks rowCount and columnCount through virtual calls first; the view lays out a list by
+  // asking for the index of every row, so on a huge folder these checks were most of the layout.
+  if (row < 0 || column != 0 || parent.isValid() || static_cast<std::size_t>(row) >= names_->size()) return {};
+  return createIndex(row, column);
+}
+
 QVariant FileListModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || index.parent().isValid() || static_cast<std::size_t>(index.row()) >= names_->size())
     return {};

@@ -25,6 +25,7 @@ class FileListModel : public QAbstractListModel {
 
   std::shared_ptr<const Names> sharedNames() const { return names_; }
 
+  QModelIndex index(int row, int column = 0, const QModelIndex& parent = QModelIndex()) const override;
   int rowCount(const QModelIndex& parent = QModelIndex()) const override;
   QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
 
