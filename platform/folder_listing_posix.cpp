@@ -1,6 +1,7 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "platform/folder_listing.h"
@@ -53,6 +54,16 @@ std::optional<FolderListing> ListFolder(std::u16string_view folder) {
   const int folderFd = dirfd(dir.get());
 
   FolderListing listing;
+  // Every fresh page of memory costs a fault, and a list that grows by doubling writes its names
+  // about twice, into ever bigger blocks. The folder's size in bytes foretells its names: on the
+  // common file systems each entry takes at least as many bytes as its name has characters, plus
+  // eight or more. Room reserved and never written costs address space, not memory.
+  struct stat folderStatus {};
+  if (fstat(folderFd, &folderStatus) == 0 && folderStatus.st_size > 0) {
+    constexpr std::size_t kMostUnits = std::size_t{1} << 26;
+    const auto bytes = std::min(static_cast<std::size_t>(folderStatus.st_size), kMostUnits);
+    listing.files.Reserve(bytes / 8, bytes);
+  }
   while (const dirent* entry = readdir(dir.get())) {
     if (entry->d_name[0] == '.') continue;  // hidden entries, and "." and ".."
     switch (KindOf(folderFd, *entry)) {

@@ -6,6 +6,11 @@ NameList::NameList(std::initializer_list<std::u16string_view> names) {
   for (const std::u16string_view name : names) Append(name);
 }
 
+void NameList::Reserve(std::size_t names, std::size_t units) {
+  text_.reserve(units);
+  starts_.reserve(names + 1);
+}
+
 void NameList::Append(std::u16string_view name) {
   text_.append(name);
   EndName();

@@ -18,6 +18,10 @@ class NameList {
   NameList() = default;
   NameList(std::initializer_list<std::u16string_view> names);
 
+  // Makes room for about `names` names of `units` 16-bit units in all, so that a list that grows
+  // to that size is written into its memory once instead of moved to a bigger block again and again.
+  void Reserve(std::size_t names, std::size_t units);
+
   // Adds a name after the last row.
   void Append(std::u16string_view name);
   // Adds a name whose text the caller writes onto the end of text() (e.g. NameFromBytes decoding
