@@ -24,7 +24,6 @@
 
 #include "bench/bench_rows.h"
 #include "bench/plain_window.h"
-#include "platform/memory.h"
 #include "ui/model/folder_chain.h"
 #include "ui/model/window_layout.h"
 #include "ui/qt/dir_list.h"
@@ -192,7 +191,6 @@ double CountedInstructions(const std::string& self, const std::string& mode, con
 
 int RunChild(int argc, char** argv) {
   const std::string what = argv[2];
-  ReturnBigBlocksToTheSystem();  // as the program's main does
   QApplication app(argc, argv);
   if (what == "memory" && argc >= 6) return MemoryChild(argv[3], argv[4], argv[5]);
   if (what == "start" && argc >= 5) return StartChild(argv[3], argv[4]);

@@ -15,7 +15,9 @@ void FileListModel::setFiles(std::shared_ptr<const Names> names) {
   names_ = names ? std::move(names) : std::make_shared<const Names>();
   endResetModel();
   // Leaving a huge folder for a small one: its memory goes back to the system, not just to the heap.
-  constexpr std::size_t kHuge = 100'000;
+  // A folder of fewer names leaves a few MiB in the heap for the next reading, which would otherwise
+  // have to fault every page of its memory in afresh.
+  constexpr std::size_t kHuge = 250'000;
   if (before >= kHuge && names_->size() < before / 4) GiveBackFreeMemory();
 }
 

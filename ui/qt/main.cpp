@@ -1,11 +1,9 @@
 #include <QApplication>
 #include <QIcon>
 
-#include "platform/memory.h"
 #include "ui/qt/rename.h"
 
 int main(int argc, char* argv[]) {
-  quillmark::ReturnBigBlocksToTheSystem();
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Quillmark-2000"));
   QApplication::setApplicationVersion(QStringLiteral("1.00"));
