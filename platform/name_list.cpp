@@ -34,7 +34,8 @@ void NameList::Prefetch(std::span<const int> rows) const {
   // Where each name starts first, then the names themselves, so that neither sweep waits on the
   // other row by row.
   for (const int row : rows) {
-    if (row >= 0 && static_cast<std::size_t>(row) < size()) quillmark::Prefetch(&starts_[OrderOf(static_cast<std::size_t>(row))]);
+    if (row >= 0 && static_cast<std::size_t>(row) < size())
+      quillmark::Prefetch(&starts_[OrderOf(static_cast<std::size_t>(row))]);
   }
   for (const int row : rows) {
     if (row < 0 || static_cast<std::size_t>(row) >= size()) continue;

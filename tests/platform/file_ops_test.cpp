@@ -525,8 +525,8 @@ TEST(SafeCopyFile, TakesNoNameThatAnotherProgramTookWhileItWrote) {
 }
 
 int OpenDescriptors() {
-  return static_cast<int>(std::distance(std::filesystem::directory_iterator("/proc/self/fd"),
-                                        std::filesystem::directory_iterator()));
+  return static_cast<int>(
+      std::distance(std::filesystem::directory_iterator("/proc/self/fd"), std::filesystem::directory_iterator()));
 }
 
 // The files of one command lie in one folder, which the hold looks up once: every operation acts in

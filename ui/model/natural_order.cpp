@@ -111,12 +111,11 @@ void SortRunsByHead(std::vector<Entry>& entries, const std::vector<Run>& runs, s
       if (tieEnd - tie > 1) {
         if (KeyEndsIn(*tie)) {
           // Names that differ only in case, accents or leading zeros: a fixed order all the same.
-          std::sort(tie, tieEnd, [&names](const Entry& l, const Entry& r) {
-            return names.Stored(l.index) < names.Stored(r.index);
-          });
+          std::sort(tie, tieEnd,
+                    [&names](const Entry& l, const Entry& r) { return names.Stored(l.index) < names.Stored(r.index); });
         } else {
-          deeper.push_back({static_cast<std::uint32_t>(tie - entries.data()),
-                            static_cast<std::uint32_t>(tieEnd - entries.data())});
+          deeper.push_back(
+              {static_cast<std::uint32_t>(tie - entries.data()), static_cast<std::uint32_t>(tieEnd - entries.data())});
         }
       }
       tie = tieEnd;

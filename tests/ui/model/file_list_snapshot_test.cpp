@@ -47,7 +47,8 @@ TEST_P(RowSetMarks, HoldExactlyTheMarkedRows) {
   EXPECT_EQ(Members(rows), GetParam().members);
   EXPECT_EQ(rows.Count(), GetParam().members.size());
   for (std::size_t row = 0; row < 210; ++row) {
-    const bool member = std::find(GetParam().members.begin(), GetParam().members.end(), row) != GetParam().members.end();
+    const bool member =
+        std::find(GetParam().members.begin(), GetParam().members.end(), row) != GetParam().members.end();
     EXPECT_EQ(rows.Contains(row), member) << row;
   }
 }

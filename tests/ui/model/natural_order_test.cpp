@@ -102,8 +102,8 @@ std::u16string FullKey(const std::u16string& name) {
 // others. Whatever depth the names part at, the rows must come out in the order of their whole keys.
 TEST(SortNaturally, AgreesWithTheOrderOfWholeKeysOnManyNames) {
   std::mt19937 random(12);
-  const std::u16string kPieces[] = {u"photo ", u"Photo ", u"IMG_", u"img_", u"\u00C9t\u00E9 ", u"0", u"00",
-                                    u"7", u"42", u"2024", u"123456", u"-", u".jpg", u".JPG", u"a", u"B"};
+  const std::u16string kPieces[] = {u"photo ", u"Photo ", u"IMG_",   u"img_", u"\u00C9t\u00E9 ", u"0",    u"00", u"7",
+                                    u"42",     u"2024",   u"123456", u"-",    u".jpg",           u".JPG", u"a",  u"B"};
   Names names;
   for (int n = 0; n < 20000; ++n) {
     std::u16string name;
