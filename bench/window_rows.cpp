@@ -325,9 +325,14 @@ void RegisterWindowRows(std::vector<Row>& rows, int repetitions) {
                   "the closing re-read is most of it: sorting costs log(n) per name (1.2 times more at 1,000,000), "
                   "and a million names (32 MiB of text) no longer fit the processor's caches"});
   rows.push_back({"click Filter and  Rename to confirmation painted, 50,000 of 100,000 selected, vs plain window",
-                  "confirm/ours", "confirm/reference", 1, 1, 1.3});
+                  "confirm/ours", "confirm/reference", 1, 1, 1.3, "ms",
+                  "beyond the box itself: the 999 selected names read from the list's text, which lies scattered "
+                  "in memory, and their new names built, about 0.15 ms; a sample is one millisecond, so the "
+                  "machine's hiccups weigh heavily"});
   rows.push_back({"answer to 100,000-file list repainted vs readdir + natural sort", "answer/ours", "answer/reference",
-                  1, 1, 1.3});
+                  1, 1, 1.3, "ms",
+                  "beyond the reference: the hand-over to the reading thread and back, the list model reset, "
+                  "which drops the view's 50,000 selection ranges one by one (5 to 10 ms), the window repainted"});
 }
 
 }  // namespace quillmark::bench
