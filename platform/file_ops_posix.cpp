@@ -150,6 +150,7 @@ UniqueFd OpenFolder(const std::string& folder) {
 struct FolderHold::Held {
   std::string folder;
   UniqueFd fd;
+  bool cannotClone = false;  // the folder's file system refused to share blocks once already
 };
 
 struct FolderHoldAccess {
@@ -160,9 +161,11 @@ struct FolderHoldAccess {
     if (!held.fd || held.folder != folder) {
       held.fd = OpenFolder(folder);
       held.folder = folder;
+      held.cannotClone = false;
     }
     return held.fd.get();
   }
+  static bool& CannotClone(FolderHold& hold) { return hold.held_->cannotClone; }
 };
 
 FolderHold::FolderHold() : held_(std::make_unique<Held>()) {}
@@ -458,7 +461,11 @@ bool ExtendTo(int out, off_t size) {
 
 // Copies the stretches of data between the holes, with the best method that works, and leaves
 // the holes unwritten: the target is then given its full size, the holes reading as zeros.
-bool CopyData(int in, int out, off_t size) {
+bool CopyData(int in, int out, const struct stat& source) {
+  const off_t size = source.st_size;
+  // A file with a block for every byte has no holes, and asking where they are costs two calls a
+  // file, a tenth of a small copy.
+  const bool dense = static_cast<off_t>(source.st_blocks) * 512 >= size;
   CopyStretch methods[3] = {};
   int count = 0;
 #ifdef __linux__
@@ -469,14 +476,15 @@ bool CopyData(int in, int out, off_t size) {
 
   std::uint64_t written = 0;
   int first = 0;
-  for (off_t offset = 0; offset < size;) {
+  off_t offset = 0;
+  while (offset < size) {
     // Without SEEK_DATA the whole file is one stretch.
-    off_t dataStart = lseek(in, offset, SEEK_DATA);
+    off_t dataStart = dense ? offset : lseek(in, offset, SEEK_DATA);
     if (dataStart < 0) {
       if (errno == ENXIO) break;  // only a hole is left
       dataStart = offset;
     }
-    off_t dataEnd = dataStart < size ? lseek(in, dataStart, SEEK_HOLE) : size;
+    off_t dataEnd = dense || dataStart >= size ? size : lseek(in, dataStart, SEEK_HOLE);
     if (dataEnd < 0 || dataEnd > size) dataEnd = size;
     if (dataStart >= size) break;
     Outcome outcome = Outcome::NotAvailable;
@@ -488,12 +496,17 @@ bool CopyData(int in, int out, off_t size) {
     if (outcome != Outcome::Done) return false;
     offset = dataEnd;
   }
-  return ExtendTo(out, size);
+  // Data written up to the end leaves the target its full size already.
+  return offset >= size || ExtendTo(out, size);
 }
 
-bool CopyContents(int in, int out, const struct stat& source) {
-  if (hooks.firstCopyMethod == CopyMethod::Clone && source.st_size > 0 && Clone(in, out)) return true;
-  if (source.st_size > 0) return CopyData(in, out, source.st_size);
+bool CopyContents(int in, int out, const struct stat& source, bool& cannotClone) {
+  if (hooks.firstCopyMethod == CopyMethod::Clone && source.st_size > 0 && !cannotClone) {
+    if (Clone(in, out)) return true;
+    // A file system that shares no blocks says so for every file: the next copies need not ask.
+    if (errno == EOPNOTSUPP || errno == ENOTTY) cannotClone = true;
+  }
+  if (source.st_size > 0) return CopyData(in, out, source);
   // Empty, or a generated file that reports no size although it has content: read to its end.
   std::uint64_t written = 0;
   return CopyWithReadWrite(in, out, 0, std::nullopt, written) == Outcome::Done;
@@ -562,7 +575,7 @@ bool SafeCopyFile(const std::u16string& sourcePath, const std::u16string& target
   // Only we can read the copy while it is written; it gets the source's bits once complete.
   std::optional<OwnFile> temp = CreateOwnFile(dir, to->name, "partial", 0600);
   if (!temp) return false;
-  bool copied = CopyContents(in.get(), temp->fd.get(), source);
+  bool copied = CopyContents(in.get(), temp->fd.get(), source, FolderHoldAccess::CannotClone(hold));
   if (copied) KeepAttributes(temp->fd.get(), source);
   if (!temp->fd.Close()) copied = false;
   if (copied) {
