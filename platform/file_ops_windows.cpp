@@ -1,12 +1,4 @@
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
-// windows.h maps CopyFile to CopyFileW; our own CopyFile methods must keep their name.
-#undef CopyFile
+#include "platform/windows_api.h"
 
 #include <optional>
 #include <string>

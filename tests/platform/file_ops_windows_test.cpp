@@ -1,13 +1,6 @@
 // The Windows file operations on real files in a temporary folder. Fixtures are written and read
 // through exact ("\\?\") paths, since the ordinary calls would trim the very names under test.
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
-#undef CopyFile
+#include "platform/windows_api.h"
 
 #include <gtest/gtest.h>
 

@@ -10,14 +10,7 @@
 #include "platform/name_codec.h"
 
 #ifdef _WIN32
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
-#undef CopyFile
+#include "platform/windows_api.h"
 #endif
 
 namespace quillmark::testing {
