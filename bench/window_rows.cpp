@@ -22,6 +22,7 @@
 #include "platform/name_codec.h"
 #include "ui/model/natural_order.h"
 #include "ui/qt/dir_list.h"
+#include "ui/qt/file_list_view.h"
 #include "ui/qt/rename.h"
 
 namespace quillmark::bench {
@@ -164,7 +165,14 @@ void ListBare(benchmark::State& state) {
 
 enum class Command { Filter, Batch };
 
-// Every other file of the list selected: as many separate selection ranges as selected files.
+// Every other file of the list selected, as if clicked one by one: no two selected rows touch.
+void SelectEveryOther(FileListView& list) {
+  RowSet rows(static_cast<std::size_t>(list.model()->rowCount()));
+  for (std::size_t row = 0; row < rows.size(); row += 2) rows.Mark(row, row, true);
+  list.setSelectedRows(std::move(rows));
+}
+
+// The same in a plain list view, which keeps a selection range for each selected row.
 void SelectEveryOther(QListView& list) {
   // Selecting row by row costs Qt quadratic time in the number of ranges; one selection of all
   // the ranges sets up the same state at once.
@@ -184,7 +192,7 @@ void CommandThroughWindow(benchmark::State& state, const std::string& folder, Co
   window.findChild<QLineEdit*>("chrA")->setText(QStringLiteral("spc"));
   window.findChild<QLineEdit*>("chrB")->setText(QStringLiteral("_"));
   window.findChild<QLineEdit*>("batxt")->setText(QStringLiteral("Trip"));
-  auto* list = window.findChild<QListView*>("filList");
+  auto* list = window.findChild<FileListView*>("filList");
   auto* button = window.findChild<QPushButton*>(command == Command::Filter ? "cmdFilter" : "cmdBatchRename");
   for (auto _ : state) {
     SelectEveryOther(*list);
@@ -192,7 +200,7 @@ void CommandThroughWindow(benchmark::State& state, const std::string& folder, Co
     button->click();
     window.repaint();
     state.SetIterationTime(SecondsSince(start));
-    if (list->selectionModel()->hasSelection()) state.SkipWithError("the list was not re-read");
+    if (list->selectedRows().Count() != 0) state.SkipWithError("the list was not re-read");
   }
 }
 
@@ -212,7 +220,7 @@ void FilterLeg(benchmark::State& state, Leg leg) {
   window.findChild<QRadioButton*>("convopt")->click();
   window.findChild<QLineEdit*>("chrA")->setText(QStringLiteral("spc"));
   window.findChild<QLineEdit*>("chrB")->setText(QStringLiteral("_"));
-  auto* list = window.findChild<QListView*>("filList");
+  auto* list = window.findChild<FileListView*>("filList");
   auto* button = window.findChild<QPushButton*>("cmdFilter");
   for (auto _ : state) {
     SelectEveryOther(*list);
@@ -331,8 +339,8 @@ void RegisterWindowRows(std::vector<Row>& rows, int repetitions) {
                   "machine's hiccups weigh heavily"});
   rows.push_back({"answer to 100,000-file list repainted vs readdir + natural sort", "answer/ours", "answer/reference",
                   1, 1, 1.3, "ms",
-                  "beyond the reference: the hand-over to the reading thread and back, the list model reset, "
-                  "which drops the view's 50,000 selection ranges one by one (5 to 10 ms), the window repainted"});
+                  "beyond the reference: the hand-over to the reading thread and back (each wake-up waits for a "
+                  "free core on a loaded machine), the list model reset, the window repainted"});
 }
 
 }  // namespace quillmark::bench

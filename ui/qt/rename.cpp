@@ -5,7 +5,6 @@
 #include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListView>
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
@@ -24,6 +23,7 @@
 #include "ui/qt/drive_list.h"
 #include "ui/qt/file_list_model.h"
 #include "ui/qt/file_list_selection.h"
+#include "ui/qt/file_list_view.h"
 #include "ui/qt/qt_platform.h"
 #include "ui/qt/window_builder.h"
 
@@ -82,7 +82,7 @@ void Rename::BuildControls() {
 
   drvList_ = ControlOf<DriveList>(*this, "drvList");
   dirList_ = ControlOf<DirList>(*this, "dirList");
-  filList_ = ControlOf<QListView>(*this, "filList");
+  filList_ = ControlOf<FileListView>(*this, "filList");
   chrA_ = ControlOf<QLineEdit>(*this, "chrA");
   chrB_ = ControlOf<QLineEdit>(*this, "chrB");
   convopt_ = ControlOf<QRadioButton>(*this, "convopt");
@@ -94,8 +94,6 @@ void Rename::BuildControls() {
   filList_->setModel(filModel_);
   // Rows of one height let the view lay out a hundred thousand names without measuring each.
   filList_->setUniformItemSizes(true);
-  filList_->setSelectionMode(QAbstractItemView::MultiSelection);
-  new SelectedRows(*filList_);
 
   // Ties each one-character box to the label beside it, for a screen reader.
   ControlOf<QLabel>(*this, "Labela")->setBuddy(chrA_);

@@ -11,7 +11,6 @@
 
 class QCheckBox;
 class QLineEdit;
-class QListView;
 class QRadioButton;
 
 namespace quillmark {
@@ -19,6 +18,7 @@ namespace quillmark {
 class DirList;
 class DriveList;
 class FileListModel;
+class FileListView;
 class QtPlatform;
 
 // The main window: the three lists for choosing files, the inputs of the filter and batch tasks,
@@ -67,7 +67,7 @@ class Rename : public QWidget {
 
   DriveList* drvList_ = nullptr;
   DirList* dirList_ = nullptr;
-  QListView* filList_ = nullptr;
+  FileListView* filList_ = nullptr;
   FileListModel* filModel_ = nullptr;
   QLineEdit* chrA_ = nullptr;
   QLineEdit* chrB_ = nullptr;

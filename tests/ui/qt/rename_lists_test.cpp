@@ -2,6 +2,7 @@
 // the file list shows, orders, selects and re-reads the files the commands will work on.
 
 #include <QComboBox>
+#include <QAccessible>
 #include <QAbstractItemModelTester>
 #include <QHelpEvent>
 #include <QListView>
@@ -252,7 +253,7 @@ class RenameListsTest : public QObject {
     FakePlatform platform;
     Rename window(platform, folder.path());
     QVERIFY(quillmark::testing::ShowActive(window));
-    auto* list = Find<QListView>(window, "filList");
+    auto* list = Find<quillmark::FileListView>(window, "filList");
 
     for (const char* name : {"a", "b", "c"}) ClickRow(list, name);
     QCOMPARE(SelectedRows(list), QStringList({"a", "b", "c"}));
@@ -332,6 +333,70 @@ class RenameListsTest : public QObject {
     }
     QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, to);
     QCOMPARE(SelectedRows(list), QStringList{"a"});
+  }
+
+  // The list paints a row as selected exactly while it is selected, in the window's colours,
+  // whether the list has the focus or not.
+  void fileListPaintsTheSelectedRows() {
+    QTemporaryDir folder;
+    MakeFiles(folder.path(), {"a", "b"});
+    FakePlatform platform;
+    Rename window(platform, folder.path());
+    QVERIFY(quillmark::testing::ShowActive(window));
+    auto* list = Find<QListView>(window, "filList");
+    QWidget* elsewhere = Find(window, "chrA");
+    // A point of the row's background, clear of its text; the list's current row is tinted while
+    // the list has the focus, so the focus is elsewhere unless asked for.
+    const auto background = [&](int row, bool focused = false) {
+      if (!focused) elsewhere->setFocus();
+      const QRect rect = list->visualRect(list->model()->index(row, 0));
+      return list->viewport()->grab().toImage().pixelColor(rect.right() - 2, rect.center().y());
+    };
+    const QColor unselected = background(0);
+    QCOMPARE(background(1), unselected);
+
+    ClickRow(list, "a");
+    QVERIFY(background(0, true) != unselected);
+    QVERIFY(background(0) != unselected);
+    QCOMPARE(background(1), unselected);
+    ClickRow(list, "a");
+    QCOMPARE(background(0), unselected);
+  }
+
+  // A screen reader learns from Qt's selection model which entries are selected; the list keeps
+  // it in step while one listens. Runs only where an assistive technology bus is up (a test of its
+  // own starts one); elsewhere Qt reports no listener and the list has nothing to tell.
+  void fileListTellsAScreenReaderWhatIsSelected() {
+    QTemporaryDir folder;
+    MakeFiles(folder.path(), {"a", "b", "c"});
+    FakePlatform platform;
+    Rename window(platform, folder.path());
+    QVERIFY(quillmark::testing::ShowActive(window));
+    if (!QAccessible::isActive()) {
+      if (qEnvironmentVariableIsSet("QUILLMARK_SCREEN_READER")) QFAIL("no assistive technology listens");
+      QSKIP("no assistive technology listens");
+    }
+    auto* list = Find<QListView>(window, "filList");
+    QAccessibleInterface* files = QAccessible::queryAccessibleInterface(list);
+    QVERIFY(files != nullptr && files->tableInterface() != nullptr);
+    const auto heard = [files] {
+      QStringList selected;
+      for (QAccessibleInterface* cell : files->tableInterface()->selectedCells())
+        selected << cell->text(QAccessible::Name);
+      selected.sort();  // Qt tells them in the order they were chosen
+      return selected;
+    };
+
+    ClickRow(list, "b");
+    ClickRow(list, "c");
+    QCOMPARE(heard(), QStringList({"b", "c"}));
+    QVERIFY(files->tableInterface()->cellAt(1, 0)->state().selected);
+    ClickRow(list, "b");
+    QTest::keyClick(list, Qt::Key_Home);
+    QTest::keyClick(list, Qt::Key_Space);
+    QCOMPARE(heard(), QStringList({"a", "c"}));
+    QTest::mouseClick(Find(window, "refrsh"), Qt::LeftButton);
+    QCOMPARE(heard(), QStringList());
   }
 
   // A name too long for the list is cut short on screen; its tooltip shows it whole, so that two

@@ -13,6 +13,8 @@
 #include <QWidget>
 #include <string>
 
+#include "ui/qt/file_list_view.h"
+
 namespace quillmark::testing {
 
 template <typename Control = QWidget>
@@ -53,11 +55,14 @@ inline QStringList Rows(QAbstractItemView* list) {
   return rows;
 }
 
+// What the file list shows selected, top to bottom.
 inline QStringList SelectedRows(QAbstractItemView* list) {
+  const auto* files = qobject_cast<const FileListView*>(list);
+  if (files == nullptr) qFatal("not a file list");
   QStringList rows;
   for (int row = 0; row < list->model()->rowCount(); ++row) {
-    const QModelIndex index = list->model()->index(row, 0);
-    if (list->selectionModel()->isSelected(index)) rows << index.data().toString();
+    if (files->selectedRows().Contains(static_cast<std::size_t>(row)))
+      rows << list->model()->index(row, 0).data().toString();
   }
   return rows;
 }
