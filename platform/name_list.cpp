@@ -1,14 +1,69 @@
 #include "platform/name_list.h"
 
+#include <mutex>
+#include <utility>
+
 namespace quillmark {
+
+namespace {
+
+// Less than this is not worth keeping: the heap keeps small blocks at hand by itself.
+constexpr std::size_t kRoomWorthKeeping = std::size_t{1} << 16;  // 16-bit units of text
+
+// The memory of the last big list let go of. Lists are let go of on one thread and filled on
+// another (the reading thread).
+struct SpareRoom {
+  std::mutex mutex;
+  std::u16string text;
+  std::vector<std::uint32_t> starts;
+};
+
+SpareRoom& Spare() {
+  // Never destroyed: a list may be let go of after the end of main.
+  static auto* const spare = new SpareRoom;
+  return *spare;
+}
+
+}  // namespace
 
 NameList::NameList(std::initializer_list<std::u16string_view> names) {
   for (const std::u16string_view name : names) Append(name);
 }
 
+NameList::~NameList() {
+  if (text_.capacity() < kRoomWorthKeeping) return;
+  // The newest room stands for the folder most likely read next; the older one goes (freed once
+  // the lock is let go of).
+  SpareRoom& spare = Spare();
+  const std::lock_guard lock(spare.mutex);
+  text_.swap(spare.text);
+  starts_.swap(spare.starts);
+}
+
 void NameList::Reserve(std::size_t names, std::size_t units) {
+  if (units >= kRoomWorthKeeping && text_.empty() && starts_.size() == 1) {
+    SpareRoom& spare = Spare();
+    const std::lock_guard lock(spare.mutex);
+    if (spare.text.capacity() > text_.capacity()) {
+      text_.swap(spare.text);
+      starts_.swap(spare.starts);
+      spare.text = std::u16string();
+      spare.starts = std::vector<std::uint32_t>();
+      text_.clear();
+      starts_.assign(1, 0);
+    }
+  }
   text_.reserve(units);
   starts_.reserve(names + 1);
+}
+
+void NameList::ForgetSpareRoom() {
+  std::u16string text;
+  std::vector<std::uint32_t> starts;
+  SpareRoom& spare = Spare();
+  const std::lock_guard lock(spare.mutex);
+  text.swap(spare.text);
+  starts.swap(spare.starts);
 }
 
 void NameList::Append(std::u16string_view name) {

@@ -17,10 +17,23 @@ class NameList {
  public:
   NameList() = default;
   NameList(std::initializer_list<std::u16string_view> names);
+  // A big list leaves its memory to the next big list (see Reserve).
+  ~NameList();
+  NameList(const NameList&) = default;
+  NameList(NameList&&) noexcept = default;
+  NameList& operator=(const NameList&) = default;
+  NameList& operator=(NameList&&) noexcept = default;
 
   // Makes room for about `names` names of `units` 16-bit units in all, so that a list that grows
   // to that size is written into its memory once instead of moved to a bigger block again and again.
+  // An empty list asked for a lot of room first takes over the memory of the last big list that
+  // was let go of. A folder read again (after every command) is read while its last reading is
+  // still shown, so the heap never sees the old memory free at the right moment: it hands out
+  // fresh pages, and on a virtual machine each page's first touch can cost microseconds (a 100,000
+  // file reading spent 15 ms of its 40 in them).
   void Reserve(std::size_t names, std::size_t units);
+  // Lets go of the memory kept from big lists that are gone, for the heap to give back.
+  static void ForgetSpareRoom();
 
   // Adds a name after the last row.
   void Append(std::u16string_view name);
