@@ -44,46 +44,91 @@ void Serve(const std::shared_ptr<Reader>& reader) {
   }
 }
 
+// The callers' turn, and the reader that serves them while it is not stuck.
+std::mutex& Turn() {
+  static std::mutex turn;
+  return turn;
+}
+std::shared_ptr<Reader>& CurrentReader() {
+  static std::shared_ptr<Reader> reader;
+  return reader;
+}
+
 }  // namespace
 
-std::optional<FolderListing> ListFolderWithin(const FolderLister& lister, std::u16string folder,
-                                              std::chrono::milliseconds patience) {
-  // One caller at a time: the reader serves one reading at a time.
-  static std::mutex callers;
-  static std::shared_ptr<Reader> reader;
-  const std::lock_guard oneCaller(callers);
+struct ListingUnderWay::State {
+  std::unique_lock<std::mutex> turn;
+  std::shared_ptr<Reading> reading;  // null when no thread could be had
+};
 
+ListingUnderWay::ListingUnderWay(std::unique_ptr<State> state) : state_(std::move(state)) {}
+ListingUnderWay::ListingUnderWay(ListingUnderWay&&) noexcept = default;
+ListingUnderWay& ListingUnderWay::operator=(ListingUnderWay&& other) noexcept {
+  if (this != &other) {
+    if (state_ != nullptr) Wait(std::chrono::milliseconds(0));
+    state_ = std::move(other.state_);
+  }
+  return *this;
+}
+ListingUnderWay::~ListingUnderWay() {
+  if (state_ != nullptr) Wait(std::chrono::milliseconds(0));
+}
+
+ListingUnderWay StartListing(const FolderLister& lister, std::u16string folder) {
+  // One reading at a time: the reader serves one reading at a time.
+  auto state = std::make_unique<ListingUnderWay::State>();
+  state->turn = std::unique_lock(Turn());
+  auto reading = std::make_shared<Reading>();
+  std::function<void()> job = [reading, lister, folder = std::move(folder)] {
+    std::optional<FolderListing> listing = lister(folder);
+    const std::lock_guard done(reading->mutex);
+    reading->listing = std::move(listing);
+    reading->finished = true;
+    reading->done.notify_one();
+  };
+
+  std::shared_ptr<Reader>& reader = CurrentReader();
   if (reader == nullptr) {
+    // A new thread starts with its first reading in hand: woken up for it later, it would be
+    // woken on the caller's core, and wait there behind the caller's own work.
     auto fresh = std::make_shared<Reader>();
+    fresh->job = std::move(job);
     try {
       std::thread([fresh] { Serve(fresh); }).detach();
     } catch (const std::system_error&) {
-      return std::nullopt;  // no thread to be had: a step that fails, like any other
+      return ListingUnderWay(std::move(state));  // no thread to be had: a step that fails, like any other
     }
     reader = std::move(fresh);
+  } else {
+    {
+      const std::lock_guard lock(reader->mutex);
+      reader->job = std::move(job);
+    }
+    reader->wake.notify_one();
   }
+  state->reading = std::move(reading);
+  return ListingUnderWay(std::move(state));
+}
 
-  auto reading = std::make_shared<Reading>();
-  {
-    const std::lock_guard lock(reader->mutex);
-    reader->job = [reading, lister, folder = std::move(folder)] {
-      std::optional<FolderListing> listing = lister(folder);
-      const std::lock_guard done(reading->mutex);
-      reading->listing = std::move(listing);
-      reading->finished = true;
-      reading->done.notify_one();
-    };
-  }
-  reader->wake.notify_one();
-
+std::optional<FolderListing> ListingUnderWay::Wait(std::chrono::milliseconds patience) {
+  if (state_ == nullptr || !state_->turn.owns_lock()) return std::nullopt;
+  const std::unique_lock turn = std::move(state_->turn);
+  const std::shared_ptr<Reading> reading = std::move(state_->reading);
+  if (reading == nullptr) return std::nullopt;
   std::unique_lock lock(reading->mutex);
   if (!reading->done.wait_for(lock, patience, [&reading] { return reading->finished; })) {
+    std::shared_ptr<Reader>& reader = CurrentReader();
     const std::lock_guard retire(reader->mutex);
     reader->retired = true;
     reader = nullptr;
     return std::nullopt;
   }
   return std::move(reading->listing);
+}
+
+std::optional<FolderListing> ListFolderWithin(const FolderLister& lister, std::u16string folder,
+                                              std::chrono::milliseconds patience) {
+  return StartListing(lister, std::move(folder)).Wait(patience);
 }
 
 }  // namespace quillmark

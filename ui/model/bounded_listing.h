@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,5 +25,28 @@ inline constexpr std::chrono::milliseconds kListingPatience{3000};
 // which the system offers no way to do. Callers take turns.
 std::optional<FolderListing> ListFolderWithin(const FolderLister& lister, std::u16string folder,
                                               std::chrono::milliseconds patience);
+
+// A reading started on the reading thread (StartListing) whose caller goes on with other work,
+// and waits for it later, with the same patience and the same outcome as ListFolderWithin. It
+// holds the callers' turn until it is waited for or let go of (which waits no longer): the thread
+// that started it must not read again before that.
+class ListingUnderWay {
+ public:
+  ListingUnderWay(ListingUnderWay&&) noexcept;
+  ListingUnderWay& operator=(ListingUnderWay&&) noexcept;
+  ~ListingUnderWay();
+
+  // Waits at most `patience` (from now) for the reading; only the first call waits.
+  std::optional<FolderListing> Wait(std::chrono::milliseconds patience);
+
+ private:
+  struct State;
+  explicit ListingUnderWay(std::unique_ptr<State> state);
+  friend ListingUnderWay StartListing(const FolderLister& lister, std::u16string folder);
+
+  std::unique_ptr<State> state_;
+};
+
+ListingUnderWay StartListing(const FolderLister& lister, std::u16string folder);
 
 }  // namespace quillmark

@@ -8,8 +8,26 @@ namespace quillmark {
 BrowsedFolder::BrowsedFolder(FolderLister lister, std::chrono::milliseconds patience)
     : lister_(std::move(lister)), patience_(patience) {}
 
+void BrowsedFolder::ReadAhead(std::u16string path) {
+  ahead_.reset();  // a reading ahead that nobody took: the turn is needed for this one
+  ahead_ = StartListing(lister_, path);
+  aheadPath_ = std::move(path);
+}
+
 std::optional<FolderListing> BrowsedFolder::Read(const std::u16string& path) {
-  std::optional<FolderListing> listing = ListFolderWithin(lister_, path, patience_);
+  std::optional<FolderListing> listing;
+  if (ahead_) {
+    ListingUnderWay ahead = std::move(*ahead_);
+    ahead_.reset();
+    if (aheadPath_ == path) {
+      listing = ahead.Wait(patience_);
+    } else {
+      ahead.Wait(std::chrono::milliseconds(0));
+      listing = ListFolderWithin(lister_, path, patience_);
+    }
+  } else {
+    listing = ListFolderWithin(lister_, path, patience_);
+  }
   if (listing) SortNaturally(listing->files, sortBuffers_);
   return listing;
 }

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -23,6 +24,10 @@ class BrowsedFolder {
 
   explicit BrowsedFolder(FolderLister lister = ListFolder, std::chrono::milliseconds patience = kListingPatience);
 
+  // Starts reading `path` (an absolute folder) at once, for an Open(path) to come, so that the
+  // window reads its first folder while it builds its controls. Nothing else may read on this
+  // thread until the next Open or RereadFiles, which takes the reading (whatever folder it opens).
+  void ReadAhead(std::u16string path);
   // Reads `path` (an absolute folder) and makes it the browsed folder. Returns false, keeping
   // everything as it was, when the folder cannot be read.
   bool Open(std::u16string path);
@@ -41,6 +46,8 @@ class BrowsedFolder {
 
   FolderLister lister_;
   std::chrono::milliseconds patience_;
+  std::optional<ListingUnderWay> ahead_;
+  std::u16string aheadPath_;
   std::u16string path_;
   Names folders_;
   std::shared_ptr<const Names> files_ = std::make_shared<const Names>();

@@ -105,9 +105,11 @@ DirList::DirList(BrowsedFolder& folder, QWidget* parent)
   connect(this, &QAbstractItemView::doubleClicked, this, &DirList::Open);
 }
 
+std::u16string FolderToOpen(const QString& path) { return QDir::cleanPath(QDir(path).absolutePath()).toStdU16String(); }
+
 bool DirList::setPath(const QString& path) {
   const BusyCursor busy(*this);
-  if (!folder_.Open(QDir::cleanPath(QDir(path).absolutePath()).toStdU16String())) return false;
+  if (!folder_.Open(FolderToOpen(path))) return false;
   model_->show(folder_);
   const QModelIndex current = model_->index(model_->currentRow());
   path_ = current.data(DirListModel::kPathRole).toString();

@@ -4,6 +4,7 @@
 #include <QIcon>
 #include <QListView>
 #include <QString>
+#include <string>
 #include <vector>
 
 namespace quillmark {
@@ -42,6 +43,9 @@ class DirListModel : public QAbstractListModel {
   QIcon openIcon_;
   QIcon closedIcon_;
 };
+
+// The folder the directory list opens for `path`: absolute, without "." or ".." steps.
+std::u16string FolderToOpen(const QString& path);
 
 // The directory list: shows where the user is and lets them move. A single click only highlights
 // a row; a double-click or Enter opens it, which makes it the current directory and announces the

@@ -53,9 +53,7 @@ FocusCause CauseOf(Qt::FocusReason reason) {
 Rename::Rename()
     : ownPlatform_(std::make_unique<QtPlatform>(std::u16string(RenameLayout().title))), platform_(*ownPlatform_) {
   ownPlatform_->setWindow(this);
-  BuildControls();
-  Wire();
-  SetStartState(QDir::currentPath());
+  Build(QDir::currentPath());
 }
 
 Rename::Rename(Platform& platform, const QString& startDirectory)
@@ -64,12 +62,18 @@ Rename::Rename(Platform& platform, const QString& startDirectory)
 Rename::Rename(Platform& platform, const QString& startDirectory, FolderLister lister,
                std::chrono::milliseconds patience)
     : platform_(platform), folder_(std::move(lister), patience) {
-  BuildControls();
-  Wire();
-  SetStartState(startDirectory.isEmpty() ? QDir::currentPath() : startDirectory);
+  Build(startDirectory.isEmpty() ? QDir::currentPath() : startDirectory);
 }
 
 Rename::~Rename() = default;
+
+void Rename::Build(const QString& startDirectory) {
+  // The first folder is read while the controls are built, which takes longer than reading it.
+  folder_.ReadAhead(FolderToOpen(startDirectory));
+  BuildControls();
+  Wire();
+  SetStartState(startDirectory);
+}
 
 void Rename::BuildControls() {
   const WindowLayout& layout = RenameLayout();

@@ -50,6 +50,7 @@ class Rename : public QWidget {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  void Build(const QString& startDirectory);
   void BuildControls();
   void SetStartState(const QString& startDirectory);
   void Wire();

@@ -73,6 +73,9 @@ std::u16string CurrentDirectory() {
 
 Rename::Rename(Platform& platform, const std::u16string& startFolder)
     : platform_(platform), background_(RenameLayout().backgroundPicture) {
+  // The first folder is read while the window is built, which takes longer than reading it.
+  const std::u16string start = CleanFolderPath(startFolder.empty() ? CurrentDirectory() : startFolder);
+  folder_.ReadAhead(start);
   RegisterWindowClass(WindowProc);
   const WindowLayout& layout = RenameLayout();
   // A fixed frame with minimise and close but no maximise button.
@@ -106,7 +109,7 @@ Rename::Rename(Platform& platform, const std::u16string& startFolder)
     SendMessageW(dirList_, LB_SETITEMHEIGHT, 0, metrics.tmHeight + 2);
   }
 
-  SetStartState(startFolder.empty() ? CurrentDirectory() : startFolder);
+  SetStartState(start);
   savedFocus_ = built_.Control("cmdFilter");
   ShowWindow(window_, SW_SHOW);
   UpdateWindow(window_);

@@ -4,6 +4,7 @@
 #include <stdlib.h>
 #include <sys/stat.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <latch>
@@ -107,6 +108,45 @@ TEST_F(BrowsedFolderTest, FolderThatDoesNotAnswerCountsAsUnreadableAndItsLateAns
   EXPECT_EQ(folder.files()->ToVector(), Names{u"kept.txt"});
   ASSERT_TRUE(folder.Open(stuck));  // once it answers in time, it opens as any other
   EXPECT_EQ(folder.files()->ToVector(), Names{u"late.txt"});
+}
+
+// The window reads its first folder while it builds its controls. The Open that follows takes that
+// reading (the folder is read once), an Open of another folder reads that folder, a reading ahead
+// that does not answer counts as unreadable after the patience, and once a reading ahead is taken
+// another list reads on the same thread.
+TEST_F(BrowsedFolderTest, AReadingAheadServesTheOpenOfItsOwnFolder) {
+  File("top.txt");
+  Folder("sub");
+  Folder("stuck");
+  const std::u16string sub = Path() + u"/sub";
+  const std::u16string stuck = Path() + u"/stuck";
+  auto answer = std::make_shared<std::latch>(1);
+  auto readings = std::make_shared<std::atomic<int>>(0);
+  BrowsedFolder folder(
+      [stuck, answer, readings](std::u16string_view path) -> std::optional<FolderListing> {
+        if (path == stuck) answer->wait();
+        ++*readings;
+        return ListFolder(path);
+      },
+      std::chrono::milliseconds(50));
+
+  folder.ReadAhead(Path());
+  ASSERT_TRUE(folder.Open(Path()));
+  EXPECT_EQ(folder.files()->ToVector(), Names{u"top.txt"});
+  EXPECT_EQ(readings->load(), 1);
+
+  folder.ReadAhead(stuck);
+  ASSERT_TRUE(folder.Open(sub));
+  EXPECT_EQ(folder.path(), sub);
+  EXPECT_TRUE(folder.files()->empty());
+
+  folder.ReadAhead(stuck);
+  EXPECT_FALSE(folder.Open(stuck));
+  EXPECT_EQ(folder.path(), sub);
+  answer->count_down();
+
+  BrowsedFolder other;
+  EXPECT_TRUE(other.Open(Path()));
 }
 
 }  // namespace
