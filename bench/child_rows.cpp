@@ -2,6 +2,7 @@
 // memory with huge folders, and the start of the program, in wall time and in instructions counted
 // by callgrind (which the machine's load does not change).
 #include <fcntl.h>
+#include <sched.h>
 #include <spawn.h>
 #include <stdio.h>
 #include <sys/wait.h>
@@ -187,6 +188,36 @@ double CountedInstructions(const std::string& self, const std::string& mode, con
   return printed.empty() ? -1 : total;
 }
 
+// Keeps this process, and the processes and threads it starts from now on, on the lowest
+// processor it may use, until it is let go of. A virtual machine's processors need not be alike
+// (here one ran a start a quarter slower than the other), and the scheduler places each child
+// anew: both sides of a start row run where the other does, from the spawn on. (Our window then
+// reads its first folder on the same processor that builds it, with no second one to spare.)
+class OneProcessor {
+ public:
+  OneProcessor() {
+    CPU_ZERO(&before_);
+    if (sched_getaffinity(0, sizeof before_, &before_) != 0) return;
+    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+      if (!CPU_ISSET(cpu, &before_)) continue;
+      cpu_set_t one;
+      CPU_ZERO(&one);
+      CPU_SET(cpu, &one);
+      pinned_ = sched_setaffinity(0, sizeof one, &one) == 0;
+      return;
+    }
+  }
+  ~OneProcessor() {
+    if (pinned_) sched_setaffinity(0, sizeof before_, &before_);
+  }
+  OneProcessor(const OneProcessor&) = delete;
+  OneProcessor& operator=(const OneProcessor&) = delete;
+
+ private:
+  cpu_set_t before_;
+  bool pinned_ = false;
+};
+
 }  // namespace
 
 int RunChild(int argc, char** argv) {
@@ -218,6 +249,7 @@ void MeasureChildRows(const std::string& self, std::vector<Row>& rows, MedianRep
                   "memory/returned", "memory/tiny", 1, 1, 1.3, "MiB"});
 
   if (start) {
+    const OneProcessor oneProcessor;
     std::vector<double> wall[2];
     std::vector<double> process[2];
     const char* modes[2] = {"ours", "reference"};
