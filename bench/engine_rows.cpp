@@ -106,44 +106,6 @@ void RenameBareLoop(benchmark::State& state) {
 
 constexpr std::size_t kMiB = 1024 * 1024;
 
-// The sources of the copy rows, made once and shared by both sides.
-struct CopySources {
-  TempFolder folder{"copy"};
-  std::vector<std::string> names = NumberedNames("f ", ".bin");
-  CopySources() { CreateFiles(folder.path(), names, kMiB); }
-  static CopySources& Get() {
-    static CopySources sources;
-    return sources;
-  }
-};
-
-// Leaves the file system as it was before a sample: the copies gone and written back, so no sample
-// pays for the write-back of the one before it.
-void CleanUp(const CopySources& sources, const std::vector<std::string>& copies) {
-  for (const std::string& copy : copies) unlink((sources.folder / copy).c_str());
-  const int fd = open(sources.folder.path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd >= 0) {
-    syncfs(fd);
-    close(fd);
-  }
-}
-
-void CopyThroughEngine(benchmark::State& state) {
-  CopySources& sources = CopySources::Get();
-  const std::vector<std::string> copies = NumberedNames("c ", ".bin");
-  ConfirmingPlatform platform;
-  CleanUp(sources, copies);
-  for (auto _ : state) {
-    RenameTable table;
-    FillTable(table, sources.folder.path(), sources.names, copies);
-    const Clock::time_point start = Clock::now();
-    CopyFiles(table, platform);
-    platform.EndCommand();
-    state.SetIterationTime(SecondsSince(start));
-    CleanUp(sources, copies);
-  }
-}
-
 // The floor of a copy that never replaces a file: an exclusive create and copy_file_range until
 // the source is used up, file after file, in the same folder.
 bool CopyBare(const std::string& source, const std::string& target) {
@@ -161,16 +123,59 @@ bool CopyBare(const std::string& source, const std::string& target) {
   return copied;
 }
 
+// The sources of the copy rows, made once and shared by both sides, and the names of their copies.
+struct CopySources {
+  TempFolder folder{"copy"};
+  std::vector<std::string> names = NumberedNames("f ", ".bin");
+  std::vector<std::string> copies = NumberedNames("c ", ".bin");
+  CopySources() {
+    CreateFiles(folder.path(), names, kMiB);
+    // Copied once beforehand, so that the first sample, too, writes into memory just let go of.
+    for (std::size_t i = 0; i < copies.size(); ++i) CopyBare(folder / names[i], folder / copies[i]);
+  }
+  static CopySources& Get() {
+    static CopySources sources;
+    return sources;
+  }
+};
+
+// Makes the file system ready for a sample: the copies of the sample before gone and the file
+// system synced, so that no sample pays for the write-back of another. Done right before each sample,
+// not after: this virtual machine hands memory its system frees back to the host after a second or
+// so, and takes it back page by page when it is used again; a sample that followed its clean-up by a
+// few seconds (other rows run in between) took two or three times as long, on either side. Right
+// after the clean-up the copies' page cache is still at hand.
+void CleanUp(const CopySources& sources) {
+  for (const std::string& copy : sources.copies) unlink((sources.folder / copy).c_str());
+  const int fd = open(sources.folder.path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd >= 0) {
+    syncfs(fd);
+    close(fd);
+  }
+}
+
+void CopyThroughEngine(benchmark::State& state) {
+  CopySources& sources = CopySources::Get();
+  ConfirmingPlatform platform;
+  for (auto _ : state) {
+    CleanUp(sources);
+    RenameTable table;
+    FillTable(table, sources.folder.path(), sources.names, sources.copies);
+    const Clock::time_point start = Clock::now();
+    CopyFiles(table, platform);
+    platform.EndCommand();
+    state.SetIterationTime(SecondsSince(start));
+  }
+}
+
 void CopyBareLoop(benchmark::State& state) {
   CopySources& sources = CopySources::Get();
-  const std::vector<std::string> copies = NumberedNames("c ", ".bin");
-  CleanUp(sources, copies);
   for (auto _ : state) {
+    CleanUp(sources);
     const Clock::time_point start = Clock::now();
-    for (std::size_t i = 0; i < copies.size(); ++i)
-      CopyBare(sources.folder / sources.names[i], sources.folder / copies[i]);
+    for (std::size_t i = 0; i < sources.copies.size(); ++i)
+      CopyBare(sources.folder / sources.names[i], sources.folder / sources.copies[i]);
     state.SetIterationTime(SecondsSince(start));
-    CleanUp(sources, copies);
   }
 }
 
