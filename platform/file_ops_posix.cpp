@@ -448,6 +448,20 @@ bool Clone([[maybe_unused]] int in, [[maybe_unused]] int out) {
 #endif
 }
 
+// Sets aside the blocks of a whole file at once, where the file system can, without changing its
+// size: it then finds one run of free blocks instead of placing the data page by page as it arrives
+// (on ext4 a 1 MiB copy took a tenth less, its write-back included). Below a few blocks it is not
+// worth the call.
+void SetAsideRoom(int out, off_t size) {
+#if defined(__linux__) && defined(FALLOC_FL_KEEP_SIZE)
+  constexpr off_t kWorthSettingAside = 64 * 1024;
+  if (size >= kWorthSettingAside) fallocate(out, FALLOC_FL_KEEP_SIZE, 0, size);
+#else
+  static_cast<void>(out);
+  static_cast<void>(size);
+#endif
+}
+
 // Gives the target the source's full size where it ends in a hole. Some FUSE drivers (FAT) refuse
 // to truncate, so the last byte, a zero, is written instead.
 bool ExtendTo(int out, off_t size) {
@@ -466,6 +480,8 @@ bool CopyData(int in, int out, const struct stat& source) {
   // A file with a block for every byte has no holes, and asking where they are costs two calls a
   // file, a tenth of a small copy.
   const bool dense = static_cast<off_t>(source.st_blocks) * 512 >= size;
+  // A file with holes keeps them: its copy gets blocks for its data only.
+  if (dense) SetAsideRoom(out, size);
   CopyStretch methods[3] = {};
   int count = 0;
 #ifdef __linux__
