@@ -1,12 +1,12 @@
 #include "platform/memory.h"
 
-#include "platform/name_list.h"
-
 #include <cstdlib>  // defines __GLIBC__ where that is the C library
 
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
+
+#include "platform/name_list.h"
 
 namespace quillmark {
 
