@@ -372,10 +372,9 @@ class RenameListsTest : public QObject {
     FakePlatform platform;
     Rename window(platform, folder.path());
     QVERIFY(quillmark::testing::ShowActive(window));
-    if (!QAccessible::isActive()) {
-      if (qEnvironmentVariableIsSet("QUILLMARK_SCREEN_READER")) QFAIL("no assistive technology listens");
-      QSKIP("no assistive technology listens");
-    }
+    // The bus answers Qt's first call a moment after the window shows.
+    if (qEnvironmentVariableIsSet("QUILLMARK_SCREEN_READER")) QTRY_VERIFY_WITH_TIMEOUT(QAccessible::isActive(), 10000);
+    if (!QAccessible::isActive()) QSKIP("no assistive technology listens");
     auto* list = Find<QListView>(window, "filList");
     QAccessibleInterface* files = QAccessible::queryAccessibleInterface(list);
     QVERIFY(files != nullptr && files->tableInterface() != nullptr);
