@@ -16,16 +16,11 @@ void BrowsedFolder::ReadAhead(std::u16string path) {
 
 std::optional<FolderListing> BrowsedFolder::Read(const std::u16string& path) {
   std::optional<FolderListing> listing;
-  if (ahead_) {
-    ListingUnderWay ahead = std::move(*ahead_);
-    ahead_.reset();
-    if (aheadPath_ == path) {
-      listing = ahead.Wait(patience_);
-    } else {
-      ahead.Wait(std::chrono::milliseconds(0));
-      listing = ListFolderWithin(lister_, path, patience_);
-    }
+  std::optional<ListingUnderWay> ahead = std::exchange(ahead_, std::nullopt);
+  if (ahead && aheadPath_ == path) {
+    listing = ahead->Wait(patience_);
   } else {
+    ahead.reset();  // a reading of another folder waits no longer, and gives up the turn
     listing = ListFolderWithin(lister_, path, patience_);
   }
   if (listing) SortNaturally(listing->files, sortBuffers_);
