@@ -89,7 +89,7 @@ int MemoryChild(const std::string& mode, const std::string& folder, const std::s
   window->show();
   window->repaint();
   if (mode == "returned") {
-    window->findChild<DirList*>("dirList")->setPath(QString::fromStdString(tiny));
+    static_cast<Rename*>(window.get())->controller().OpenFolder(FolderToOpen(QString::fromStdString(tiny)));
     window->repaint();
   }
   // VmHWM belongs to this program's own address space; getrusage's maximum would not do: Linux

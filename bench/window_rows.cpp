@@ -107,12 +107,13 @@ void OpenThroughWindow(benchmark::State& state, const char* name, int count) {
   auto* filList = window.findChild<QListView*>("filList");
   for (auto _ : state) {
     const QModelIndex folder = RowNamed(*dirList, QString::fromLatin1(name));
+    dirList->setCurrentIndex(folder);
     const Clock::time_point start = Clock::now();
     emit dirList->doubleClicked(folder);
     window.repaint();
     state.SetIterationTime(SecondsSince(start));
     if (filList->model()->rowCount() != count) state.SkipWithError("the folder did not open");
-    dirList->setPath(QString::fromStdString(ParentFolderPath()));
+    window.controller().OpenFolder(FolderToOpen(QString::fromStdString(ParentFolderPath())));
     QApplication::processEvents();
   }
 }
@@ -169,7 +170,7 @@ enum class Command { Filter, Batch };
 void SelectEveryOther(FileListView& list) {
   RowSet rows(static_cast<std::size_t>(list.model()->rowCount()));
   for (std::size_t row = 0; row < rows.size(); row += 2) rows.Mark(row, row, true);
-  list.setSelectedRows(std::move(rows));
+  list.setSelectedRows(rows);
 }
 
 // The same in a plain list view, which keeps a selection range for each selected row.

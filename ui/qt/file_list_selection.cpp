@@ -10,9 +10,7 @@ namespace quillmark {
 FileListSnapshot SnapshotOf(const FileListView& view) {
   const auto* model = qobject_cast<const FileListModel*>(view.model());
   if (model == nullptr) return FileListSnapshot(nullptr, RowSet());
-  std::shared_ptr<const NameList> names = model->sharedNames();
-  RowSet selected = view.selectedRows().size() == names->size() ? view.selectedRows() : RowSet(names->size());
-  return FileListSnapshot(std::move(names), std::move(selected));
+  return FileListSnapshot(model->sharedNames(), view.selectedRows());
 }
 
 }  // namespace quillmark

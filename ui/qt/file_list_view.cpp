@@ -1,28 +1,11 @@
 #include "ui/qt/file_list_view.h"
 
-#include <QAccessible>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QStyledItemDelegate>
 
 namespace quillmark {
 
 namespace {
-
-// Paints a row as selected exactly when the view's own selection holds it.
-class SelectionDelegate : public QStyledItemDelegate {
- public:
-  SelectionDelegate(const RowSet& selected, QObject* parent) : QStyledItemDelegate(parent), selected_(selected) {}
-
-  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-    QStyleOptionViewItem shown(option);
-    shown.state.setFlag(QStyle::State_Selected, selected_.Contains(static_cast<std::size_t>(index.row())));
-    QStyledItemDelegate::paint(painter, shown, index);
-  }
-
- private:
-  const RowSet& selected_;
-};
 
 bool Selectable(const QModelIndex& index) {
   const Qt::ItemFlags flags = index.flags();
@@ -35,34 +18,33 @@ FileListView::FileListView(QWidget* parent) : QListView(parent) {
   // Tells Qt (and through it a screen reader) that several entries can be chosen.
   setSelectionMode(QAbstractItemView::MultiSelection);
   setEditTriggers(QAbstractItemView::NoEditTriggers);
-  setItemDelegate(new SelectionDelegate(selected_, this));
 }
 
-void FileListView::setModel(QAbstractItemModel* model) {
-  for (const QMetaObject::Connection& connection : modelWatch_) disconnect(connection);
-  modelWatch_.clear();
-  QListView::setModel(model);
-  SelectNone();
-  if (model == nullptr) return;
-  // Bits that stood for the old rows would stand for other files now.
-  const auto forget = [this] { SelectNone(); };
-  modelWatch_ = {connect(model, &QAbstractItemModel::modelReset, this, forget),
-                 connect(model, &QAbstractItemModel::rowsInserted, this, forget),
-                 connect(model, &QAbstractItemModel::rowsRemoved, this, forget),
-                 connect(model, &QAbstractItemModel::rowsMoved, this, forget),
-                 connect(model, &QAbstractItemModel::layoutChanged, this, forget)};
-}
-
-void FileListView::setSelectedRows(RowSet rows) {
-  const std::size_t count = model() == nullptr ? 0 : static_cast<std::size_t>(model()->rowCount());
-  selected_ = rows.size() == count ? std::move(rows) : RowSet(count);
-  if (QAccessible::isActive() && selectionModel() != nullptr) {
-    QItemSelection mirrored;
-    for (std::size_t row = selected_.Next(0); row < selected_.size(); row = selected_.Next(row + 1))
-      mirrored.select(model()->index(static_cast<int>(row), 0), model()->index(static_cast<int>(row), 0));
-    selectionModel()->select(mirrored, QItemSelectionModel::ClearAndSelect);
+RowSet FileListView::selectedRows() const {
+  const int rows = model() == nullptr ? 0 : model()->rowCount();
+  RowSet selected(static_cast<std::size_t>(rows));
+  if (selectionModel() == nullptr) return selected;
+  for (const QItemSelectionRange& range : selectionModel()->selection()) {
+    if (range.isValid() && range.parent() == rootIndex())
+      selected.Mark(static_cast<std::size_t>(range.top()), static_cast<std::size_t>(range.bottom()), true);
   }
-  viewport()->update();
+  return selected;
+}
+
+void FileListView::setSelectedRows(const RowSet& rows) {
+  if (model() == nullptr || selectionModel() == nullptr) return;
+  const auto count = static_cast<std::size_t>(model()->rowCount());
+  QItemSelection chosen;
+  if (rows.size() == count) {
+    // One range for each run of selected rows.
+    for (std::size_t first = rows.Next(0); first < count;) {
+      std::size_t last = first;
+      while (last + 1 < count && rows.Contains(last + 1)) ++last;
+      chosen.select(model()->index(static_cast<int>(first), 0), model()->index(static_cast<int>(last), 0));
+      first = rows.Next(last + 1);
+    }
+  }
+  selectionModel()->select(chosen, QItemSelectionModel::ClearAndSelect);
 }
 
 QItemSelectionModel::SelectionFlags FileListView::selectionCommand(const QModelIndex&, const QEvent*) const {
@@ -89,19 +71,9 @@ void FileListView::keyPressEvent(QKeyEvent* event) {
 }
 
 void FileListView::Toggle(const QModelIndex& index) {
-  if (!Selectable(index)) return;
-  const auto row = static_cast<std::size_t>(index.row());
-  const bool select = !selected_.Contains(row);
-  selected_.Mark(row, row, select);
-  if (QAccessible::isActive() && selectionModel() != nullptr)
-    selectionModel()->select(index, select ? QItemSelectionModel::Select : QItemSelectionModel::Deselect);
-  update(index);
-}
-
-void FileListView::SelectNone() {
-  selected_ = RowSet(model() == nullptr ? 0 : static_cast<std::size_t>(model()->rowCount()));
-  if (selectionModel() != nullptr && selectionModel()->hasSelection()) selectionModel()->clearSelection();
-  viewport()->update();
+  if (!Selectable(index) || selectionModel() == nullptr) return;
+  selectionModel()->select(index, QItemSelectionModel::Toggle);
+  emit selectionToggled();
 }
 
 }  // namespace quillmark

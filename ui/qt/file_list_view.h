@@ -1,8 +1,6 @@
 #pragma once
 
 #include <QListView>
-#include <QMetaObject>
-#include <vector>
 
 #include "ui/model/row_set.h"
 
@@ -13,24 +11,22 @@ namespace quillmark {
 // letter or an arrow key moves the current entry and leaves the selection alone, so no command
 // works on a file the user never chose. It shows entries; it does not read them.
 //
-// The view keeps the selection itself, a bit a row. Qt's selection model keeps a range for every
-// run of selected rows, each range tied to the model by two persistent indexes: with tens of
-// thousands of files chosen one by one, a click and a repaint search them all, and a new reading
-// of the folder drops them one at a time (milliseconds before the new list can show). Qt's model
-// stays empty, except that it follows ours while an assistive technology listens, as that is where
-// a screen reader learns what is selected.
+// The selection is Qt's own selection model, so painting, a screen reader and anything that asks
+// the view the standard way see the same rows; a new reading of the folder (a model reset) drops it.
 class FileListView : public QListView {
   Q_OBJECT
 
  public:
   explicit FileListView(QWidget* parent = nullptr);
 
-  // A new model, a new reading or any change of the rows drops the selection.
-  void setModel(QAbstractItemModel* model) override;
-
-  const RowSet& selectedRows() const { return selected_; }
+  // The selected rows, read from the selection model at once.
+  RowSet selectedRows() const;
   // Selects exactly `rows`; a set made for another number of rows than the list has selects none.
-  void setSelectedRows(RowSet rows);
+  void setSelectedRows(const RowSet& rows);
+
+ signals:
+  // A click or the space bar switched an entry on or off.
+  void selectionToggled();
 
  protected:
   QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
@@ -40,10 +36,6 @@ class FileListView : public QListView {
 
  private:
   void Toggle(const QModelIndex& index);
-  void SelectNone();
-
-  RowSet selected_;
-  std::vector<QMetaObject::Connection> modelWatch_;
 };
 
 }  // namespace quillmark

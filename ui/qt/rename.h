@@ -3,29 +3,22 @@
 #include <QPixmap>
 #include <QString>
 #include <QWidget>
+#include <chrono>
 #include <memory>
 
-#include "engine/rename_table.h"
+#include "platform/folder_listing.h"
 #include "platform/platform.h"
-#include "ui/model/browsed_folder.h"
-
-class QCheckBox;
-class QLineEdit;
-class QRadioButton;
+#include "ui/model/rename_controller.h"
+#include "ui/qt/qt_controls.h"
 
 namespace quillmark {
 
-class DirList;
-class DriveList;
-class FileListModel;
-class FileListView;
 class QtPlatform;
 
 // The main window: the three lists for choosing files, the inputs of the filter and batch tasks,
 // and the buttons that run them. It is a humble view: built from the window model's layout, it
-// reads its controls into a request, lets the engine and the window model decide everything
-// (names, checks, messages, file operations, what a control does with its focus) and then carries
-// out what they return. It computes no name and shows no message of its own.
+// reports what the user does to the window model's RenameController, which decides everything and
+// reads and writes the controls through QtControls.
 class Rename : public QWidget {
   Q_OBJECT
 
@@ -41,41 +34,24 @@ class Rename : public QWidget {
   Rename(const Rename&) = delete;
   Rename& operator=(const Rename&) = delete;
 
-  // Lists the file list's directory again, as the "Refresh " button does. The selection is
-  // dropped: after a rename the old rows no longer name the same files.
-  void RereadFileList();
+  // What the window's controls do.
+  RenameController& controller() { return controller_; }
+
+  // Lists the file list's directory again, as the "Refresh " button does.
+  void RereadFileList() { controller_.RereadFileList(); }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  void Build(const QString& startDirectory);
+  Rename(std::unique_ptr<QtPlatform> ownPlatform, Platform* platform, const QString& startDirectory,
+         FolderLister lister, std::chrono::milliseconds patience);
   void BuildControls();
-  void SetStartState(const QString& startDirectory);
-  void Wire();
-
-  void CheckFilterBoxText(QLineEdit* box, const QString& text);
-  void RunFilter();
-  void RunBatch();
-  void CarryOut(CommandOutcome outcome);
-  ApplyMode ChosenApplyMode() const;
 
   std::unique_ptr<QtPlatform> ownPlatform_;
-  Platform& platform_;
-  BrowsedFolder folder_;
+  QtControls controls_;
+  RenameController controller_;
   QPixmap background_;
-
-  DriveList* drvList_ = nullptr;
-  DirList* dirList_ = nullptr;
-  FileListView* filList_ = nullptr;
-  FileListModel* filModel_ = nullptr;
-  QLineEdit* chrA_ = nullptr;
-  QLineEdit* chrB_ = nullptr;
-  QRadioButton* convopt_ = nullptr;
-  QRadioButton* delopt_ = nullptr;
-  QLineEdit* batxt_ = nullptr;
-  QCheckBox* chkCopy_ = nullptr;
 };
 
 }  // namespace quillmark

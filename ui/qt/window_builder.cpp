@@ -24,6 +24,7 @@
 #include "ui/qt/accessible_controls.h"
 #include "ui/qt/clickable_label.h"
 #include "ui/qt/colour_frame.h"
+#include "ui/qt/dir_list.h"
 #include "ui/qt/drive_list.h"
 #include "ui/qt/file_list_view.h"
 
@@ -107,11 +108,8 @@ QWidget* MakeUsual(const ControlLayout& control, QWidget* container) {
   switch (control.kind) {
     case ControlKind::DriveList:
       return new DriveList(container);
-    case ControlKind::DirectoryList: {
-      auto* list = new QListView(container);
-      list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-      return list;
-    }
+    case ControlKind::DirectoryList:
+      return new DirList(container);
     case ControlKind::FileList:
       return new FileListView(container);
     case ControlKind::PushButton: {

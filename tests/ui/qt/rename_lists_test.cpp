@@ -70,7 +70,7 @@ class RenameListsTest : public QObject {
     QVERIFY(quillmark::testing::ShowActive(window));
     auto* drvList = Find<DriveList>(window, "drvList");
     auto* dirList = Find<DirList>(window, "dirList");
-    drvList->setDrives(drives.list(), drives.path("c/Tools").toStdU16String());
+    window.controller().ShowDrives(drives.list());
     QCOMPARE(drvList->currentText(), QStringLiteral("C:"));
 
     drvList->setFocus();
@@ -90,7 +90,7 @@ class RenameListsTest : public QObject {
     QVERIFY(quillmark::testing::ShowActive(window));
     auto* drvList = Find<DriveList>(window, "drvList");
     auto* dirList = Find<DirList>(window, "dirList");
-    drvList->setDrives(drives.list(), drives.path("c/Tools").toStdU16String());
+    window.controller().ShowDrives(drives.list());
     QSignalSpy pathChanges(dirList, &DirList::pathChanged);
 
     drvList->setCurrentIndex(drvList->findText("E:"));
@@ -504,13 +504,13 @@ class RenameListsTest : public QObject {
     QAbstractItemModelTester fileRules(filList->model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
 
     ClickRow(filList, "a.txt");
-    QVERIFY(dirList->setPath(drives.path("c/Tools")));
+    QVERIFY(window.controller().OpenFolder(quillmark::FolderToOpen(drives.path("c/Tools"))));
     QCOMPARE(Rows(filList), QStringList{"tool.exe"});
     MakeFiles(drives.path("c/Tools"), {"new.txt"});
     QTest::mouseClick(Find(window, "refrsh"), Qt::LeftButton);
     QCOMPARE(Rows(filList), QStringList({"new.txt", "tool.exe"}));
-    QVERIFY(dirList->setPath(drives.path("d")));
-    QVERIFY(!dirList->setPath(drives.path("e-without-medium")));
+    QVERIFY(window.controller().OpenFolder(quillmark::FolderToOpen(drives.path("d"))));
+    QVERIFY(!window.controller().OpenFolder(quillmark::FolderToOpen(drives.path("e-without-medium"))));
     QCOMPARE(Rows(filList), QStringList{"on-d.txt"});
   }
 

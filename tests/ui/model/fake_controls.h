@@ -1,0 +1,93 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ui/model/window_controls.h"
+
+namespace quillmark::testing {
+
+// The controls of a window without a toolkit: each one's state as the window model last set it,
+// and as a test sets it to play the user. Nothing echoes back: a text set here reports no change.
+class FakeControls final : public WindowControls {
+ public:
+  struct Control {
+    std::u16string text;
+    bool checked = false;
+    bool enabled = true;
+    std::vector<ListRow> rows;
+    int current = -1;
+    std::shared_ptr<const NameList> names;
+    RowSet selected;
+  };
+
+  std::map<std::string, Control, std::less<>> controls;
+  std::string focus;
+  bool busy = false;
+  bool busyEver = false;  // the wait cursor was shown at some time
+  bool aboutOpen = false;
+
+  Control& operator[](std::string_view name) { return controls[std::string(name)]; }
+  // The labels of a list's rows.
+  std::vector<std::u16string> Labels(std::string_view name) {
+    std::vector<std::u16string> labels;
+    for (const ListRow& row : (*this)[name].rows) labels.push_back(row.label);
+    return labels;
+  }
+  std::vector<std::u16string> Names(std::string_view name) {
+    const auto& names = (*this)[name].names;
+    return names ? names->ToVector() : std::vector<std::u16string>{};
+  }
+  // Selects exactly `rows` of the file list, as the user's clicks would.
+  void Select(std::string_view name, std::initializer_list<std::size_t> rows) {
+    Control& list = (*this)[name];
+    list.selected = RowSet(list.names ? list.names->size() : 0);
+    for (const std::size_t row : rows) list.selected.Mark(row, row, true);
+  }
+  // Makes the entry labelled `label` the current one of a list; false when there is none.
+  bool Highlight(std::string_view name, std::u16string_view label) {
+    Control& list = (*this)[name];
+    for (std::size_t row = 0; row < list.rows.size(); ++row) {
+      if (list.rows[row].label == label) {
+        list.current = static_cast<int>(row);
+        return true;
+      }
+    }
+    return false;
+  }
+
+  std::u16string Text(std::string_view control) const override { return Find(control).text; }
+  void SetText(std::string_view control, std::u16string_view text) override { (*this)[control].text = text; }
+  bool Checked(std::string_view control) const override { return Find(control).checked; }
+  void SetChecked(std::string_view control, bool checked) override { (*this)[control].checked = checked; }
+  void SetEnabled(std::string_view control, bool enabled) override { (*this)[control].enabled = enabled; }
+  void SetFocus(std::string_view control) override { focus = control; }
+  void SetRows(std::string_view control, std::vector<ListRow> rows, int current) override {
+    (*this)[control].rows = std::move(rows);
+    (*this)[control].current = current;
+  }
+  int CurrentRow(std::string_view control) const override { return Find(control).current; }
+  void SetNames(std::string_view control, std::shared_ptr<const NameList> names) override {
+    Control& list = (*this)[control];
+    list.selected = RowSet(names->size());
+    list.names = std::move(names);
+  }
+  RowSet SelectedRows(std::string_view control) const override { return Find(control).selected; }
+  void SetBusy(bool shown) override {
+    busy = shown;
+    busyEver = busyEver || shown;
+  }
+  void OpenAboutWindow() override { aboutOpen = true; }
+
+ private:
+  const Control& Find(std::string_view control) const {
+    static const Control none;
+    const auto found = controls.find(control);
+    return found == controls.end() ? none : found->second;
+  }
+};
+
+}  // namespace quillmark::testing

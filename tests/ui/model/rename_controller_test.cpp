@@ -1,0 +1,297 @@
+#include "ui/model/rename_controller.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/messages.h"
+#include "tests/ui/model/fake_controls.h"
+#include "tests/fake/fake_platform.h"
+
+namespace quillmark {
+namespace {
+
+using testing::FakeControls;
+using testing::FakePlatform;
+using testing::FileCall;
+using testing::FileOperation;
+using Texts = std::vector<std::u16string>;
+
+// A tree of folders held in memory: each folder's files and sub-folders by its clean path. A path
+// it does not hold cannot be read.
+struct Tree {
+  struct Entries {
+    std::vector<std::u16string_view> files;
+    std::vector<std::u16string_view> folders;
+  };
+  std::map<std::u16string, Entries, std::less<>> folders;
+
+  FolderLister Lister() const {
+    return [this](std::u16string_view path) -> std::optional<FolderListing> {
+      const auto found = folders.find(path);
+      if (found == folders.end()) return std::nullopt;
+      FolderListing listing;
+      for (const std::u16string_view name : found->second.files) listing.files.Append(name);
+      for (const std::u16string_view name : found->second.folders) listing.folders.Append(name);
+      return listing;
+    };
+  }
+};
+
+// Backslashes between names, so a test sees where the platform's notation is used.
+std::u16string Backslashed(std::u16string_view path) {
+  std::u16string native(path);
+  std::replace(native.begin(), native.end(), u'/', u'\\');
+  return native;
+}
+
+// A file of /data as a command names it: in the platform's notation of the folder shown.
+std::u16string In(std::u16string_view name) { return FolderPrefix(u"\\data") + std::u16string(name); }
+
+class RenameControllerTest : public ::testing::Test {
+ protected:
+  RenameControllerTest() {
+    tree_.folders[u"/"] = {{}, {u"data"}};
+    tree_.folders[u"/data"] = {{u"b.txt", u"a.txt"}, {u"photos", u"gone"}};
+    tree_.folders[u"/data/photos"] = {{u"x 10.jpg", u"x 9.jpg"}, {}};
+    tree_.folders[u"/media/stick"] = {{u"s.txt"}, {}};
+  }
+
+  RenameController& Start(std::u16string folder = u"/data") {
+    controller_.emplace(controls_, platform_, Backslashed, std::move(folder), tree_.Lister(),
+                        std::chrono::milliseconds(5000));
+    controller_->Start();
+    controller_->ShowDrives({{u"/", u"/"}, {u"/media/stick", u"/media/stick"}, {u"/media/cd", u"/media/cd"}});
+    return *controller_;
+  }
+  bool Send(std::string_view control, EventKind kind, FocusCause cause = FocusCause::Moved) {
+    return controller_->Handle(control, {kind, cause});
+  }
+
+  Tree tree_;
+  FakeControls controls_;
+  FakePlatform platform_;
+  std::optional<RenameController> controller_;
+};
+
+TEST_F(RenameControllerTest, StartShowsTheFolderInBothListsAndFocusesTheFilterButton) {
+  Start();
+  EXPECT_EQ(controls_.Labels("dirList"), (Texts{u"\\", u"data", u"gone", u"photos"}));
+  EXPECT_EQ(controls_["dirList"].current, 1);
+  EXPECT_EQ(controls_["dirList"].rows[1].tip, u"\\data");
+  EXPECT_EQ(controls_["dirList"].rows[3].tip, u"\\data\\photos");
+  EXPECT_EQ(controls_.Names("filList"), (Texts{u"a.txt", u"b.txt"}));
+  EXPECT_EQ(controls_.focus, "cmdFilter");
+  EXPECT_FALSE(controls_.busy);
+}
+
+// The chain of open folders steps right a level at a time, its sub-folders one step further; deep
+// chains stop moving right.
+TEST_F(RenameControllerTest, DirectoryRowsIndentByDepthUpToALimit) {
+  std::u16string deep;
+  for (const char16_t* step : {u"/1", u"/2", u"/3", u"/4", u"/5", u"/6", u"/7", u"/8"}) {
+    tree_.folders[deep.empty() ? u"/" : deep].folders = {step + 1};
+    deep += step;
+  }
+  tree_.folders[deep] = {{}, {u"sub"}};
+  Start(deep);
+  std::vector<std::pair<int, RowIcon>> shown;
+  for (const ListRow& row : controls_["dirList"].rows) shown.emplace_back(row.indent, row.icon);
+  std::vector<std::pair<int, RowIcon>> expected;
+  for (int depth = 0; depth <= 8; ++depth) expected.emplace_back(std::min(depth, 6) * 8, RowIcon::OpenFolder);
+  expected.emplace_back(48, RowIcon::ClosedFolder);
+  EXPECT_EQ(shown, expected);
+  EXPECT_EQ(controls_["dirList"].current, 8);
+}
+
+struct OpenCase {
+  const char* name;
+  EventKind kind;
+  std::u16string_view row;
+  std::u16string_view shown;  // the folder shown afterwards
+};
+
+class RenameControllerOpenTest : public RenameControllerTest, public ::testing::WithParamInterface<OpenCase> {};
+
+TEST_P(RenameControllerOpenTest, OnlyADoubleClickOrEnterOpensAFolderRow) {
+  Start();
+  ASSERT_TRUE(controls_.Highlight("dirList", GetParam().row));
+  Send("dirList", GetParam().kind);
+  EXPECT_EQ(Backslashed(controller_->folder().path()), GetParam().shown);
+  if (GetParam().shown == u"\\data\\photos") {
+    EXPECT_EQ(controls_.Names("filList"), (Texts{u"x 9.jpg", u"x 10.jpg"}));
+  }
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Events, RenameControllerOpenTest, ::testing::Values(
+    OpenCase{"double_click_sub_folder", EventKind::DoubleClick, u"photos", u"\\data\\photos"},
+    OpenCase{"enter_sub_folder",        EventKind::Enter,       u"photos", u"\\data\\photos"},
+    OpenCase{"double_click_root",       EventKind::DoubleClick, u"\\",     u"\\"},
+    OpenCase{"click_only_highlights",   EventKind::Click,       u"photos", u"\\data"},
+    OpenCase{"selection_only",          EventKind::Selection,   u"photos", u"\\data"}),
+    [](const auto& info) { return std::string(info.param.name); });
+// clang-format on
+
+// Another program deleted the folder: both lists stay, the row that leads nowhere goes, and the
+// highlight is back on the folder shown.
+TEST_F(RenameControllerTest, ASubFolderThatCannotBeReadLeavesTheList) {
+  Start();
+  controls_.Select("filList", {1});
+  ASSERT_TRUE(controls_.Highlight("dirList", u"gone"));
+  Send("dirList", EventKind::DoubleClick);
+  EXPECT_EQ(controls_.Labels("dirList"), (Texts{u"\\", u"data", u"photos"}));
+  EXPECT_EQ(controls_["dirList"].current, 1);
+  EXPECT_EQ(controls_.Names("filList"), (Texts{u"a.txt", u"b.txt"}));
+  EXPECT_TRUE(controls_["filList"].selected.Contains(1));
+}
+
+struct DriveCase {
+  const char* name;
+  int chosen;
+  std::u16string_view shown;
+};
+
+class RenameControllerDriveTest : public RenameControllerTest, public ::testing::WithParamInterface<DriveCase> {};
+
+TEST_P(RenameControllerDriveTest, ChoosingADriveOpensItsRootWhenItCanBeRead) {
+  Start();
+  EXPECT_EQ(controls_["drvList"].current, 0);  // "/" holds /data
+  controls_["drvList"].current = GetParam().chosen;
+  Send("drvList", EventKind::Change);
+  EXPECT_EQ(Backslashed(controller_->folder().path()), GetParam().shown);
+  EXPECT_EQ(controls_["dirList"].rows[static_cast<std::size_t>(controls_["dirList"].current)].tip, GetParam().shown);
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Drives, RenameControllerDriveTest, ::testing::Values(
+    DriveCase{"readable",     1, u"\\media\\stick"},
+    DriveCase{"no_medium",    2, u"\\data"},
+    DriveCase{"none_chosen", -1, u"\\data"}),
+    [](const auto& info) { return std::string(info.param.name); });
+// clang-format on
+
+TEST_F(RenameControllerTest, TheOptionButtonsExcludeEachOtherAndOnlyConvertUsesB) {
+  Start();
+  // clang-format off
+  struct Step { const char* clicked; bool convert; bool deletion; bool bEnabled; };
+  const Step steps[] = {
+      {"delopt",  false, true,  false},
+      {"delopt",  false, true,  false},  // a second click leaves it chosen
+      {"convopt", true,  false, true},
+      {"convopt", true,  false, true},
+  };
+  // clang-format on
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.clicked);
+    Send(step.clicked, EventKind::Click);
+    EXPECT_EQ(controls_["convopt"].checked, step.convert);
+    EXPECT_EQ(controls_["delopt"].checked, step.deletion);
+    EXPECT_EQ(controls_["chrB"].enabled, step.bEnabled);
+  }
+}
+
+TEST_F(RenameControllerTest, AFilterBoxWithMoreThanOneCharacterIsEmptiedAfterItsMessage) {
+  Start();
+  for (const char* box : {"chrA", "chrB"}) {
+    SCOPED_TRACE(box);
+    platform_.messages.clear();
+    controls_[box].text = u"ab";
+    Send(box, EventKind::Change);
+    EXPECT_EQ(controls_[box].text, u"");
+    ASSERT_EQ(platform_.messages.size(), 1u);
+    EXPECT_EQ(platform_.messages[0].text, kOneCharacterOnly);
+    controls_[box].text = u"spc";
+    Send(box, EventKind::Change);
+    EXPECT_EQ(controls_[box].text, u"spc");
+  }
+}
+
+TEST_F(RenameControllerTest, TheCommonNameEmptiesOnlyWhenTheFocusMovesIntoIt) {
+  Start();
+  // clang-format off
+  const std::pair<FocusCause, std::u16string_view> cases[] = {
+      {FocusCause::Moved,           u""},
+      {FocusCause::WindowActivated, u"typed"},
+      {FocusCause::PopupClosed,     u"typed"},
+  };
+  // clang-format on
+  for (const auto& [cause, left] : cases) {
+    controls_["batxt"].text = u"typed";
+    Send("batxt", EventKind::Focus, cause);
+    EXPECT_EQ(controls_["batxt"].text, left);
+  }
+}
+
+// The command renames the selected files in the folder shown, under the wait cursor, and the list
+// is read again afterwards with nothing selected.
+TEST_F(RenameControllerTest, FilterRenamesTheSelectedFilesAndRereadsTheList) {
+  Start();
+  controls_["convopt"].checked = true;
+  controls_["chrA"].text = u"a";
+  controls_["chrB"].text = u"z";
+  controls_.Select("filList", {0});
+  bool busyDuringConfirmation = false;
+  platform_.answers.push_back(MessageResult::Ok);
+  platform_.onMessage = [&](const testing::ShownMessage&) {
+    busyDuringConfirmation = controls_.busy;
+    tree_.folders[u"/data"].files = {u"b.txt", u"z.txt"};
+  };
+  Send("cmdFilter", EventKind::Click);
+  EXPECT_EQ(platform_.fileCalls, (std::vector<FileCall>{{FileOperation::Rename, In(u"a.txt"), In(u"z.txt")}}));
+  EXPECT_TRUE(busyDuringConfirmation);
+  EXPECT_FALSE(controls_.busy);
+  EXPECT_EQ(controls_.Names("filList"), (Texts{u"b.txt", u"z.txt"}));
+  EXPECT_EQ(controls_["filList"].selected.Count(), 0u);
+}
+
+TEST_F(RenameControllerTest, CopyIsChosenByTheCheckBox) {
+  Start();
+  controls_["chkCopy"].checked = true;
+  controls_["batxt"].text = u"Holiday";
+  controls_.Select("filList", {0, 1});
+  platform_.answers.push_back(MessageResult::Ok);
+  Send("cmdBatchRename", EventKind::Click);
+  EXPECT_EQ(platform_.fileCalls, (std::vector<FileCall>{{FileOperation::Copy, In(u"a.txt"), In(u"Holiday1.txt")},
+                                                        {FileOperation::Copy, In(u"b.txt"), In(u"Holiday2.txt")}}));
+}
+
+// What the engine returns is carried out on the controls: emptied filter boxes, or the focus on
+// an emptied common name.
+TEST_F(RenameControllerTest, AnInputCheckThatEndsACommandActsOnTheControls) {
+  Start();
+  controls_["convopt"].checked = true;
+  controls_["chrA"].text = u".";
+  controls_["chrB"].text = u"x";
+  Send("cmdFilter", EventKind::Click);
+  EXPECT_EQ(controls_["chrA"].text, u"");
+  EXPECT_EQ(controls_["chrB"].text, u"");
+
+  controls_["batxt"].text = std::u16string(kCommonNamePlaceholder);
+  controls_.focus = "cmdBatchRename";
+  Send("cmdBatchRename", EventKind::Click);
+  EXPECT_EQ(controls_.focus, "batxt");
+  EXPECT_EQ(controls_["batxt"].text, u"");
+  EXPECT_TRUE(platform_.fileCalls.empty());
+}
+
+TEST_F(RenameControllerTest, RefreshAndTheAboutLabel) {
+  Start();
+  controls_.Select("filList", {0});
+  tree_.folders[u"/data"].files = {u"new.txt"};
+  EXPECT_TRUE(Send("refrsh", EventKind::Click));
+  EXPECT_EQ(controls_.Names("filList"), Texts{u"new.txt"});
+  EXPECT_TRUE(controls_.busyEver);
+
+  EXPECT_TRUE(Send("lblAbout", EventKind::Click));
+  EXPECT_TRUE(controls_.aboutOpen);
+  // A control without a handler for the event is left to itself.
+  EXPECT_FALSE(Send("Labela", EventKind::Click));
+  EXPECT_FALSE(Send("cmdFilter", EventKind::Focus));
+}
+
+}  // namespace
+}  // namespace quillmark

@@ -1,0 +1,188 @@
+#include "ui/model/rename_controller.h"
+
+#include <algorithm>
+#include <optional>
+#include <utility>
+
+#include "engine/batch_rename.h"
+#include "engine/filter_rename.h"
+#include "ui/model/control_rules.h"
+#include "ui/model/file_list_snapshot.h"
+#include "ui/model/folder_chain.h"
+
+namespace quillmark {
+
+RenameController::RenameController(WindowControls& controls, Platform& platform, NativePath native,
+                                   std::u16string startFolder, FolderLister lister, std::chrono::milliseconds patience)
+    : controls_(controls),
+      platform_(platform),
+      native_(native),
+      startFolder_(std::move(startFolder)),
+      folder_(std::move(lister), patience) {
+  folder_.ReadAhead(startFolder_);
+  Wire();
+}
+
+void RenameController::Wire() {
+  handlers_.On("drvList", EventKind::Change, [this](const ControlEvent&) { OpenChosenDrive(); });
+  // A double-click or Enter on an entry of the directory list opens it; a single click only
+  // highlights it.
+  handlers_.On("dirList", EventKind::DoubleClick, [this](const ControlEvent&) { OpenChosenFolder(); });
+  handlers_.On("dirList", EventKind::Enter, [this](const ControlEvent&) { OpenChosenFolder(); });
+  handlers_.On("refrsh", EventKind::Click, [this](const ControlEvent&) { RereadFileList(); });
+  handlers_.On("chrA", EventKind::Change, [this](const ControlEvent&) { CheckFilterBox("chrA"); });
+  handlers_.On("chrB", EventKind::Change, [this](const ControlEvent&) { CheckFilterBox("chrB"); });
+  handlers_.On("convopt", EventKind::Click, [this](const ControlEvent&) { ChooseOption(true); });
+  handlers_.On("delopt", EventKind::Click, [this](const ControlEvent&) { ChooseOption(false); });
+  handlers_.On("batxt", EventKind::Focus, [this](const ControlEvent& event) {
+    if (CommonNameOnFocus(event.cause) == FocusVerdict::Empty) controls_.SetText("batxt", u"");
+  });
+  handlers_.On("cmdFilter", EventKind::Click, [this](const ControlEvent&) { RunFilter(); });
+  handlers_.On("cmdBatchRename", EventKind::Click, [this](const ControlEvent&) { RunBatch(); });
+  handlers_.On("lblAbout", EventKind::Click, [this](const ControlEvent&) { controls_.OpenAboutWindow(); });
+}
+
+void RenameController::Start() {
+  const BusyScope busy(controls_, busy_);
+  ShowDrives(BrowsableDrives(startFolder_));
+  OpenFolder(startFolder_);
+  controls_.SetFocus("cmdFilter");
+}
+
+void RenameController::ShowDrives(std::vector<Drive> drives) {
+  drives_ = std::move(drives);
+  std::vector<ListRow> rows;
+  rows.reserve(drives_.size());
+  for (const Drive& drive : drives_) rows.push_back({.label = drive.label, .tip = drive.root});
+  const std::optional<std::size_t> holder =
+      DriveHolding(drives_, folder_.path().empty() ? std::u16string_view(startFolder_) : folder_.path());
+  controls_.SetRows("drvList", std::move(rows), holder ? static_cast<int>(*holder) : -1);
+}
+
+void RenameController::OpenChosenDrive() {
+  const int chosen = controls_.CurrentRow("drvList");
+  // A drive that cannot be read leaves both lists where they were.
+  if (chosen >= 0 && static_cast<std::size_t>(chosen) < drives_.size())
+    OpenFolder(drives_[static_cast<std::size_t>(chosen)].root);
+}
+
+bool RenameController::OpenFolder(std::u16string path) {
+  const BusyScope busy(controls_, busy_);
+  if (!folder_.Open(std::move(path))) return false;
+  folderRows_.clear();
+  const std::vector<ChainStep> chain = FolderChain(folder_.path());
+  for (const ChainStep& step : chain) folderRows_.push_back({native_(step.label), step.path, true});
+  const NameList& children = folder_.folders();
+  for (std::size_t child = 0; child < children.size(); ++child) {
+    std::u16string name(children[child]);
+    std::u16string path = ChildPath(folder_.path(), name);
+    folderRows_.push_back({std::move(name), std::move(path), false});
+  }
+  ShowFolderRows();
+  // The directory list read the folder; the file list shows the files of that same reading.
+  shownFiles_ = folder_.files();
+  controls_.SetNames("filList", shownFiles_);
+  return true;
+}
+
+void RenameController::ShowFolderRows() {
+  std::vector<ListRow> rows;
+  rows.reserve(folderRows_.size());
+  int current = -1;
+  const auto childDepth = static_cast<int>(
+      std::count_if(folderRows_.begin(), folderRows_.end(), [](const FolderRow& row) { return row.inChain; }));
+  for (std::size_t row = 0; row < folderRows_.size(); ++row) {
+    const FolderRow& folder = folderRows_[row];
+    // The chain of open folders, indented one step a level, then the sub-folders one step further.
+    const int depth = folder.inChain ? static_cast<int>(row) : childDepth;
+    rows.push_back({.label = folder.label,
+                    .tip = native_(folder.path),
+                    .indent = std::min(depth, kDeepestIndent) * kIndentStep,
+                    .icon = folder.inChain ? RowIcon::OpenFolder : RowIcon::ClosedFolder});
+    if (folder.inChain) current = static_cast<int>(row);
+  }
+  controls_.SetRows("dirList", std::move(rows), current);
+}
+
+void RenameController::OpenChosenFolder() {
+  const int chosen = controls_.CurrentRow("dirList");
+  if (chosen < 0 || static_cast<std::size_t>(chosen) >= folderRows_.size()) return;
+  const auto row = static_cast<std::size_t>(chosen);
+  if (OpenFolder(folderRows_[row].path)) return;
+  // Both lists still show the folder they showed; the highlight must say so too. A sub-folder
+  // that leads nowhere (another program deleted it, say) would only fail again: it leaves the
+  // list, and the next reading of its parent brings back a folder that is still there.
+  if (!folderRows_[row].inChain) folderRows_.erase(folderRows_.begin() + chosen);
+  ShowFolderRows();
+}
+
+void RenameController::RereadFileList() {
+  const BusyScope busy(controls_, busy_);
+  if (!folder_.RereadFiles()) return;
+  shownFiles_ = folder_.files();
+  controls_.SetNames("filList", shownFiles_);
+}
+
+void RenameController::CheckFilterBox(std::string_view box) {
+  // Emptying the box is a change too: it comes back here, and the empty text is kept.
+  if (quillmark::CheckFilterBox(controls_.Text(box), platform_) == FilterBoxVerdict::Empty) controls_.SetText(box, u"");
+}
+
+void RenameController::ChooseOption(bool convert) {
+  // A click on a chosen option button leaves it chosen, as in an exclusive group; B means
+  // nothing to a deletion.
+  controls_.SetChecked("convopt", convert);
+  controls_.SetChecked("delopt", !convert);
+  controls_.SetEnabled("chrB", convert);
+}
+
+ApplyMode RenameController::ChosenApplyMode() const {
+  return controls_.Checked("chkCopy") ? ApplyMode::Copy : ApplyMode::Rename;
+}
+
+std::u16string RenameController::ShownFolder() const { return native_(folder_.path()); }
+
+void RenameController::RunFilter() {
+  const BusyScope busy(controls_, busy_);
+  std::optional<FilterMode> mode;
+  if (controls_.Checked("convopt")) mode = FilterMode::Convert;
+  if (controls_.Checked("delopt")) mode = FilterMode::Delete;
+  const FileListSnapshot files(shownFiles_, controls_.SelectedRows("filList"));
+  const FilterRequest request{.chrA = controls_.Text("chrA"),
+                              .chrB = controls_.Text("chrB"),
+                              .mode = mode,
+                              .apply = ChosenApplyMode(),
+                              .fileList = files,
+                              .dirPath = ShownFolder()};
+  CarryOut(RunFilterCommand(request, platform_));
+}
+
+void RenameController::RunBatch() {
+  const BusyScope busy(controls_, busy_);
+  const FileListSnapshot files(shownFiles_, controls_.SelectedRows("filList"));
+  const BatchRequest request{
+      .commonName = controls_.Text("batxt"), .apply = ChosenApplyMode(), .fileList = files, .dirPath = ShownFolder()};
+  CarryOut(RunBatchCommand(request, platform_));
+}
+
+void RenameController::CarryOut(CommandOutcome outcome) {
+  switch (outcome) {
+    case CommandOutcome::Nothing:
+      break;
+    case CommandOutcome::EmptyFilterBoxes:
+      controls_.SetText("chrA", u"");
+      controls_.SetText("chrB", u"");
+      break;
+    case CommandOutcome::FocusCommonName:
+      controls_.SetFocus("batxt");
+      // Already focused, or in a window that is not active yet: no focus event comes, yet the
+      // box must end up empty all the same.
+      controls_.SetText("batxt", u"");
+      break;
+    case CommandOutcome::RereadFileList:
+      RereadFileList();
+      break;
+  }
+}
+
+}  // namespace quillmark

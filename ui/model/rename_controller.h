@@ -1,0 +1,88 @@
+#pragma once
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/rename_table.h"
+#include "platform/drives.h"
+#include "platform/folder_listing.h"
+#include "platform/platform.h"
+#include "ui/model/browsed_folder.h"
+#include "ui/model/window_controller.h"
+#include "ui/model/window_controls.h"
+
+namespace quillmark {
+
+// How far a directory list entry stands to the right for each level of depth, in pixels at 96
+// dots per inch. Deep paths would push the names out of a narrow list; past kDeepestIndent levels
+// entries stop moving right.
+inline constexpr int kIndentStep = 8;
+inline constexpr int kDeepestIndent = 6;
+
+// The behaviour of the main window `Rename`, whatever draws it: the drive, directory and file
+// lists follow one another, the filter boxes and options keep their rules, and the two buttons
+// run their commands and carry out what the engine returns. It talks to the controls only through
+// WindowControls; the front end reports every event to Handle and decides nothing itself.
+class RenameController {
+ public:
+  // A folder path in the clean form ("/home/ann", "C:/Data") as the user and the file operations
+  // see it on this platform.
+  using NativePath = std::u16string (*)(std::u16string_view cleanPath);
+
+  // Starts reading `startFolder` (clean, absolute) at once: the window reads its first folder
+  // while the front end builds its controls. `controls` is not touched before Start.
+  RenameController(WindowControls& controls, Platform& platform, NativePath native, std::u16string startFolder,
+                   FolderLister lister = ListFolder, std::chrono::milliseconds patience = kListingPatience);
+
+  // The window's first state, once its controls exist: the drives, the start folder in both
+  // lists, the focus on cmdFilter.
+  void Start();
+
+  bool Handle(std::string_view control, const ControlEvent& event) const { return handlers_.Handle(control, event); }
+
+  // Shows `drives` in drvList, the one holding the browsed folder chosen.
+  void ShowDrives(std::vector<Drive> drives);
+  // Reads `path` (clean, absolute) into both lists; a folder that cannot be read leaves them as
+  // they were and returns false.
+  bool OpenFolder(std::u16string path);
+  // Reads the file list's folder again, as the "Refresh " button does. The selection is dropped:
+  // after a rename the old rows no longer name the same files.
+  void RereadFileList();
+
+  const BrowsedFolder& folder() const { return folder_; }
+
+ private:
+  struct FolderRow {
+    std::u16string label;
+    std::u16string path;  // clean form
+    bool inChain = false;
+  };
+
+  void Wire();
+  void ShowFolderRows();
+  void OpenChosenFolder();
+  void OpenChosenDrive();
+  void CheckFilterBox(std::string_view box);
+  void ChooseOption(bool convert);
+  void RunFilter();
+  void RunBatch();
+  void CarryOut(CommandOutcome outcome);
+  ApplyMode ChosenApplyMode() const;
+  std::u16string ShownFolder() const;
+
+  WindowControls& controls_;
+  Platform& platform_;
+  NativePath native_;
+  std::u16string startFolder_;
+  BrowsedFolder folder_;
+  WindowController handlers_;
+  std::vector<Drive> drives_;
+  std::vector<FolderRow> folderRows_;
+  std::shared_ptr<const NameList> shownFiles_ = std::make_shared<const NameList>();
+  int busy_ = 0;
+};
+
+}  // namespace quillmark

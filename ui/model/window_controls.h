@@ -1,0 +1,66 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/name_list.h"
+#include "ui/model/control_rules.h"
+#include "ui/model/row_set.h"
+
+namespace quillmark {
+
+// What the user did to a control, as every front end reports it: a click (push button, option
+// button, check box, clickable label), a change of its text or of its chosen entry, the focus
+// moving into it, a double-click or Enter on a list entry, a change of a list's selection.
+enum class EventKind { Click, Change, Focus, DoubleClick, Enter, Selection };
+
+struct ControlEvent {
+  EventKind kind;
+  FocusCause cause = FocusCause::Moved;  // for Focus only
+};
+
+// The picture beside a list entry.
+enum class RowIcon { None, OpenFolder, ClosedFolder };
+
+// One entry of a drive or directory list as the window model hands it to the front end.
+struct ListRow {
+  std::u16string label;
+  std::u16string tip;  // a longer description (a folder's whole path); empty for none
+  int indent = 0;      // pixels at 96 dots per inch, before the icon and label
+  RowIcon icon = RowIcon::None;
+  bool operator==(const ListRow&) const = default;
+};
+
+// The controls of one window, named by their objectName, as the window model reads and writes
+// them. Each front end implements it over its own toolkit; the window model decides what each
+// control does and never learns how it is drawn. A name the window does not have, or a control of
+// another kind, is ignored (and reads as empty).
+class WindowControls {
+ public:
+  virtual ~WindowControls() = default;
+
+  virtual std::u16string Text(std::string_view control) const = 0;
+  virtual void SetText(std::string_view control, std::u16string_view text) = 0;
+  virtual bool Checked(std::string_view control) const = 0;
+  virtual void SetChecked(std::string_view control, bool checked) = 0;
+  virtual void SetEnabled(std::string_view control, bool enabled) = 0;
+  virtual void SetFocus(std::string_view control) = 0;
+
+  // A drive or directory list: its entries, and the one that is current (-1: none).
+  virtual void SetRows(std::string_view control, std::vector<ListRow> rows, int current) = 0;
+  virtual int CurrentRow(std::string_view control) const = 0;
+  // The file list: the names it shows, shared with the window model; the selection is dropped.
+  virtual void SetNames(std::string_view control, std::shared_ptr<const NameList> names) = 0;
+  // The file list's selected rows, read at once; its size is the number of names shown.
+  virtual RowSet SelectedRows(std::string_view control) const = 0;
+
+  // The wait cursor over the program's windows, while the window model reads or runs a command on
+  // the user-interface thread.
+  virtual void SetBusy(bool busy) = 0;
+  // Shows the About window, or brings it to the front when it is open.
+  virtual void OpenAboutWindow() = 0;
+};
+
+}  // namespace quillmark

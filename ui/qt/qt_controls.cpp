@@ -1,0 +1,186 @@
+#include "ui/qt/qt_controls.h"
+
+#include <QAbstractButton>
+#include <QEvent>
+#include <QFocusEvent>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <utility>
+
+#include "ui/qt/about_quillmark.h"
+#include "ui/qt/clickable_label.h"
+#include "ui/qt/dir_list.h"
+#include "ui/qt/drive_list.h"
+#include "ui/qt/file_list_model.h"
+#include "ui/qt/file_list_view.h"
+
+namespace quillmark {
+
+namespace {
+
+QString Name(std::string_view control) {
+  return QString::fromLatin1(control.data(), static_cast<qsizetype>(control.size()));
+}
+
+FocusCause CauseOf(Qt::FocusReason reason) {
+  switch (reason) {
+    case Qt::ActiveWindowFocusReason:
+      return FocusCause::WindowActivated;
+    case Qt::PopupFocusReason:
+      return FocusCause::PopupClosed;
+    default:
+      return FocusCause::Moved;
+  }
+}
+
+// Hears the focus coming into the text boxes, which Qt reports as an event rather than a signal.
+class FocusReporter : public QObject {
+ public:
+  FocusReporter(QObject* parent, EventReport report) : QObject(parent), report_(std::move(report)) {}
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::FocusIn) {
+      const QByteArray name = watched->objectName().toLatin1();
+      report_(std::string_view(name.constData(), static_cast<std::size_t>(name.size())),
+              {EventKind::Focus, CauseOf(static_cast<QFocusEvent*>(event)->reason())});
+    }
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  EventReport report_;
+};
+
+}  // namespace
+
+template <typename Control>
+Control* QtControls::Find(std::string_view control) const {
+  return window_.findChild<Control*>(Name(control));
+}
+
+std::u16string QtControls::Text(std::string_view control) const {
+  QWidget* widget = Find(control);
+  if (auto* box = qobject_cast<QLineEdit*>(widget)) return box->text().toStdU16String();
+  if (auto* box = qobject_cast<QPlainTextEdit*>(widget)) return box->toPlainText().toStdU16String();
+  if (auto* button = qobject_cast<QAbstractButton*>(widget)) return button->text().toStdU16String();
+  if (auto* label = qobject_cast<QLabel*>(widget)) return label->text().toStdU16String();
+  return {};
+}
+
+void QtControls::SetText(std::string_view control, std::u16string_view text) {
+  const QString shown = QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
+  QWidget* widget = Find(control);
+  if (auto* box = qobject_cast<QLineEdit*>(widget))
+    box->setText(shown);
+  else if (auto* box = qobject_cast<QPlainTextEdit*>(widget))
+    box->setPlainText(shown);
+  else if (auto* button = qobject_cast<QAbstractButton*>(widget))
+    button->setText(shown);
+  else if (auto* label = qobject_cast<QLabel*>(widget))
+    label->setText(shown);
+}
+
+bool QtControls::Checked(std::string_view control) const {
+  const auto* button = Find<QAbstractButton>(control);
+  return button != nullptr && button->isChecked();
+}
+
+void QtControls::SetChecked(std::string_view control, bool checked) {
+  if (auto* button = Find<QAbstractButton>(control)) button->setChecked(checked);
+}
+
+void QtControls::SetEnabled(std::string_view control, bool enabled) {
+  if (QWidget* widget = Find(control)) widget->setEnabled(enabled);
+}
+
+void QtControls::SetFocus(std::string_view control) {
+  if (QWidget* widget = Find(control)) widget->setFocus(Qt::OtherFocusReason);
+}
+
+void QtControls::SetRows(std::string_view control, std::vector<ListRow> rows, int current) {
+  QWidget* widget = Find(control);
+  if (auto* drives = qobject_cast<DriveList*>(widget))
+    drives->setRows(rows, current);
+  else if (auto* folders = qobject_cast<DirList*>(widget))
+    folders->setRows(std::move(rows), current);
+}
+
+int QtControls::CurrentRow(std::string_view control) const {
+  QWidget* widget = Find(control);
+  if (auto* drives = qobject_cast<DriveList*>(widget)) return drives->currentIndex();
+  if (auto* list = qobject_cast<QAbstractItemView*>(widget)) {
+    const QModelIndex current = list->currentIndex();
+    return current.isValid() ? current.row() : -1;
+  }
+  return -1;
+}
+
+void QtControls::SetNames(std::string_view control, std::shared_ptr<const NameList> names) {
+  auto* list = Find<FileListView>(control);
+  if (list == nullptr) return;
+  if (auto* model = qobject_cast<FileListModel*>(list->model())) model->setFiles(std::move(names));
+}
+
+RowSet QtControls::SelectedRows(std::string_view control) const {
+  auto* list = Find<FileListView>(control);
+  return list == nullptr ? RowSet() : list->selectedRows();
+}
+
+void QtControls::SetBusy(bool busy) {
+  if (busy)
+    busy_.emplace(window_);
+  else
+    busy_.reset();
+}
+
+void QtControls::OpenAboutWindow() { ShowAboutQuillmark(); }
+
+QObject* ReportEvents(QWidget& window, const WindowLayout& layout, EventReport report) {
+  auto* focus = new FocusReporter(&window, report);
+  for (const ControlLayout& control : layout.controls) {
+    QWidget* widget = window.findChild<QWidget*>(Name(control.name));
+    if (widget == nullptr) continue;
+    const std::string_view name = control.name;
+    const auto send = [report, name](EventKind kind) { return [report, name, kind] { report(name, {kind}); }; };
+    switch (control.kind) {
+      case ControlKind::DriveList:
+        QObject::connect(static_cast<DriveList*>(widget), &DriveList::driveChosen, widget, send(EventKind::Change));
+        break;
+      case ControlKind::DirectoryList: {
+        auto* list = static_cast<DirList*>(widget);
+        QObject::connect(list, &QAbstractItemView::doubleClicked, list, send(EventKind::DoubleClick));
+        QObject::connect(list, &DirList::entered, list, send(EventKind::Enter));
+        break;
+      }
+      case ControlKind::FileList: {
+        auto* list = static_cast<FileListView*>(widget);
+        QObject::connect(list, &FileListView::selectionToggled, list, send(EventKind::Selection));
+        break;
+      }
+      case ControlKind::PushButton:
+      case ControlKind::CheckBox:
+      case ControlKind::OptionButton:
+        QObject::connect(static_cast<QAbstractButton*>(widget), &QAbstractButton::clicked, widget,
+                         send(EventKind::Click));
+        break;
+      case ControlKind::ClickableLabel:
+        QObject::connect(static_cast<ClickableLabel*>(widget), &ClickableLabel::clicked, widget,
+                         send(EventKind::Click));
+        break;
+      case ControlKind::TextBox:
+        QObject::connect(static_cast<QLineEdit*>(widget), &QLineEdit::textChanged, widget, send(EventKind::Change));
+        widget->installEventFilter(focus);
+        break;
+      case ControlKind::Frame:
+      case ControlKind::MultiLineTextBox:
+      case ControlKind::Label:
+      case ControlKind::Picture:
+        break;
+    }
+  }
+  return focus;
+}
+
+}  // namespace quillmark

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QObject>
+#include <QWidget>
+#include <functional>
+#include <optional>
+#include <string_view>
+
+#include "ui/model/window_controls.h"
+#include "ui/model/window_layout.h"
+#include "ui/qt/busy_cursor.h"
+
+namespace quillmark {
+
+// The controls of a Qt window as the window model reads and writes them, found by objectName.
+class QtControls final : public WindowControls {
+ public:
+  explicit QtControls(QWidget& window) : window_(window) {}
+
+  std::u16string Text(std::string_view control) const override;
+  void SetText(std::string_view control, std::u16string_view text) override;
+  bool Checked(std::string_view control) const override;
+  void SetChecked(std::string_view control, bool checked) override;
+  void SetEnabled(std::string_view control, bool enabled) override;
+  void SetFocus(std::string_view control) override;
+  void SetRows(std::string_view control, std::vector<ListRow> rows, int current) override;
+  int CurrentRow(std::string_view control) const override;
+  void SetNames(std::string_view control, std::shared_ptr<const NameList> names) override;
+  RowSet SelectedRows(std::string_view control) const override;
+  void SetBusy(bool busy) override;
+  void OpenAboutWindow() override;
+
+ private:
+  template <typename Control = QWidget>
+  Control* Find(std::string_view control) const;
+
+  QWidget& window_;
+  std::optional<BusyCursor> busy_;
+};
+
+// Where a window's controls report what the user did: the control's name and the event.
+using EventReport = std::function<void(std::string_view control, const ControlEvent& event)>;
+
+// Connects every control of `layout` built in `window` to `report`, by the control's kind: clicks
+// of buttons and clickable labels, changes of text boxes and of the drive list, focus coming into
+// a text box, a double-click or Enter on the directory list, a change of the file list's selection.
+// The window model decides what each of them does. The returned object lives in `window`.
+QObject* ReportEvents(QWidget& window, const WindowLayout& layout, EventReport report);
+
+}  // namespace quillmark
