@@ -1,8 +1,6 @@
 #include "ui/win32/about_quillmark.h"
 
 #include "ui/model/window_layout.h"
-#include "ui/win32/application.h"
-#include "ui/win32/screen_units.h"
 
 namespace quillmark {
 
@@ -29,51 +27,15 @@ std::string_view PictureOf(const WindowLayout& layout) {
 
 AboutQuillmark::AboutQuillmark()
     : picture_(PictureOf(AboutQuillmarkLayout())), background_(CreateSolidBrush(BackgroundOf(AboutQuillmarkLayout()))) {
-  static const bool registered = [] {
-    WNDCLASSEXW windowClass{};
-    windowClass.cbSize = sizeof(windowClass);
-    windowClass.lpfnWndProc = WindowProc;
-    windowClass.hInstance = GetModuleHandleW(nullptr);
-    windowClass.hIcon = LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(1));
-    windowClass.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // IDC_ARROW
-    windowClass.lpszClassName = kClassName;
-    return RegisterClassExW(&windowClass) != 0;
-  }();
-  (void)registered;
-
-  const WindowLayout& layout = AboutQuillmarkLayout();
-  const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
-  RECT frame = PixelsOf({0, 0, layout.clientWidth, layout.clientHeight});
-  AdjustWindowRectEx(&frame, style, FALSE, 0);
-  const int width = frame.right - frame.left;
-  const int height = frame.bottom - frame.top;
-  // No owner to centre over: centred on the screen's work area.
-  RECT work{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
-  SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
-  CreateWindowExW(0, kClassName, L"", style, work.left + (work.right - work.left - width) / 2,
-                  work.top + (work.bottom - work.top - height) / 2, width, height, nullptr, nullptr,
-                  GetModuleHandleW(nullptr), this);
-  if (window_ == nullptr) return;
-  built_.Build(window_, layout);
+  if (Create(kClassName, AboutQuillmarkLayout(), Placement::CentredOnScreen))
+    built_.Build(window(), AboutQuillmarkLayout());
 }
 
-LRESULT CALLBACK AboutQuillmark::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_NCCREATE) {
-    auto* self = static_cast<AboutQuillmark*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
-    self->window_ = window;
-    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-  }
-  auto* self = reinterpret_cast<AboutQuillmark*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-  if (self == nullptr) return DefWindowProcW(window, message, wParam, lParam);
-  return self->Handle(message, wParam, lParam);
-}
+AboutQuillmark::~AboutQuillmark() { DeleteObject(background_); }
 
 LRESULT AboutQuillmark::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
-  const HWND window = window_;
+  const HWND window = this->window();
   switch (message) {
-    case WM_CREATE:
-      TopLevelWindowOpened();
-      return 0;
     case WM_ERASEBKGND: {
       RECT client;
       GetClientRect(window, &client);
@@ -100,26 +62,23 @@ LRESULT AboutQuillmark::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_COMMAND:
       return 0;
-    case WM_NCDESTROY: {
-      SetWindowLongPtrW(window, GWLP_USERDATA, 0);
-      window_ = nullptr;
-      if (openWindow == this) openWindow = nullptr;
-      DeleteObject(background_);
-      delete this;
-      TopLevelWindowClosed();
-      return DefWindowProcW(window, message, wParam, lParam);
-    }
     default:
       break;
   }
-  return DefWindowProcW(window, message, wParam, lParam);
+  return TopLevelWindow::Handle(message, wParam, lParam);
+}
+
+void AboutQuillmark::Destroyed() {
+  // A window that failed while being created is deleted by the one who asked for it.
+  if (openWindow != this) return;
+  openWindow = nullptr;
+  delete this;
 }
 
 HWND ShowAboutQuillmark() {
   if (openWindow == nullptr) {
     auto* created = new AboutQuillmark();
     if (created->window() == nullptr) {
-      DeleteObject(created->background_);
       delete created;
       return nullptr;
     }

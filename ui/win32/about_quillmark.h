@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/win32/jpeg_picture.h"
+#include "ui/win32/top_level_window.h"
 #include "ui/win32/window_builder.h"
 #include "ui/win32/windows_api.h"
 
@@ -10,22 +11,15 @@ namespace quillmark {
 // the read-only help text. Built from the window model's layout like the main window; it has no
 // behaviour of its own beyond what its controls do by themselves. It lives only as long as its
 // window: closing the window deletes it.
-class AboutQuillmark {
- public:
-  AboutQuillmark(const AboutQuillmark&) = delete;
-  AboutQuillmark& operator=(const AboutQuillmark&) = delete;
-
-  HWND window() const { return window_; }
-
+class AboutQuillmark final : public TopLevelWindow {
  private:
   friend HWND ShowAboutQuillmark();
   AboutQuillmark();
-  ~AboutQuillmark() = default;
+  ~AboutQuillmark() override;
 
-  static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-  LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
+  LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam) override;
+  void Destroyed() override;
 
-  HWND window_ = nullptr;
   BuiltWindow built_;
   JpegPicture picture_;
   HBRUSH background_ = nullptr;

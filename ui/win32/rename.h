@@ -1,14 +1,12 @@
 #pragma once
 
-#include <memory>
 #include <string>
-#include <vector>
 
-#include "engine/rename_table.h"
-#include "platform/drives.h"
 #include "platform/platform.h"
-#include "ui/model/browsed_folder.h"
+#include "ui/model/rename_controller.h"
 #include "ui/win32/jpeg_picture.h"
+#include "ui/win32/top_level_window.h"
+#include "ui/win32/win32_controls.h"
 #include "ui/win32/window_builder.h"
 #include "ui/win32/windows_api.h"
 
@@ -16,71 +14,35 @@ namespace quillmark {
 
 // The main window on Windows: the three lists for choosing files, the inputs of the filter and
 // batch tasks, and the buttons that run them. It is a humble view: built from the window model's
-// layout, it reads its controls into a request, lets the engine and the window model decide
-// everything (names, checks, messages, file operations, what a control does with its focus) and
-// then carries out what they return. It computes no name and shows no message of its own.
+// layout, it reports what the user does to the window model's RenameController, which decides
+// everything and reads and writes the controls through Win32Controls.
 //
 // The object outlives its window: the user may close the window while the About window stays
 // open, and window() is then null.
-class Rename {
+class Rename final : public TopLevelWindow {
  public:
   // Creates and shows the window on `startFolder` (a full path; the process's current directory
   // when empty), with the given desktop services.
   explicit Rename(Platform& platform, const std::u16string& startFolder = {});
-  ~Rename();
-  Rename(const Rename&) = delete;
-  Rename& operator=(const Rename&) = delete;
+  ~Rename() override;
 
-  HWND window() const { return window_; }
+  // What the window's controls do.
+  RenameController& controller() { return controller_; }
 
-  // Lists the file list's folder again, as the "Refresh " button does. The selection is dropped:
-  // after a rename the old rows no longer name the same files.
-  void RereadFileList();
+  // Lists the file list's folder again, as the "Refresh " button does.
+  void RereadFileList() { controller_.RereadFileList(); }
 
  private:
-  static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-  LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
-  void OnCommand(const BuiltControl& control, int code);
+  LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam) override;
+  void OnCommand(WPARAM wParam, LPARAM lParam);
   void OnActivate(bool active);
-  void OpenChosenFolder();
   void DrawFolderRow(const DRAWITEMSTRUCT& item) const;
   void PaintBackground(HDC dc) const;
 
-  void SetStartState(const std::u16string& startFolder);
-  bool OpenFolder(const std::u16string& path);
-  void ShowFiles();
-
-  void CheckFilterBoxText(HWND box);
-  void RunFilter();
-  void RunBatch();
-  void CarryOut(CommandOutcome outcome);
-  ApplyMode ChosenApplyMode() const;
-  bool IsChecked(HWND button) const;
-  std::u16string DirPath() const;
-
-  struct FolderRow {
-    std::u16string path;
-    int depth;
-  };
-
-  Platform& platform_;
-  HWND window_ = nullptr;
   BuiltWindow built_;
+  Win32Controls controls_;
+  RenameController controller_;
   JpegPicture background_;
-  BrowsedFolder folder_;
-  std::vector<Drive> drives_;
-  std::vector<FolderRow> folderRows_;
-  std::shared_ptr<const BrowsedFolder::Names> shownFiles_;
-
-  HWND drvList_ = nullptr;
-  HWND dirList_ = nullptr;
-  HWND filList_ = nullptr;
-  HWND chrA_ = nullptr;
-  HWND chrB_ = nullptr;
-  HWND convopt_ = nullptr;
-  HWND delopt_ = nullptr;
-  HWND batxt_ = nullptr;
-  HWND chkCopy_ = nullptr;
 
   // The control that had the focus when the window was last left; it gets it back on return.
   HWND savedFocus_ = nullptr;

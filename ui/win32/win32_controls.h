@@ -1,0 +1,45 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+
+#include "ui/model/window_controls.h"
+#include "ui/win32/window_builder.h"
+#include "ui/win32/windows_api.h"
+
+namespace quillmark {
+
+// The controls of a built Win32 window as the window model reads and writes them, by name.
+class Win32Controls final : public WindowControls {
+ public:
+  explicit Win32Controls(const BuiltWindow& built) : built_(built) {}
+
+  std::u16string Text(std::string_view control) const override;
+  void SetText(std::string_view control, std::u16string_view text) override;
+  bool Checked(std::string_view control) const override;
+  void SetChecked(std::string_view control, bool checked) override;
+  void SetEnabled(std::string_view control, bool enabled) override;
+  void SetFocus(std::string_view control) override;
+  void SetRows(std::string_view control, std::vector<ListRow> rows, int current) override;
+  int CurrentRow(std::string_view control) const override;
+  void SetNames(std::string_view control, std::shared_ptr<const NameList> names) override;
+  RowSet SelectedRows(std::string_view control) const override;
+  void SetBusy(bool busy) override;
+  void OpenAboutWindow() override;
+
+  // Whether the wait cursor is to be shown: the window answers WM_SETCURSOR with it meanwhile.
+  bool busy() const { return busy_; }
+
+ private:
+  const BuiltControl* Find(std::string_view control) const;
+
+  const BuiltWindow& built_;
+  bool busy_ = false;
+  HCURSOR previous_ = nullptr;
+};
+
+// The event a control's notification (WM_COMMAND's high word) stands for; none for a notification
+// no control decision hears.
+std::optional<EventKind> EventOf(ControlKind kind, int notification);
+
+}  // namespace quillmark
