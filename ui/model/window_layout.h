@@ -4,13 +4,13 @@
 #include <optional>
 #include <span>
 #include <string_view>
+#include <vector>
 
 namespace quillmark {
 
 // The layout of the program's two windows as data, for every front end to build its windows
 // from: which controls there are, where they stand and how they look when the window opens. It
-// holds no behaviour: what a control does when used is wired by each front end, and decided in
-// the engine and the window model.
+// holds no behaviour: what a control does when used is decided by the window model's controller.
 
 enum class ControlKind {
   DriveList,
@@ -69,20 +69,19 @@ enum class TextAlign { Left, Centre };
 
 struct ControlLayout {
   std::string_view name;  // the control's objectName
-  ControlKind kind;
-  std::string_view container;  // a frame's name, or empty for the window itself
-  Twips place;
-  std::u16string_view caption;  // caption or initial text
-  Colour background;
-  Colour text;
-  std::optional<Font> font;  // none: the container's font
-  TextAlign align;
-  int tabIndex;              // the keyboard order; -1 for a control that has no place in it
-  std::string_view picture;  // for a Picture: the file name of its picture among the assets
+  ControlKind kind = ControlKind::Label;
+  std::string_view container = {};  // a frame's name, or empty for the window itself
+  Twips place = {};
+  std::u16string_view caption = {};  // caption or initial text
+  Colour background = Colour::System();
+  Colour text = Colour::System();
+  std::optional<Font> font = std::nullopt;  // none: the container's font
+  TextAlign align = TextAlign::Left;
+  std::string_view picture = {};  // for a Picture: the file name of its picture among the assets
   // What a screen reader calls the control, beside the role its kind gives it (a ClickableLabel
   // is announced as a button). Empty where the caption says it already (labels) or where there is
   // nothing to say (a picture that only decorates).
-  std::u16string_view accessibleName;
+  std::u16string_view accessibleName = {};
 };
 
 // How the labels of a window set their text: one line centred in the box, or wrapped at blanks
@@ -99,6 +98,8 @@ struct WindowLayout {
   std::optional<Font> font;            // none: the platform's default user-interface font
   LabelText labelText;
   std::span<const ControlLayout> controls;  // in the order of the layout's own tables
+  // The keyboard order, by name; a control left out has no place in it.
+  std::span<const std::string_view> tabOrder;
 };
 
 // The main window `Rename` and the About window `AboutQuillmark`.
@@ -107,5 +108,10 @@ const WindowLayout& AboutQuillmarkLayout();
 
 // The control called `name` in `window`, or null.
 const ControlLayout* FindControl(const WindowLayout& window, std::string_view name);
+
+// Every control of `window`, those of the keyboard order first and in it, then the others in the
+// order of the table. Front ends create the controls in this order, which makes it the order of
+// the Tab key (and of stacking), and puts each frame before what it holds.
+std::vector<const ControlLayout*> ControlsInTabOrder(const WindowLayout& window);
 
 }  // namespace quillmark

@@ -216,14 +216,7 @@ void BuildWindow(QWidget& window, const WindowLayout& layout, const ControlMaker
     window.setAutoFillBackground(true);
   }
 
-  std::vector<const ControlLayout*> inTabOrder;
-  for (const ControlLayout& control : layout.controls) inTabOrder.push_back(&control);
-  std::stable_sort(inTabOrder.begin(), inTabOrder.end(), [](const ControlLayout* left, const ControlLayout* right) {
-    const auto rank = [](const ControlLayout* control) {
-      return control->tabIndex < 0 ? std::numeric_limits<int>::max() : control->tabIndex;
-    };
-    return rank(left) < rank(right);
-  });
+  const std::vector<const ControlLayout*> inTabOrder = ControlsInTabOrder(layout);
 
   QWidget* previous = nullptr;
   for (const ControlLayout* control : inTabOrder) {

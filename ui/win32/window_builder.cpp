@@ -1,7 +1,6 @@
 #include "ui/win32/window_builder.h"
 
 #include <algorithm>
-#include <limits>
 
 #include "ui/win32/screen_units.h"
 #include "ui/win32/win32_text.h"
@@ -167,14 +166,7 @@ void BuiltWindow::Build(HWND window, const WindowLayout& layout) {
   SetText(window, layout.title);
   windowFont_ = layout.font ? FontFor(*layout.font) : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
 
-  std::vector<const ControlLayout*> inTabOrder;
-  for (const ControlLayout& control : layout.controls) inTabOrder.push_back(&control);
-  std::stable_sort(inTabOrder.begin(), inTabOrder.end(), [](const ControlLayout* left, const ControlLayout* right) {
-    const auto rank = [](const ControlLayout* control) {
-      return control->tabIndex < 0 ? std::numeric_limits<int>::max() : control->tabIndex;
-    };
-    return rank(left) < rank(right);
-  });
+  const std::vector<const ControlLayout*> inTabOrder = ControlsInTabOrder(layout);
 
   controls_.reserve(inTabOrder.size());
   for (const ControlLayout* control : inTabOrder) {

@@ -13,15 +13,17 @@
 namespace quillmark {
 namespace {
 
+// The controls in the order a front end creates them.
 std::vector<std::string> TabOrder(const WindowLayout& window) {
-  std::vector<const ControlLayout*> ordered;
-  for (const ControlLayout& control : window.controls) {
-    if (control.tabIndex >= 0) ordered.push_back(&control);
-  }
-  std::sort(ordered.begin(), ordered.end(), [](auto* left, auto* right) { return left->tabIndex < right->tabIndex; });
   std::vector<std::string> names;
-  for (const ControlLayout* control : ordered) names.emplace_back(control->name);
+  for (const ControlLayout* control : ControlsInTabOrder(window)) names.emplace_back(control->name);
   return names;
+}
+
+// Where `name` stands in the creation order.
+std::size_t Position(const WindowLayout& window, std::string_view name) {
+  const std::vector<std::string> order = TabOrder(window);
+  return static_cast<std::size_t>(std::find(order.begin(), order.end(), name) - order.begin());
 }
 
 TEST(RenameLayout, WindowSettings) {
@@ -56,8 +58,9 @@ TEST(AboutQuillmarkLayout, WindowSettingsAndKeyboardOrder) {
   EXPECT_EQ(window.background.rgb.green, 128);
   EXPECT_EQ(window.background.rgb.blue, 128);
   EXPECT_FALSE(window.font.has_value());
+  // The picture takes no focus and comes last.
   EXPECT_EQ(TabOrder(window),
-            (std::vector<std::string>{"Text1", "Label1", "Label4", "Label5", "Label6", "Label3", "Label2"}));
+            (std::vector<std::string>{"Text1", "Label1", "Label4", "Label5", "Label6", "Label3", "Label2", "Image1"}));
   const ControlLayout* image1 = FindControl(window, "Image1");
   ASSERT_NE(image1, nullptr);
   EXPECT_EQ(image1->kind, ControlKind::Picture);
@@ -77,7 +80,7 @@ TEST(RenameLayout, ContainersComeFirstAndHoldTheirControlsWithoutOverlap) {
       const ControlLayout* container = FindControl(window, control.container);
       ASSERT_NE(container, nullptr) << control.name;
       EXPECT_EQ(container->kind, ControlKind::Frame);
-      EXPECT_LT(container->tabIndex, control.tabIndex) << control.name;
+      EXPECT_LT(Position(window, container->name), Position(window, control.name)) << control.name;
       outer = {0, 0, container->place.width, container->place.height};
     }
     EXPECT_GE(control.place.left, outer.left) << control.name;
