@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
+#include <algorithm>
 #include <string>
 
 #include "ui/qt/file_list_view.h"
@@ -55,15 +56,20 @@ inline QStringList Rows(QAbstractItemView* list) {
   return rows;
 }
 
-// What the file list shows selected, top to bottom.
+// What the file list shows selected, top to bottom, asked the standard way: row by row of the
+// view's selection model, which must hold the same rows as its list of selected indexes (what
+// painting, a screen reader and test tools read).
 inline QStringList SelectedRows(QAbstractItemView* list) {
-  const auto* files = qobject_cast<const FileListView*>(list);
-  if (files == nullptr) qFatal("not a file list");
   QStringList rows;
   for (int row = 0; row < list->model()->rowCount(); ++row) {
-    if (files->selectedRows().Contains(static_cast<std::size_t>(row)))
+    if (list->selectionModel()->isSelected(list->model()->index(row, 0)))
       rows << list->model()->index(row, 0).data().toString();
   }
+  QModelIndexList indexes = list->selectionModel()->selectedIndexes();
+  std::sort(indexes.begin(), indexes.end());
+  QStringList listed;
+  for (const QModelIndex& index : indexes) listed << index.data().toString();
+  if (listed != rows) qFatal("the selection model's indexes differ from its rows");
   return rows;
 }
 
