@@ -65,46 +65,15 @@ class AboutQuillmarkTest : public QObject {
     QVERIFY(OpenAboutWindows().isEmpty());
   }
 
-  void helpTextOpensWithTheGivenLines_data() {
-    QTest::addColumn<int>("line");
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<int>("length");
-
-    QTest::newRow("1") << 1 << "The Quillmark 2000 is a simple" << 30;
-    QTest::newRow("2") << 2 << "file naming utility. It is can perform two " << 43;
-    QTest::newRow("3") << 3 << "types of renaming tasks: Filter Renaming " << 41;
-    QTest::newRow("4") << 4 << "and Batch Renaming " << 19;
-    QTest::newRow("5 blanks") << 5 << QString(15, u' ') << 15;
-    QTest::newRow("6") << 6 << "1) Filter Rename:" << 17;
-    QTest::newRow("7") << 7 << "The filter option allows you to convert a " << 42;
-    QTest::newRow("8 two blanks after (A)") << 8 << "single character (A)  in the name of file " << 42;
-    QTest::newRow("9 two blanks twice") << 9 << "to  another character (B)  or delete that " << 42;
-    QTest::newRow("10") << 10 << "character (A) from the files name. You " << 39;
-    QTest::newRow("11") << 11 << "can only enter a single character at a " << 39;
-    QTest::newRow("12") << 12 << "time except for blank spaces which can " << 39;
-    QTest::newRow("13 four blanks at end") << 13 << "be represented as 'spc'    " << 27;
-    QTest::newRow("14 blanks") << 14 << QString(21, u' ') << 21;
-    QTest::newRow("15 heading and blanks") << 15 << QStringLiteral("2) Batch Rename:") + QString(34, u' ') << 50;
-    QTest::newRow("16") << 16 << "This feature allows you select several " << 39;
-    QTest::newRow("17") << 17 << "files and give them a common name " << 34;
-    QTest::newRow("18 three blanks at end") << 18 << "plus a incremented number.   " << 29;
-    QTest::newRow("19 hyphens") << 19 << QString(49, u'-') << 49;
-  }
-
-  void helpTextOpensWithTheGivenLines() {
-    QFETCH(int, line);
-    QFETCH(QString, text);
-    QFETCH(int, length);
-
-    const QStringList lines = HelpText().split(kLineEnd);
-    QVERIFY(lines.size() > 19);
-    QCOMPARE(lines.at(line - 1), text);
-    QCOMPARE(lines.at(line - 1).size(), length);
-  }
-
   // Each given line stands on a line of its own in Text1, breaking where it was written: it fits
   // the box's width. Blanks at the end of a line hang past the edge, as in any word wrap.
-  void everyGivenLineFitsOneLineOfText1_data() { helpTextOpensWithTheGivenLines_data(); }
+  // (The window model's tests pin the lines' texts; these are the 19 lines of the opening help.)
+  void everyGivenLineFitsOneLineOfText1_data() {
+    QTest::addColumn<int>("line");
+    QTest::addColumn<QString>("text");
+    const QStringList lines = HelpText().split(kLineEnd);
+    for (int line = 1; line <= 19; ++line) QTest::addRow("%d", line) << line << lines.at(line - 1);
+  }
 
   void everyGivenLineFitsOneLineOfText1() {
     QFETCH(int, line);
@@ -133,18 +102,6 @@ class AboutQuillmarkTest : public QObject {
     QCOMPARE(text1->text(QAccessible::Name), QStringLiteral("Help / User Agreement / Tips"));
     QCOMPARE(text1->role(), QAccessible::EditableText);
     QVERIFY(text1->state().readOnly);
-  }
-
-  void helpTextGoesOnWithTheUserAgreement() {
-    const QString text = HelpText();
-    // Every line break is a carriage return and a line feed; none stands alone.
-    QCOMPARE(text.count(u'\r'), text.count(kLineEnd));
-    QCOMPARE(text.count(u'\n'), text.count(kLineEnd));
-
-    const QStringList lines = text.split(kLineEnd);
-    const qsizetype heading = lines.indexOf(QString(12, u' ') + QStringLiteral("User Agreement"));
-    QVERIFY2(heading > 18, "the heading, indented by 12 blanks, follows line 19");
-    QVERIFY(lines.size() > heading + 1);
   }
 
   void windowIsFixedTealAndOwnerless() {
