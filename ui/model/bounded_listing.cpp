@@ -1,6 +1,7 @@
 #include "ui/model/bounded_listing.h"
 
 #include <condition_variable>
+#include <deque>
 #include <memory>
 #include <mutex>
 #include <system_error>
@@ -26,17 +27,17 @@ struct Reading {
 struct Reader {
   std::mutex mutex;
   std::condition_variable wake;
-  std::function<void()> job;
+  std::deque<std::function<void()>> jobs;  // in the order they were started
   bool retired = false;
 };
 
 void Serve(const std::shared_ptr<Reader>& reader) {
   std::unique_lock lock(reader->mutex);
   while (true) {
-    reader->wake.wait(lock, [&reader] { return reader->job != nullptr || reader->retired; });
-    if (reader->job == nullptr) return;
-    const std::function<void()> job = std::move(reader->job);
-    reader->job = nullptr;
+    reader->wake.wait(lock, [&reader] { return !reader->jobs.empty() || reader->retired; });
+    if (reader->retired) return;
+    const std::function<void()> job = std::move(reader->jobs.front());
+    reader->jobs.pop_front();
     lock.unlock();
     job();
     lock.lock();
@@ -58,8 +59,16 @@ std::shared_ptr<Reader>& CurrentReader() {
 
 struct ListingUnderWay::State {
   std::unique_lock<std::mutex> turn;
-  std::shared_ptr<Reading> reading;  // null when no thread could be had
+  std::shared_ptr<Reading> reading;  // null when no thread could be had, or once waited for
 };
+
+namespace {
+
+// The reading of this thread that holds the callers' turn, if any. A thread never waits for a
+// turn it holds itself: a second reading started on it takes the turn over (see StartListing).
+thread_local std::unique_lock<std::mutex>* turnHeldHere = nullptr;
+
+}  // namespace
 
 ListingUnderWay::ListingUnderWay(std::unique_ptr<State> state) : state_(std::move(state)) {}
 ListingUnderWay::ListingUnderWay(ListingUnderWay&&) noexcept = default;
@@ -77,7 +86,15 @@ ListingUnderWay::~ListingUnderWay() {
 ListingUnderWay StartListing(const FolderLister& lister, std::u16string folder) {
   // One reading at a time: the reader serves one reading at a time.
   auto state = std::make_unique<ListingUnderWay::State>();
-  state->turn = std::unique_lock(Turn());
+  if (turnHeldHere != nullptr) {
+    // An earlier reading of this thread nobody has waited for yet: waiting for the turn it holds
+    // would wait forever. This one takes the turn over and queues behind it on the reader; the
+    // earlier one still gets its listing, and its caller still waits for it with its patience.
+    state->turn = std::move(*turnHeldHere);
+  } else {
+    state->turn = std::unique_lock(Turn());
+  }
+  turnHeldHere = &state->turn;
   auto reading = std::make_shared<Reading>();
   std::function<void()> job = [reading, lister, folder = std::move(folder)] {
     std::optional<FolderListing> listing = lister(folder);
@@ -92,7 +109,7 @@ ListingUnderWay StartListing(const FolderLister& lister, std::u16string folder) 
     // A new thread starts with its first reading in hand: woken up for it later, it would be
     // woken on the caller's core, and wait there behind the caller's own work.
     auto fresh = std::make_shared<Reader>();
-    fresh->job = std::move(job);
+    fresh->jobs.push_back(std::move(job));
     try {
       std::thread([fresh] { Serve(fresh); }).detach();
     } catch (const std::system_error&) {
@@ -102,7 +119,7 @@ ListingUnderWay StartListing(const FolderLister& lister, std::u16string folder) 
   } else {
     {
       const std::lock_guard lock(reader->mutex);
-      reader->job = std::move(job);
+      reader->jobs.push_back(std::move(job));
     }
     reader->wake.notify_one();
   }
@@ -111,16 +128,20 @@ ListingUnderWay StartListing(const FolderLister& lister, std::u16string folder) 
 }
 
 std::optional<FolderListing> ListingUnderWay::Wait(std::chrono::milliseconds patience) {
-  if (state_ == nullptr || !state_->turn.owns_lock()) return std::nullopt;
+  if (state_ == nullptr) return std::nullopt;
+  // The turn, unless a later reading of this thread took it over; that one lets go of it.
   const std::unique_lock turn = std::move(state_->turn);
+  if (turnHeldHere == &state_->turn) turnHeldHere = nullptr;
   const std::shared_ptr<Reading> reading = std::move(state_->reading);
   if (reading == nullptr) return std::nullopt;
   std::unique_lock lock(reading->mutex);
   if (!reading->done.wait_for(lock, patience, [&reading] { return reading->finished; })) {
     std::shared_ptr<Reader>& reader = CurrentReader();
-    const std::lock_guard retire(reader->mutex);
-    reader->retired = true;
-    reader = nullptr;
+    if (reader != nullptr) {
+      const std::lock_guard retire(reader->mutex);
+      reader->retired = true;
+      reader = nullptr;
+    }
     return std::nullopt;
   }
   return std::move(reading->listing);

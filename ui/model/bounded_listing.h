@@ -28,8 +28,9 @@ std::optional<FolderListing> ListFolderWithin(const FolderLister& lister, std::u
 
 // A reading started on the reading thread (StartListing) whose caller goes on with other work,
 // and waits for it later, with the same patience and the same outcome as ListFolderWithin. It
-// holds the callers' turn until it is waited for or let go of (which waits no longer): the thread
-// that started it must not read again before that.
+// holds the callers' turn until it is waited for or let go of (which waits no longer). Another
+// reading started on the same thread meanwhile takes the turn over and comes after it on the
+// reading thread, so that neither waits for the other longer than its patience.
 class ListingUnderWay {
  public:
   ListingUnderWay(ListingUnderWay&&) noexcept;

@@ -25,8 +25,8 @@ class BrowsedFolder {
   explicit BrowsedFolder(FolderLister lister = ListFolder, std::chrono::milliseconds patience = kListingPatience);
 
   // Starts reading `path` (an absolute folder) at once, for an Open(path) to come, so that the
-  // window reads its first folder while it builds its controls. Nothing else may read on this
-  // thread until the next Open or RereadFiles, which takes the reading (whatever folder it opens).
+  // window reads its first folder while it builds its controls. The next Open or RereadFiles takes
+  // the reading (whatever folder it opens); another BrowsedFolder may read meanwhile.
   void ReadAhead(std::u16string path);
   // Reads `path` (an absolute folder) and makes it the browsed folder. Returns false, keeping
   // everything as it was, when the folder cannot be read.

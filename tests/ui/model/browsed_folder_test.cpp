@@ -7,9 +7,12 @@
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <latch>
 #include <memory>
 #include <string>
+#include <thread>
+#include <utility>
 
 namespace quillmark {
 namespace {
@@ -147,6 +150,29 @@ TEST_F(BrowsedFolderTest, AReadingAheadServesTheOpenOfItsOwnFolder) {
 
   BrowsedFolder other;
   EXPECT_TRUE(other.Open(Path()));
+}
+
+// Two lists on one thread: the first has started reading ahead, nobody has taken that reading yet,
+// and the second opens a folder of its own. Neither waits on the other for good: the second
+// reads its folder, and the first still gets its own reading. Run on a thread of its own, so a
+// wait that never ends fails the test instead of hanging it.
+TEST_F(BrowsedFolderTest, AReadingAheadNobodyTookDoesNotHoldUpAnotherListOnTheSameThread) {
+  File("first.txt");
+  Folder("second");
+  std::ofstream(root_ / "second" / "second.txt") << "second";
+  const std::u16string second = Path() + u"/second";
+  auto finished = std::make_shared<std::promise<std::pair<bool, bool>>>();
+  std::future<std::pair<bool, bool>> outcome = finished->get_future();
+  std::thread([this, second, finished] {
+    BrowsedFolder first(ListFolder, std::chrono::seconds(5));
+    BrowsedFolder other(ListFolder, std::chrono::seconds(5));
+    first.ReadAhead(Path());
+    const bool otherOpened = other.Open(second) && other.files()->ToVector() == Names{u"second.txt"};
+    const bool firstOpened = first.Open(Path()) && first.files()->ToVector() == Names{u"first.txt"};
+    finished->set_value({otherOpened, firstOpened});
+  }).detach();
+  ASSERT_EQ(outcome.wait_for(std::chrono::seconds(20)), std::future_status::ready) << "a reading waits for good";
+  EXPECT_EQ(outcome.get(), std::make_pair(true, true));
 }
 
 }  // namespace
