@@ -11,17 +11,6 @@
 
 namespace quillmark::bench {
 
-TempFolder::TempFolder(const std::string& tag) {
-  std::string pattern = (std::filesystem::temp_directory_path() / ("quillmark-bench-" + tag + "-XXXXXX")).string();
-  if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot create " + pattern);
-  path_ = pattern;
-}
-
-TempFolder::~TempFolder() {
-  std::error_code ignored;
-  std::filesystem::remove_all(path_, ignored);
-}
-
 std::vector<std::string> ShuffledNames(std::size_t count, const std::string& stem, const std::string& extension) {
   std::vector<std::string> names;
   names.reserve(count);

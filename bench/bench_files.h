@@ -4,21 +4,16 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/temp_folder.h"
+
 namespace quillmark::bench {
 
-// A folder of its own under the temporary directory, removed with everything in it at the end.
-class TempFolder {
+// The tests' temporary tree, removed with everything in it at the end; the benchmark works in its
+// folder. (TMPDIR chooses where, so both sides of a row are on one file system.)
+class TempFolder : public testing::TempFolder {
  public:
-  explicit TempFolder(const std::string& tag);
-  ~TempFolder();
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-
-  const std::string& path() const { return path_; }
-  std::string operator/(const std::string& name) const { return path_ + "/" + name; }
-
- private:
-  std::string path_;
+  std::string path() const { return Path(kFolder).string(); }
+  std::string operator/(const std::string& name) const { return Native(name); }
 };
 
 // Names like "photo 1.jpg", "photo 2.jpg", ... shuffled in a fixed order, so a listing is not

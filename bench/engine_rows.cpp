@@ -58,7 +58,7 @@ void FillTable(RenameTable& table, const std::string& folder, const std::vector<
 double SecondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
 struct RenameFixture {
-  TempFolder folder{"rename"};
+  TempFolder folder;
   std::vector<std::string> aNames = NumberedNames("a ", ".txt");
   std::vector<std::string> bNames = NumberedNames("b ", ".txt");
   bool atA = true;
@@ -125,7 +125,7 @@ bool CopyBare(const std::string& source, const std::string& target) {
 
 // The sources of the copy rows, made once and shared by both sides, and the names of their copies.
 struct CopySources {
-  TempFolder folder{"copy"};
+  TempFolder folder;
   std::vector<std::string> names = NumberedNames("f ", ".bin");
   std::vector<std::string> copies = NumberedNames("c ", ".bin");
   CopySources() {

@@ -62,8 +62,8 @@ class CancellingPlatform : public Platform {
 
 // The parent folder, with the two big folders side by side in it, each made on first use.
 struct Folders {
-  TempFolder parent{"open"};
-  TempFolder tiny{"tiny"};
+  TempFolder parent;
+  TempFolder tiny;
   Folders() { CreateFiles(tiny.path(), ShuffledNames(10, "photo", ".jpg")); }
   static Folders& Get() {
     static Folders folders;

@@ -11,31 +11,12 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/temp_folder.h"
+
 namespace quillmark {
 namespace {
 
-// A fresh folder under the system's temporary folder, removed with everything in it.
-class TempFolder {
- public:
-  TempFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "listing-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "cannot create a temporary folder";
-    path_ = pattern;
-  }
-  ~TempFolder() {
-    std::error_code ignored;
-    std::filesystem::permissions(path_ / "locked", std::filesystem::perms::owner_all, ignored);
-    std::filesystem::remove_all(path_, ignored);
-  }
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-
-  std::string operator/(const std::string& name) const { return (path_ / name).string(); }
-  std::u16string Text() const { return path_.u16string(); }
-
- private:
-  std::filesystem::path path_;
-};
+using testing::TempFolder;
 
 void MakeFile(const std::string& path) { std::ofstream(path) << "x"; }
 
@@ -55,39 +36,40 @@ struct EntryCase {
 };
 
 const EntryCase kEntries[] = {
-    {"PlainFile", [](const TempFolder& f) { MakeFile(f / "notes.txt"); }, u"notes.txt", Lands::File},
-    {"SubFolder", [](const TempFolder& f) { mkdir((f / "Photos").c_str(), 0700); }, u"Photos", Lands::Folder},
-    {"HiddenFile", [](const TempFolder& f) { MakeFile(f / ".profile"); }, u".profile", Lands::Nowhere},
-    {"HiddenFolder", [](const TempFolder& f) { mkdir((f / ".cache").c_str(), 0700); }, u".cache", Lands::Nowhere},
+    {"PlainFile", [](const TempFolder& f) { MakeFile(f.Native("notes.txt")); }, u"notes.txt", Lands::File},
+    {"SubFolder", [](const TempFolder& f) { mkdir((f.Native("Photos")).c_str(), 0700); }, u"Photos", Lands::Folder},
+    {"HiddenFile", [](const TempFolder& f) { MakeFile(f.Native(".profile")); }, u".profile", Lands::Nowhere},
+    {"HiddenFolder", [](const TempFolder& f) { mkdir((f.Native(".cache")).c_str(), 0700); }, u".cache", Lands::Nowhere},
     {"LinkToFile",
      [](const TempFolder& f) {
-       MakeFile(f / ".target");
-       symlink((f / ".target").c_str(), (f / "link.txt").c_str());
+       MakeFile(f.Native(".target"));
+       symlink((f.Native(".target")).c_str(), (f.Native("link.txt")).c_str());
      },
      u"link.txt", Lands::File},
     {"LinkToFolder",
      [](const TempFolder& f) {
-       mkdir((f / ".real").c_str(), 0700);
-       symlink((f / ".real").c_str(), (f / "shortcut").c_str());
+       mkdir((f.Native(".real")).c_str(), 0700);
+       symlink((f.Native(".real")).c_str(), (f.Native("shortcut")).c_str());
      },
      u"shortcut", Lands::Folder},
-    {"DanglingLink", [](const TempFolder& f) { symlink((f / "gone").c_str(), (f / "dangling").c_str()); }, u"dangling",
-     Lands::Nowhere},
-    {"Fifo", [](const TempFolder& f) { mkfifo((f / "pipe").c_str(), 0600); }, u"pipe", Lands::Nowhere},
-    {"UnreadableFolderStillShows", [](const TempFolder& f) { mkdir((f / "locked").c_str(), 0); }, u"locked",
+    {"DanglingLink", [](const TempFolder& f) { symlink((f.Native("gone")).c_str(), (f.Native("dangling")).c_str()); },
+     u"dangling", Lands::Nowhere},
+    {"Fifo", [](const TempFolder& f) { mkfifo((f.Native("pipe")).c_str(), 0600); }, u"pipe", Lands::Nowhere},
+    {"UnreadableFolderStillShows", [](const TempFolder& f) { mkdir((f.Native("locked")).c_str(), 0); }, u"locked",
      Lands::Folder},
     // A name that is not UTF-8 shows as its escaped text, which leads back to its bytes.
-    {"LatinOneNameEscaped", [](const TempFolder& f) { MakeFile(f / "caf\xE9.txt"); }, u"caf\xDCE9.txt", Lands::File},
-    {"NameWithBlanksAndNewline", [](const TempFolder& f) { MakeFile(f / " a\nb "); }, u" a\nb ", Lands::File},
+    {"LatinOneNameEscaped", [](const TempFolder& f) { MakeFile(f.Native("caf\xE9.txt")); }, u"caf\xDCE9.txt",
+     Lands::File},
+    {"NameWithBlanksAndNewline", [](const TempFolder& f) { MakeFile(f.Native(" a\nb ")); }, u" a\nb ", Lands::File},
 };
 
-class ListFolderEntry : public testing::TestWithParam<EntryCase> {};
+class ListFolderEntry : public ::testing::TestWithParam<EntryCase> {};
 
 TEST_P(ListFolderEntry, LandsInItsList) {
   const EntryCase& c = GetParam();
   TempFolder folder;
   c.make(folder);
-  const std::optional<FolderListing> listing = ListFolder(folder.Text());
+  const std::optional<FolderListing> listing = ListFolder(folder.FolderPath());
   ASSERT_TRUE(listing.has_value());
   const std::vector<std::u16string> none;
   const std::vector<std::u16string> one{c.shownAs};
@@ -95,7 +77,7 @@ TEST_P(ListFolderEntry, LandsInItsList) {
   EXPECT_EQ(listing->folders.ToVector(), c.lands == Lands::Folder ? one : none);
 }
 
-INSTANTIATE_TEST_SUITE_P(Entries, ListFolderEntry, testing::ValuesIn(kEntries),
+INSTANTIATE_TEST_SUITE_P(Entries, ListFolderEntry, ::testing::ValuesIn(kEntries),
                          [](const auto& info) { return std::string(info.param.rule); });
 
 TEST(ListFolder, OneReadingFindsEveryFileAndFolder) {
@@ -104,11 +86,11 @@ TEST(ListFolder, OneReadingFindsEveryFileAndFolder) {
                            "\xEF\xBB\xBF"
                            "a.txt",
                            "c"})
-    MakeFile(folder / name);
-  for (const char* name : {"Music", "docs"}) mkdir((folder / name).c_str(), 0700);
-  MakeFile(folder / "docs/inside.txt");  // not listed: only the folder's own entries count
+    MakeFile(folder.Native(name));
+  for (const char* name : {"Music", "docs"}) mkdir(folder.Native(name).c_str(), 0700);
+  MakeFile(folder.Native("docs/inside.txt"));  // not listed: only the folder's own entries count
 
-  const std::optional<FolderListing> listing = ListFolder(folder.Text());
+  const std::optional<FolderListing> listing = ListFolder(folder.FolderPath());
   ASSERT_TRUE(listing.has_value());
   // The name with a leading byte order mark stays a name of its own, beside the plain one.
   EXPECT_EQ(Sorted(listing->files.ToVector()), (std::vector<std::u16string>{u"a.txt", u"b.txt", u"c", u"\uFEFFa.txt"}));
@@ -117,7 +99,7 @@ TEST(ListFolder, OneReadingFindsEveryFileAndFolder) {
 
 TEST(ListFolder, EmptyFolderListsNothing) {
   TempFolder folder;
-  const std::optional<FolderListing> listing = ListFolder(folder.Text());
+  const std::optional<FolderListing> listing = ListFolder(folder.FolderPath());
   ASSERT_TRUE(listing.has_value());
   EXPECT_TRUE(listing->files.empty());
   EXPECT_TRUE(listing->folders.empty());
@@ -125,12 +107,12 @@ TEST(ListFolder, EmptyFolderListsNothing) {
 
 TEST(ListFolder, FolderThatCannotBeReadIsAFailure) {
   TempFolder folder;
-  MakeFile(folder / "file.txt");
-  mkdir((folder / "locked").c_str(), 0);
-  EXPECT_FALSE(ListFolder(folder.Text() + u"/missing").has_value());
-  EXPECT_FALSE(ListFolder(folder.Text() + u"/file.txt").has_value());
+  MakeFile(folder.Native("file.txt"));
+  mkdir((folder.Native("locked")).c_str(), 0);
+  EXPECT_FALSE(ListFolder(folder.FolderPath() + u"/missing").has_value());
+  EXPECT_FALSE(ListFolder(folder.FolderPath() + u"/file.txt").has_value());
   if (geteuid() != 0) {
-    EXPECT_FALSE(ListFolder(folder.Text() + u"/locked").has_value());
+    EXPECT_FALSE(ListFolder(folder.FolderPath() + u"/locked").has_value());
   }
   EXPECT_FALSE(ListFolder(u"\xD800").has_value());  // a text no path decodes to
 }

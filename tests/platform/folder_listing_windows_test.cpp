@@ -9,6 +9,7 @@
 
 #include "platform/drives.h"
 #include "platform/folder_listing.h"
+#include "tests/support/temp_folder.h"
 
 namespace quillmark {
 namespace {
@@ -20,18 +21,14 @@ Names Sorted(Names names) {
   return names;
 }
 
-class WindowsListingTest : public testing::Test {
+class WindowsListingTest : public ::testing::Test {
  protected:
-  WindowsListingTest() {
-    root_ = std::filesystem::temp_directory_path() /
-            ("quillmark-listing-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(GetTickCount64()));
-    std::filesystem::create_directories(root_);
-  }
+  WindowsListingTest() : root_(tree_.FolderPath()) {}
   ~WindowsListingTest() override {
+    // Hidden, system and read-only entries let themselves be removed once they are plain again.
     for (const auto& entry : std::filesystem::directory_iterator(root_)) {
       SetFileAttributesW(entry.path().c_str(), FILE_ATTRIBUTE_NORMAL);
     }
-    std::filesystem::remove_all(root_);
   }
 
   void File(const char* name, DWORD attributes = FILE_ATTRIBUTE_NORMAL) {
@@ -43,6 +40,7 @@ class WindowsListingTest : public testing::Test {
     SetFileAttributesW((root_ / name).c_str(), attributes);
   }
 
+  testing::TempFolder tree_;
   std::filesystem::path root_;
 };
 

@@ -1,8 +1,6 @@
 #include "ui/model/browsed_folder.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
-#include <sys/stat.h>
 
 #include <atomic>
 #include <filesystem>
@@ -14,24 +12,22 @@
 #include <thread>
 #include <utility>
 
+#include "tests/support/temp_folder.h"
+
 namespace quillmark {
 namespace {
 
 using Names = std::vector<std::u16string>;
 
-class BrowsedFolderTest : public testing::Test {
+class BrowsedFolderTest : public ::testing::Test {
  protected:
-  BrowsedFolderTest() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "browsed-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "cannot create a temporary folder";
-    root_ = pattern;
-  }
-  ~BrowsedFolderTest() override { std::filesystem::remove_all(root_); }
+  BrowsedFolderTest() : root_(tree_.Path(testing::TempFolder::kFolder)) {}
 
   void File(const std::string& name) { std::ofstream(root_ / name) << name; }
   void Folder(const std::string& name) { std::filesystem::create_directory(root_ / name); }
-  std::u16string Path() const { return root_.u16string(); }
+  std::u16string Path() const { return tree_.FolderPath(); }
 
+  testing::TempFolder tree_;
   std::filesystem::path root_;
 };
 
