@@ -3,7 +3,7 @@
 // overwritten, a case-only rename) must each end with every file still there.
 #include <gtest/gtest.h>
 
-#include "tests/reliability/real_world.h"
+#include "tests/reliability/scenario_runner.h"
 
 namespace quillmark::testing {
 namespace {

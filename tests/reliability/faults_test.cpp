@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/batch_rename.h"
-#include "tests/reliability/real_world.h"
+#include "tests/reliability/scenario_runner.h"
 
 #ifdef __linux__
 #include <linux/capability.h>
@@ -301,7 +301,7 @@ TEST_P(Faults, CostOnlyTheFileTheyHitAndLoseNothing) {
   std::vector<FileListEntry> entries;
   for (const std::string& name : kFiles) {
     world.Write(kFolderSlash + name, ContentOf(name));
-    entries.push_back({Text(name), true});
+    entries.push_back({NameFromBytes(name), true});
   }
   const FileListEntries list(std::move(entries));
 

@@ -5,7 +5,7 @@
 
 #include "engine/batch_rename.h"
 #include "platform/name_codec.h"
-#include "tests/reliability/real_world.h"
+#include "tests/reliability/scenario_runner.h"
 #include "ui/model/browsed_folder.h"
 #include "ui/qt/file_list_model.h"
 

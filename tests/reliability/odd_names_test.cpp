@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/name_codec.h"
-#include "tests/reliability/real_world.h"
+#include "tests/reliability/scenario_runner.h"
 
 namespace quillmark::testing {
 namespace {
@@ -26,7 +26,7 @@ const std::u16string kSmileLow = u"\xDE00";
 // byte, so that a host file system that counts bytes (under Wine) takes the name as well.
 std::string Longest(const std::string& first) { return first + std::string(250, 'e') + ".txt"; }
 // One unit longer than the "x" it replaces.
-const std::u16string kWiderThanX = Text(kSmile);
+const std::u16string kWiderThanX = NameFromBytes(kSmile);
 #else
 // "x", 125 two-byte characters and ".txt": 255 bytes, the longest name the file system takes.
 std::string Longest(const std::string& first) {
@@ -42,7 +42,7 @@ const std::string kCommonNameTooLong(251, 'n');
 const Scenario kOddNames[] = {
     {"NotUtf8ThenAnOrdinaryName",
      {FileIn(kLatin1Cafe), FileIn("cafe.txt")},
-     {Text(kLatin1Cafe), u"cafe.txt"},
+     {NameFromBytes(kLatin1Cafe), u"cafe.txt"},
      Filter{u"c", u"k", FilterMode::Convert},
      {{kLatin1Cafe, "kaf\xE9.txt"}, {"cafe.txt", "kafe.txt"}},
      {{kLatin1Cafe, "kaf\xE9.txt"}, {"cafe.txt", "kafe.txt"}}},
@@ -50,69 +50,69 @@ const Scenario kOddNames[] = {
     // its look-alikes stay as they are.
     {"NotUtf8BesideItsLookAlikes",
      {FileIn(kLatin1Cafe), FileIn(kUtf8Cafe), FileIn(kCafeWithReplacementCharacter)},
-     {Text(kLatin1Cafe)},
+     {NameFromBytes(kLatin1Cafe)},
      Filter{u"c", u"k", FilterMode::Convert},
      {{kLatin1Cafe, "kaf\xE9.txt"}},
      {{kLatin1Cafe, "kaf\xE9.txt"}}},
     {"Utf8BesideItsLookAlikes",
      {FileIn(kLatin1Cafe), FileIn(kUtf8Cafe), FileIn(kCafeWithReplacementCharacter)},
-     {Text(kUtf8Cafe)},
+     {NameFromBytes(kUtf8Cafe)},
      Filter{u"c", u"k", FilterMode::Convert},
      {{kUtf8Cafe, "kaf\xC3\xA9.txt"}},
      {{kUtf8Cafe, "kaf\xC3\xA9.txt"}}},
     {"ReplacementCharacterBesideItsLookAlikes",
      {FileIn(kLatin1Cafe), FileIn(kUtf8Cafe), FileIn(kCafeWithReplacementCharacter)},
-     {Text(kCafeWithReplacementCharacter)},
+     {NameFromBytes(kCafeWithReplacementCharacter)},
      Filter{u"c", u"k", FilterMode::Convert},
      {{kCafeWithReplacementCharacter, "kaf\xEF\xBF\xBD.txt"}},
      {{kCafeWithReplacementCharacter, "kaf\xEF\xBF\xBD.txt"}}},
     {"NotUtf8ByBatch",
      {FileIn(kTwoStrayBytes + ".txt"), FileIn("ok.txt")},
-     {Text(kTwoStrayBytes + ".txt"), u"ok.txt"},
+     {NameFromBytes(kTwoStrayBytes + ".txt"), u"ok.txt"},
      Batch{u"N"},
      {{kTwoStrayBytes + ".txt", "N1.txt"}, {"ok.txt", "N2.txt"}},
      {{kTwoStrayBytes + ".txt", "N1.txt"}, {"ok.txt", "N2.txt"}}},
     {"NotUtf8WithoutExtension",
      {FileIn(kTwoStrayBytes)},
-     {Text(kTwoStrayBytes)},
+     {NameFromBytes(kTwoStrayBytes)},
      Batch{u"N"},
      {{kTwoStrayBytes, "N1.unk"}},
      {{kTwoStrayBytes, "N1.unk"}}},
     {"NameOf255Bytes",
      {FileIn(Longest("x"))},
-     {Text(Longest("x"))},
+     {NameFromBytes(Longest("x"))},
      Filter{u"x", u"y", FilterMode::Convert},
      {{Longest("x"), Longest("y")}},
      {{Longest("x"), Longest("y")}}},
     {"NewNameOver255BytesByFilter",
      {FileIn(Longest("x")), FileIn("x.txt")},
-     {Text(Longest("x")), u"x.txt"},
+     {NameFromBytes(Longest("x")), u"x.txt"},
      Filter{u"x", kWiderThanX, FilterMode::Convert},
      {{"x.txt", *NameToBytes(kWiderThanX) + ".txt"}},
      {{"x.txt", *NameToBytes(kWiderThanX) + ".txt"}}},
-    {"NewNameOver255BytesByBatch", {FileIn("a.txt")}, {u"a.txt"}, Batch{Text(kCommonNameTooLong)}, {}, {}},
+    {"NewNameOver255BytesByBatch", {FileIn("a.txt")}, {u"a.txt"}, Batch{NameFromBytes(kCommonNameTooLong)}, {}, {}},
     {"BeyondTheFirstPlaneKeptWhole",
      {FileIn(kSmile + " smile.txt")},
-     {Text(kSmile + " smile.txt")},
+     {NameFromBytes(kSmile + " smile.txt")},
      Filter{u"spc", u"_", FilterMode::Convert},
      {{kSmile + " smile.txt", kSmile + "_smile.txt"}},
      {{kSmile + " smile.txt", kSmile + "_smile.txt"}}},
     {"BeyondTheFirstPlaneAsCommonName",
      {FileIn("a.txt")},
      {u"a.txt"},
-     Batch{Text(kSmile)},
+     Batch{NameFromBytes(kSmile)},
      {{"a.txt", kSmile + "1.txt"}},
      {{"a.txt", kSmile + "1.txt"}}},
     // Converting or deleting one half leaves the other alone, which has no spelling on disk.
     {"FilterConvertsTheFirstHalf",
      {FileIn(kSmile + " smile.txt")},
-     {Text(kSmile + " smile.txt")},
+     {NameFromBytes(kSmile + " smile.txt")},
      Filter{kSmileHigh, u"x", FilterMode::Convert},
      {},
      {}},
     {"FilterDeletesTheSecondHalf",
      {FileIn(kSmile + " smile.txt")},
-     {Text(kSmile + " smile.txt")},
+     {NameFromBytes(kSmile + " smile.txt")},
      Filter{kSmileLow, u"", FilterMode::Delete},
      {},
      {}},
@@ -125,7 +125,7 @@ const Scenario kOddNames[] = {
     // Both halves replaced by the halves of another character: a whole character again.
     {"FilterTurnsOneCharacterIntoAnother",
      {FileIn(kSmile + kSmile + ".txt")},
-     {Text(kSmile + kSmile + ".txt")},
+     {NameFromBytes(kSmile + kSmile + ".txt")},
      Filter{kSmileLow, u"\xDE01", FilterMode::Convert},
      {{kSmile + kSmile + ".txt", "\xF0\x9F\x98\x81\xF0\x9F\x98\x81.txt"}},
      {{kSmile + kSmile + ".txt", "\xF0\x9F\x98\x81\xF0\x9F\x98\x81.txt"}}},

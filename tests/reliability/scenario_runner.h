@@ -1,6 +1,6 @@
 #pragma once
 
-// Real files for the reliability tests: the scenario runner that the collision and odd-name tables
+// The scenario runner of the reliability tests, which the collision and odd-name tables
 // share, on a fresh temporary tree (the folder a command works in and a neighbour beside it), read
 // back whole so that any change anywhere in the tree shows.
 
@@ -15,6 +15,7 @@
 
 #include "engine/filter_rename.h"
 #include "engine/rename_table.h"
+#include "platform/name_codec.h"
 #include "tests/fake/fake_platform.h"
 #include "tests/support/temp_folder.h"
 
@@ -39,9 +40,6 @@ struct Effect {
   std::string to;
 };
 TreeState WithEffects(TreeState state, const std::vector<Effect>& effects, ApplyMode mode);
-
-// A name in the folder as the file list shows it: the bytes decoded losslessly to 16-bit text.
-std::u16string Text(const std::string& bytes);
 
 // The three ways a scenario drives the engine.
 struct GivenNames {  // CollectSelection, new names set by hand, then RenameFiles/CopyFiles

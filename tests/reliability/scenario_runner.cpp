@@ -1,4 +1,4 @@
-#include "tests/reliability/real_world.h"
+#include "tests/reliability/scenario_runner.h"
 
 #include <iostream>
 
@@ -48,8 +48,6 @@ TreeState WithEffects(TreeState state, const std::vector<Effect>& effects, Apply
   }
   return state;
 }
-
-std::u16string Text(const std::string& bytes) { return NameFromBytes(bytes); }
 
 bool RunsUnderWine() {
 #ifdef _WIN32
@@ -136,7 +134,7 @@ FileListEntries ListOf(const TempFolder& world, const std::vector<std::u16string
   for (const std::u16string& text : selected) entries.push_back({text, true});
   std::set<std::u16string> others;
   for (const auto& entry : fs::directory_iterator(world.Path(TempFolder::kFolder))) {
-    others.insert(Text(NameBytes(entry.path().filename())));
+    others.insert(NameFromBytes(NameBytes(entry.path().filename())));
   }
   for (const std::u16string& text : selected) others.erase(text);
   for (const std::u16string& text : others) entries.push_back({text, false});
