@@ -17,6 +17,7 @@
 #include <QStorageInfo>
 #include <QTest>
 #include <algorithm>
+#include <optional>
 
 #include "tests/fake/fake_platform.h"
 #include "tests/ui/qt/window_test_support.h"
@@ -46,6 +47,9 @@ class RenameWindowTest : public QObject {
 
  private:
   QTemporaryDir folder_;
+  // Each test's own window on folder_, with the scripted platform; built but not yet shown.
+  std::optional<FakePlatform> platform_;
+  std::optional<Rename> window_;
 
  private slots:
   void initTestCase() {
@@ -53,7 +57,14 @@ class RenameWindowTest : public QObject {
     quillmark::testing::MakeFiles(folder_.path(), {"one.txt", "two.txt"});
   }
 
+  void init() {
+    platform_.emplace();
+    window_.emplace(*platform_, folder_.path());
+  }
+
   void cleanup() {
+    window_.reset();
+    platform_.reset();
     // Every test ends with no window of its own left open.
     for (QWidget* window : QApplication::topLevelWidgets()) {
       if (qobject_cast<quillmark::AboutQuillmark*>(window) != nullptr) window->close();
@@ -99,8 +110,7 @@ class RenameWindowTest : public QObject {
     QFETCH(QRect, place);
     QFETCH(QString, caption);
 
-    FakePlatform platform;
-    Rename window(platform, folder_.path());
+    Rename& window = *window_;
     QWidget* control = Find(window, QTest::currentDataTag());
     QVERIFY2(control->inherits(kind.toLatin1()), control->metaObject()->className());
     QCOMPARE(control->parentWidget()->objectName(), container);
@@ -110,8 +120,7 @@ class RenameWindowTest : public QObject {
   }
 
   void windowHasFixedSizeTitleAndNoMaximiseButton() {
-    FakePlatform platform;
-    Rename window(platform, folder_.path());
+    Rename& window = *window_;
     QVERIFY(quillmark::testing::ShowActive(window));
     QCOMPARE(window.windowTitle(), QStringLiteral("Quillmark 2000"));
     QCOMPARE(window.size(), QSize(537, 374));
@@ -124,8 +133,8 @@ class RenameWindowTest : public QObject {
   }
 
   void startStateOnTheStartDirectory() {
-    FakePlatform platform;
-    Rename window(platform, folder_.path());
+    Rename& window = *window_;
+    FakePlatform& platform = *platform_;
     QVERIFY(quillmark::testing::ShowActive(window));
 
     QCOMPARE(Find<QComboBox>(window, "drvList")->currentText(), QStorageInfo(folder_.path()).rootPath());
@@ -166,8 +175,7 @@ class RenameWindowTest : public QObject {
     QFETCH(QString, family);
     QFETCH(qreal, points);
     QFETCH(bool, italic);
-    FakePlatform platform;
-    Rename window(platform, folder_.path());
+    Rename& window = *window_;
     QWidget* control =
         QTest::currentDataTag() == QByteArray("Rename") ? &window : Find(window, QTest::currentDataTag());
     // The requested font, not the one the machine resolved it to: the tests run without the fonts.
@@ -196,8 +204,7 @@ class RenameWindowTest : public QObject {
   void colouredControlsShowTheirColours() {
     QFETCH(QPoint, where);
     QFETCH(QColor, colour);
-    FakePlatform platform;
-    Rename window(platform, folder_.path());
+    Rename& window = *window_;
     QVERIFY(quillmark::testing::ShowActive(window));
     const QImage drawn = window.grab().toImage();
     QCOMPARE(drawn.pixelColor(where), colour);
@@ -205,8 +212,7 @@ class RenameWindowTest : public QObject {
 
   // The drive list's box is one flat colour, as its colour is given, not a gradient made from it.
   void driveListIsFilledFlat() {
-    FakePlatform platform;
-    Rename window(platform, folder_.path());
+    Rename& window = *window_;
     QVERIFY(quillmark::testing::ShowActive(window));
     auto* drvList = Find<QComboBox>(window, "drvList");
     const QImage drawn = drvList->grab().toImage();
@@ -265,8 +271,7 @@ class RenameWindowTest : public QObject {
     QFETCH(QString, name);
     QFETCH(QString, spoken);
     QFETCH(int, role);
-    FakePlatform platform;
-    Rename window(platform, folder_.path());
+    Rename& window = *window_;
     QAccessibleInterface* control = QAccessible::queryAccessibleInterface(Find(window, qPrintable(name)));
     QVERIFY(control != nullptr);
     QCOMPARE(control->text(QAccessible::Name), spoken);
@@ -275,8 +280,7 @@ class RenameWindowTest : public QObject {
 
   // The "About" label is a button to a screen reader, and pressing it there opens the window.
   void screenReaderCanPressAbout() {
-    FakePlatform platform;
-    Rename window(platform, folder_.path());
+    Rename& window = *window_;
     QAccessibleInterface* about = QAccessible::queryAccessibleInterface(Find(window, "lblAbout"));
     QVERIFY(about != nullptr && about->actionInterface() != nullptr);
     QVERIFY(about->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
@@ -301,16 +305,14 @@ class RenameWindowTest : public QObject {
     QFETCH(QPoint, where);
     const QImage picture(QStringLiteral(":/quillmark/background.jpg"));
     QCOMPARE(picture.size(), QSize(561, 384));
-    FakePlatform platform;
-    Rename window(platform, folder_.path());
+    Rename& window = *window_;
     QVERIFY(quillmark::testing::ShowActive(window));
     const QImage drawn = window.grab().toImage();
     QCOMPARE(drawn.pixelColor(where), picture.pixelColor(where));
   }
 
   void tabKeyVisitsTheControlsInTheirOrder() {
-    FakePlatform platform;
-    Rename window(platform, folder_.path());
+    Rename& window = *window_;
     QVERIFY(quillmark::testing::ShowActive(window));
     QStringList visited{QApplication::focusWidget()->objectName()};
     for (int step = 0; step < 12; ++step) {
@@ -333,8 +335,8 @@ class RenameWindowTest : public QObject {
   void enterAndEscapePressNoButton() {
     QFETCH(QString, focused);
     QFETCH(int, key);
-    FakePlatform platform;
-    Rename window(platform, folder_.path());
+    Rename& window = *window_;
+    FakePlatform& platform = *platform_;
     QVERIFY(quillmark::testing::ShowActive(window));
     QList<QSignalSpy*> spies;
     for (QPushButton* button : window.findChildren<QPushButton*>())
@@ -373,8 +375,8 @@ class RenameWindowTest : public QObject {
     QFETCH(QStringList, textWhileMessageShows);
     QFETCH(QString, finalText);
 
-    FakePlatform platform;
-    Rename window(platform, folder_.path());
+    Rename& window = *window_;
+    FakePlatform& platform = *platform_;
     QVERIFY(quillmark::testing::ShowActive(window));
     auto* edit = Find<QLineEdit>(window, box.toLatin1());
     QStringList seen;
@@ -400,8 +402,8 @@ class RenameWindowTest : public QObject {
   }
 
   void optionButtonsEnableAndDisableChrB() {
-    FakePlatform platform;
-    Rename window(platform, folder_.path());
+    Rename& window = *window_;
+    FakePlatform& platform = *platform_;
     QVERIFY(quillmark::testing::ShowActive(window));
     auto* chrB = Find<QLineEdit>(window, "chrB");
     auto* convopt = Find<QRadioButton>(window, "convopt");
@@ -435,8 +437,7 @@ class RenameWindowTest : public QObject {
 
   void commonNameEmptiesWhenItReceivesTheFocus() {
     QFETCH(QString, how);
-    FakePlatform platform;
-    Rename window(platform, folder_.path());
+    Rename& window = *window_;
     QVERIFY(quillmark::testing::ShowActive(window));
     auto* batxt = Find<QLineEdit>(window, "batxt");
     batxt->setFocus();
@@ -459,8 +460,7 @@ class RenameWindowTest : public QObject {
 
   // Coming back to the window from another one is no move of the focus: the name stays.
   void commonNameSurvivesTheWindowBecomingActiveAgain() {
-    FakePlatform platform;
-    Rename window(platform, folder_.path());
+    Rename& window = *window_;
     QVERIFY(quillmark::testing::ShowActive(window));
     auto* batxt = Find<QLineEdit>(window, "batxt");
     batxt->setFocus();
@@ -475,8 +475,7 @@ class RenameWindowTest : public QObject {
   }
 
   void aboutLabelOpensOneAboutWindow() {
-    FakePlatform platform;
-    Rename window(platform, folder_.path());
+    Rename& window = *window_;
     QVERIFY(quillmark::testing::ShowActive(window));
     auto* about = Find<QLabel>(window, "lblAbout");
     QTest::mouseClick(about, Qt::LeftButton);
