@@ -98,16 +98,7 @@ Rename::Rename(Platform& platform, const std::u16string& startFolder)
   chkCopy_ = built_.Control("chkCopy");
   SetWindowSubclass(filList_, IgnoreTypedLetters, 1, 0);
 
-  // The folder rows are drawn by the window, as high as their font needs.
-  if (const BuiltControl* folders = built_.ByWindow(dirList_); folders != nullptr) {
-    const HDC dc = GetDC(dirList_);
-    const HGDIOBJ previous = SelectObject(dc, folders->font);
-    TEXTMETRICW metrics{};
-    GetTextMetricsW(dc, &metrics);
-    SelectObject(dc, previous);
-    ReleaseDC(dirList_, dc);
-    SendMessageW(dirList_, LB_SETITEMHEIGHT, 0, metrics.tmHeight + 2);
-  }
+  MeasureFolderRows();
 
   SetStartState(start);
   savedFocus_ = built_.Control("cmdFilter");
@@ -166,6 +157,10 @@ LRESULT Rename::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_ACTIVATE:
       OnActivate(LOWORD(wParam) != WA_INACTIVE);
+      return 0;
+    case WM_DPICHANGED:
+      built_.OnDpiChanged(wParam, lParam);
+      MeasureFolderRows();
       return 0;
     case WM_SETFOCUS:
       if (savedFocus_ != nullptr && IsWindow(savedFocus_)) SetFocus(savedFocus_);
@@ -294,6 +289,19 @@ void Rename::RereadFileList() {
   if (folder_.RereadFiles()) ShowFiles();
 }
 
+void Rename::MeasureFolderRows() {
+  // The folder rows are drawn by the window, as high as their font needs.
+  const BuiltControl* folders = built_.ByWindow(dirList_);
+  if (folders == nullptr) return;
+  const HDC dc = GetDC(dirList_);
+  const HGDIOBJ previous = SelectObject(dc, folders->font);
+  TEXTMETRICW metrics{};
+  GetTextMetricsW(dc, &metrics);
+  SelectObject(dc, previous);
+  ReleaseDC(dirList_, dc);
+  SendMessageW(dirList_, LB_SETITEMHEIGHT, 0, metrics.tmHeight + 2);
+}
+
 void Rename::DrawFolderRow(const DRAWITEMSTRUCT& item) const {
   if (item.hwndItem != dirList_) return;
   RECT box = item.rcItem;
@@ -327,7 +335,8 @@ void Rename::PaintBackground(HDC dc) const {
   GetClientRect(window_, &client);
   FillRect(dc, &client, GetSysColorBrush(COLOR_BTNFACE));
   // Unscaled at 96 dots per inch, its right and bottom edges cut off by the client area.
-  const RECT picture{0, 0, MulDiv(background_.width(), ScreenDpi(), 96), MulDiv(background_.height(), ScreenDpi(), 96)};
+  const int dpi = built_.dpi();
+  const RECT picture{0, 0, MulDiv(background_.width(), dpi, 96), MulDiv(background_.height(), dpi, 96)};
   background_.Draw(dc, picture);
 }
 

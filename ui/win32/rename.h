@@ -43,6 +43,7 @@ class Rename {
   void OnCommand(const BuiltControl& control, int code);
   void OnActivate(bool active);
   void OpenChosenFolder();
+  void MeasureFolderRows();
   void DrawFolderRow(const DRAWITEMSTRUCT& item) const;
   void PaintBackground(HDC dc) const;
 

@@ -112,11 +112,11 @@ Recipe RecipeOf(const ControlLayout& control, LabelText labelText) {
 }
 
 // Where a control stands in its window: a frame's controls are placed from the frame's corner.
-RECT PlaceInWindow(const WindowLayout& layout, const ControlLayout& control) {
-  RECT place = PixelsOf(control.place);
+RECT PlaceInWindow(const WindowLayout& layout, const ControlLayout& control, int dpi) {
+  RECT place = PixelsOf(control.place, dpi);
   if (!control.container.empty()) {
     if (const ControlLayout* frame = FindControl(layout, control.container); frame != nullptr) {
-      const RECT origin = PixelsOf(frame->place);
+      const RECT origin = PixelsOf(frame->place, dpi);
       OffsetRect(&place, origin.left, origin.top);
     }
   }
@@ -154,16 +154,79 @@ HFONT BuiltWindow::FontFor(const Font& font) {
   const auto key = std::make_tuple(font.family, font.points, font.style);
   if (const auto found = fonts_.find(key); found != fonts_.end()) return found->second;
   const HFONT created =
-      CreateFontW(FontHeight(font.points), 0, 0, 0, FW_NORMAL, font.style == FontStyle::Italic ? TRUE : FALSE, FALSE,
-                  FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+      CreateFontW(FontHeight(font.points, dpi_), 0, 0, 0, FW_NORMAL, font.style == FontStyle::Italic ? TRUE : FALSE,
+                  FALSE, FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
                   DEFAULT_PITCH | FF_DONTCARE, Wide(font.family).c_str());
   fonts_.emplace(key, created);
   return created;
 }
 
+HFONT BuiltWindow::FontOf(const ControlLayout& control) {
+  // A control without a font of its own takes its frame's, and a frame the window's.
+  const ControlLayout* container = control.container.empty() ? nullptr : FindControl(*layout_, control.container);
+  return control.font                              ? FontFor(*control.font)
+         : container != nullptr && container->font ? FontFor(*container->font)
+                                                   : windowFont_;
+}
+
+void BuiltWindow::Place(const BuiltControl& built) const {
+  const RECT place = PlaceInWindow(*layout_, *built.layout, dpi_);
+  const int height = place.bottom - place.top;
+  // A drop-down list's window reaches down over its open list.
+  const int extra = built.layout->kind == ControlKind::DriveList ? MulDiv(kDropDownPixels, dpi_, 96) : 0;
+  SetWindowPos(built.window, nullptr, place.left, place.top, place.right - place.left, height + extra,
+               SWP_NOZORDER | SWP_NOACTIVATE);
+  if (built.layout->kind == ControlKind::DriveList) SetClosedHeight(built.window, height);
+}
+
+void BuiltWindow::FitWindow(const RECT* proposed, int dpi) const {
+  const RECT client = PixelsOf({0, 0, layout_->clientWidth, layout_->clientHeight}, dpi);
+  SIZE size = WindowSizeFor(client, static_cast<DWORD>(GetWindowLongPtrW(window_, GWL_STYLE)), dpi);
+  const UINT move = proposed != nullptr ? 0 : SWP_NOMOVE;
+  SetWindowPos(window_, nullptr, proposed != nullptr ? proposed->left : 0, proposed != nullptr ? proposed->top : 0,
+               size.cx, size.cy, move | SWP_NOZORDER | SWP_NOACTIVATE);
+  // Where the system draws the borders and title bar at other dots per inch than it was asked
+  // for, the client area comes out off by their difference: the outer size takes it up.
+  RECT got;
+  GetClientRect(window_, &got);
+  const int wider = client.right - got.right;
+  const int higher = client.bottom - got.bottom;
+  if (wider == 0 && higher == 0) return;
+  size.cx += wider;
+  size.cy += higher;
+  SetWindowPos(window_, nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void BuiltWindow::OnDpiChanged(WPARAM wParam, LPARAM lParam) {
+  const int dpi = HIWORD(wParam);
+  if (dpi <= 0 || layout_ == nullptr) return;
+  FitWindow(reinterpret_cast<const RECT*>(lParam), dpi);
+  Rescale(dpi);
+}
+
+void BuiltWindow::Rescale(int dpi) {
+  if (dpi == dpi_) return;
+  dpi_ = dpi;
+  // The old fonts stay alive until every control has let go of them.
+  std::map<std::tuple<std::u16string_view, double, FontStyle>, HFONT> oldFonts;
+  oldFonts.swap(fonts_);
+  windowFont_ = layout_->font ? FontFor(*layout_->font) : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+  for (BuiltControl& built : controls_) {
+    built.font = FontOf(*built.layout);
+    if (built.window == nullptr) continue;
+    SendMessageW(built.window, WM_SETFONT, reinterpret_cast<WPARAM>(built.font), FALSE);
+    Place(built);
+  }
+  for (const auto& [key, font] : oldFonts) DeleteObject(font);
+  RedrawWindow(window_, nullptr, nullptr, RDW_ERASE | RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_FRAME);
+}
+
 void BuiltWindow::Build(HWND window, const WindowLayout& layout) {
   RegisterFrameClass();
   window_ = window;
+  layout_ = &layout;
+  dpi_ = WindowDpi(window);
+  FitWindow(nullptr, dpi_);
   SetText(window, layout.title);
   windowFont_ = layout.font ? FontFor(*layout.font) : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
 
@@ -179,9 +242,9 @@ void BuiltWindow::Build(HWND window, const WindowLayout& layout) {
   controls_.reserve(inTabOrder.size());
   for (const ControlLayout* control : inTabOrder) {
     const Recipe recipe = RecipeOf(*control, layout.labelText);
-    const RECT place = PlaceInWindow(layout, *control);
+    const RECT place = PlaceInWindow(layout, *control, dpi_);
     int height = place.bottom - place.top;
-    if (control->kind == ControlKind::DriveList) height += kDropDownPixels;
+    if (control->kind == ControlKind::DriveList) height += MulDiv(kDropDownPixels, dpi_, 96);
     const int id = kFirstId + static_cast<int>(control - layout.controls.data());
     // Every control starts a group of its own, so the arrow keys never move the focus on.
     const HWND created =
@@ -194,11 +257,7 @@ void BuiltWindow::Build(HWND window, const WindowLayout& layout) {
     built.layout = control;
     built.window = created;
     built.id = id;
-    // A control without a font of its own takes its frame's, and a frame the window's.
-    const ControlLayout* container = control->container.empty() ? nullptr : FindControl(layout, control->container);
-    built.font = control->font                             ? FontFor(*control->font)
-                 : container != nullptr && container->font ? FontFor(*container->font)
-                                                           : windowFont_;
+    built.font = FontOf(*control);
     if (control->background.source == Colour::Source::Given) {
       built.background = CreateSolidBrush(ColourRef(control->background.rgb));
     }

@@ -162,6 +162,45 @@ TEST_F(RenameWindowTest, FontsAndColoursComeFromTheLayout) {
   DeleteDC(dc);
 }
 
+TEST_F(RenameWindowTest, LaysItselfOutAgainWhenMovedToAScreenOfOtherDotsPerInch) {
+  const HWND window = window_.window();
+  // clang-format off
+  const struct { int dpi; LONG timesHeight; LONG arialHeight; } kScreens[] = {
+      {192, -38, -24},
+      {96,  -19, -12},  // and back again
+  };
+  // clang-format on
+  for (const auto& screen : kScreens) {
+    SCOPED_TRACE(screen.dpi);
+    RECT proposed{40, 30, 40 + 600, 30 + 400};  // only its corner counts: the size follows the layout
+    SendMessageW(window, WM_DPICHANGED, MAKEWPARAM(screen.dpi, screen.dpi), reinterpret_cast<LPARAM>(&proposed));
+    RunQueuedMessages();
+
+    RECT client;
+    GetClientRect(window, &client);
+    EXPECT_EQ(client.right, MulDiv(8055, screen.dpi, 1440));
+    EXPECT_EQ(client.bottom, MulDiv(5610, screen.dpi, 1440));
+    RECT outer;
+    GetWindowRect(window, &outer);
+    EXPECT_EQ(outer.left, proposed.left);
+    EXPECT_EQ(outer.top, proposed.top);
+    for (const Place& place : kRenamePlaces) {
+      SCOPED_TRACE(place.name);
+      const RECT box = PlaceInClient(Of(place.name), window);
+      EXPECT_EQ(box.left, MulDiv(place.left, screen.dpi, 96));
+      EXPECT_EQ(box.top, MulDiv(place.top, screen.dpi, 96));
+      EXPECT_EQ(box.right - box.left, MulDiv(place.width, screen.dpi, 96));
+      EXPECT_EQ(box.bottom - box.top, MulDiv(place.height, screen.dpi, 96));
+    }
+    for (const auto& [name, height] :
+         {std::pair{"cmdFilter", screen.timesHeight}, std::pair{"batxt", screen.arialHeight}}) {
+      LOGFONTW font{};
+      GetObjectW(reinterpret_cast<HFONT>(SendMessageW(Of(name), WM_GETFONT, 0, 0)), sizeof(font), &font);
+      EXPECT_EQ(font.lfHeight, height) << name;
+    }
+  }
+}
+
 TEST_F(RenameWindowTest, StartsOnItsFolderWithFocusOnFilterAndRename) {
   EXPECT_EQ(GetFocus(), Of("cmdFilter"));
   EXPECT_EQ(ListRows(Of("filList")), (Rows{u"apple.txt", u"banana.txt", u"cherry.txt"}));
