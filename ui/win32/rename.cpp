@@ -146,9 +146,10 @@ LRESULT Rename::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       return TRUE;
     case WM_COMMAND:
       if (lParam == 0 || LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL) {
-        // Enter and Esc, as the dialog manager passes them on. No button answers them; Enter in
-        // the folder list opens the chosen folder, as a double-click does.
-        if (LOWORD(wParam) == IDOK && GetFocus() == dirList_) OpenChosenFolder();
+        // Enter and Esc, as the dialog manager passes them on. No button is the window's default:
+        // Enter presses the button that has the focus, and in the folder list opens the chosen
+        // folder, as a double-click does.
+        if (LOWORD(wParam) == IDOK) OnEnter();
         return 0;
       }
       if (const BuiltControl* control = built_.ById(LOWORD(wParam)); control != nullptr) {
@@ -158,6 +159,10 @@ LRESULT Rename::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_ACTIVATE:
       OnActivate(LOWORD(wParam) != WA_INACTIVE);
       return 0;
+    case WM_HELP:
+      // F1, wherever the focus is in the window: the system sends it up from the focused control.
+      if (MainWindowKey(WindowKey::Help, FocusedControl::Other) == KeyVerdict::OpenAbout) ShowAboutQuillmark();
+      return TRUE;
     case WM_DPICHANGED:
       built_.OnDpiChanged(wParam, lParam);
       MeasureFolderRows();
@@ -174,6 +179,20 @@ LRESULT Rename::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       break;
   }
   return DefWindowProcW(window, message, wParam, lParam);
+}
+
+void Rename::OnEnter() {
+  const HWND focus = GetFocus();
+  if (focus == dirList_) {
+    OpenChosenFolder();
+    return;
+  }
+  const BuiltControl* control = built_.ByWindow(focus);
+  const FocusedControl focused = control != nullptr && control->layout->kind == ControlKind::PushButton
+                                     ? FocusedControl::PushButton
+                                     : FocusedControl::Other;
+  // Pressed as a click presses it: the button shows it, then tells the window.
+  if (MainWindowKey(WindowKey::Enter, focused) == KeyVerdict::PressFocusedButton) SendMessageW(focus, BM_CLICK, 0, 0);
 }
 
 void Rename::OnActivate(bool active) {

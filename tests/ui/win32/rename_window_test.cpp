@@ -313,6 +313,35 @@ TEST_F(RenameWindowTest, FilterWithoutAnOptionAsksForOneAndTouchesNothing) {
   EXPECT_TRUE(fake_.fileCalls.empty());
 }
 
+// Enter as the program's message loop hands it to the dialog manager, with the focus on `name`.
+void PressEnterOn(HWND window, HWND control) {
+  SetFocus(control);
+  MSG key{control, WM_KEYDOWN, VK_RETURN, 0, 0, {}};
+  if (!IsDialogMessageW(window, &key)) ADD_FAILURE() << "the dialog manager passed Enter over";
+  RunQueuedMessages();
+}
+
+TEST_F(RenameWindowTest, EnterPressesTheButtonThatHasTheFocusAndNothingElse) {
+  SendMessageW(Of("filList"), LB_SETSEL, TRUE, 1);
+  testing::SetTextOf(Of("chrA"), u"a");
+  folder_.Files({"date.txt"});
+  // Elsewhere Enter presses no button: neither the filter (a message would show) nor Refresh.
+  for (const char* name : {"chrA", "batxt", "filList", "chkCopy", "convopt"}) {
+    SCOPED_TRACE(name);
+    PressEnterOn(window_.window(), Of(name));
+    EXPECT_TRUE(fake_.messages.empty());
+    EXPECT_EQ(ListRows(Of("filList")).size(), 3u);
+  }
+  EXPECT_EQ(SendMessageW(Of("chkCopy"), BM_GETCHECK, 0, 0), BST_UNCHECKED);
+
+  PressEnterOn(window_.window(), Of("refrsh"));
+  EXPECT_EQ(ListRows(Of("filList")), (Rows{u"apple.txt", u"banana.txt", u"cherry.txt", u"date.txt"}));
+  SendMessageW(Of("filList"), LB_SETSEL, TRUE, 1);
+  PressEnterOn(window_.window(), Of("cmdFilter"));
+  EXPECT_EQ(fake_.messages,
+            (std::vector<ShownMessage>{{u"Please check a filter option", MessageButtons::Ok, std::nullopt}}));
+}
+
 TEST_F(RenameWindowTest, TypedLetterLeavesTheSelectionAndSpaceSwitchesTheEntry) {
   const HWND files = Of("filList");
   SetFocus(files);
