@@ -1,5 +1,7 @@
 #include "ui/win32/window_builder.h"
 
+#include <oleacc.h>
+
 #include <algorithm>
 #include <limits>
 
@@ -221,6 +223,27 @@ void BuiltWindow::Rescale(int dpi) {
   RedrawWindow(window_, nullptr, nullptr, RDW_ERASE | RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_FRAME);
 }
 
+namespace {
+
+// Gives each control the name of the layout table for screen readers, by the system's dynamic
+// annotation of a window's accessible object: MSAA clients and UI Automation (through its bridge
+// to MSAA) both read it, in place of a name guessed from the caption or a label before the control.
+void AnnotateNames(const std::vector<BuiltControl>& controls) {
+  IAccPropServices* services = nullptr;
+  if (FAILED(CoCreateInstance(CLSID_AccPropServices, nullptr, CLSCTX_INPROC_SERVER, IID_IAccPropServices,
+                              reinterpret_cast<void**>(&services)))) {
+    return;
+  }
+  for (const BuiltControl& control : controls) {
+    if (control.window == nullptr || control.layout->accessibleName.empty()) continue;
+    services->SetHwndPropStr(control.window, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF, PROPID_ACC_NAME,
+                             Wide(control.layout->accessibleName).c_str());
+  }
+  services->Release();
+}
+
+}  // namespace
+
 void BuiltWindow::Build(HWND window, const WindowLayout& layout) {
   RegisterFrameClass();
   window_ = window;
@@ -291,6 +314,7 @@ void BuiltWindow::Build(HWND window, const WindowLayout& layout) {
     SetWindowLongPtrW(built.window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&built));
     SetWindowPos(built.window, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   }
+  AnnotateNames(controls_);
   SetPropW(window, kBuiltProperty, this);
 }
 

@@ -1,5 +1,7 @@
 #include "ui/win32/rename.h"
 
+#include <oleacc.h>
+
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -198,6 +200,57 @@ TEST_F(RenameWindowTest, LaysItselfOutAgainWhenMovedToAScreenOfOtherDotsPerInch)
       GetObjectW(reinterpret_cast<HFONT>(SendMessageW(Of(name), WM_GETFONT, 0, 0)), sizeof(font), &font);
       EXPECT_EQ(font.lfHeight, height) << name;
     }
+  }
+}
+
+// What a screen reader hears as each control's name through MSAA.
+std::u16string AccessibleNameOf(HWND control) {
+  IAccessible* accessible = nullptr;
+  if (FAILED(AccessibleObjectFromWindow(control, static_cast<DWORD>(OBJID_CLIENT), __uuidof(IAccessible),
+                                        reinterpret_cast<void**>(&accessible)))) {
+    return u"<no accessible object>";
+  }
+  VARIANT self{};
+  self.vt = VT_I4;
+  self.lVal = CHILDID_SELF;
+  BSTR name = nullptr;
+  std::u16string result = u"<no name>";
+  if (SUCCEEDED(accessible->get_accName(self, &name)) && name != nullptr) {
+    result.assign(name, name + SysStringLen(name));
+    SysFreeString(name);
+  }
+  accessible->Release();
+  return result;
+}
+
+// Whether this system's accessibility library keeps names given by dynamic annotation (Wine 8's
+// does not: it answers E_NOTIMPL and reads names from captions and labels alone).
+bool SystemKeepsAnnotatedNames(HWND anyWindow) {
+  IAccPropServices* services = nullptr;
+  if (FAILED(CoCreateInstance(CLSID_AccPropServices, nullptr, CLSCTX_INPROC_SERVER, IID_IAccPropServices,
+                              reinterpret_cast<void**>(&services)))) {
+    return false;
+  }
+  const MSAAPROPID properties[] = {PROPID_ACC_DESCRIPTION};
+  const HRESULT kept = services->SetHwndPropStr(anyWindow, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF,
+                                                PROPID_ACC_DESCRIPTION, L"probe");
+  services->ClearHwndProps(anyWindow, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF, properties, 1);
+  services->Release();
+  return SUCCEEDED(kept);
+}
+
+TEST_F(RenameWindowTest, ScreenReaderHearsTheNamesOfTheLayout) {
+  if (!SystemKeepsAnnotatedNames(Of("Labela"))) GTEST_SKIP() << "no dynamic annotation on this system";
+  // clang-format off
+  const struct { const char* control; std::u16string_view name; } kNames[] = {
+      {"drvList",   u"Drives"},         {"dirList",  u"Folders"},          {"filList", u"Files"},
+      {"chrA",      u"Character A"},    {"chrB",     u"Character B"},      {"batxt",   u"Common Name"},
+      {"cmdFilter", u"Filter and Rename"}, {"refrsh", u"Refresh"},         {"cmdBatchRename", u"Batch Rename"},
+      {"convopt",   u"Convert A to B"}, {"chkCopy",  u"Rename To Copy"},   {"lblAbout", u"About"},
+  };
+  // clang-format on
+  for (const auto& expected : kNames) {
+    EXPECT_EQ(AccessibleNameOf(Of(expected.control)), expected.name) << expected.control;
   }
 }
 
