@@ -138,6 +138,9 @@ LRESULT Rename::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       if (const auto brush = built_.Colour(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam)))
         return *brush;
       break;
+    case WM_NOTIFY:
+      if (const auto drawn = built_.CustomDraw(*reinterpret_cast<const NMHDR*>(lParam))) return *drawn;
+      break;
     case WM_MEASUREITEM:
       reinterpret_cast<MEASUREITEMSTRUCT*>(lParam)->itemHeight = 16;
       return TRUE;

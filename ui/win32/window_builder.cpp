@@ -1,6 +1,9 @@
 #include "ui/win32/window_builder.h"
 
+#include <commctrl.h>
 #include <oleacc.h>
+#include <uxtheme.h>
+#include <vsstyle.h>
 
 #include <algorithm>
 #include <limits>
@@ -359,6 +362,69 @@ std::optional<LRESULT> BuiltWindow::Colour(HDC dc, HWND window) const {
   }
   SetBkColor(dc, ColourRef(layout.background.rgb));
   return reinterpret_cast<LRESULT>(control->background);
+}
+
+std::optional<LRESULT> BuiltWindow::CustomDraw(const NMHDR& header) const {
+  if (header.code != NM_CUSTOMDRAW) return std::nullopt;
+  const BuiltControl* control = ByWindow(header.hwndFrom);
+  if (control == nullptr || control->background == nullptr ||
+      (control->layout->kind != ControlKind::CheckBox && control->layout->kind != ControlKind::OptionButton)) {
+    return std::nullopt;
+  }
+  const auto& draw = reinterpret_cast<const NMCUSTOMDRAW&>(header);
+  if (draw.dwDrawStage != CDDS_PREPAINT) return CDRF_DODEFAULT;
+  DrawChoice(*control, draw);
+  return CDRF_SKIPDEFAULT;
+}
+
+// A themed check box or option button draws its text in the theme's colour, whatever
+// WM_CTLCOLORSTATIC says; drawn here, it keeps the colours of the layout and the theme's box.
+void BuiltWindow::DrawChoice(const BuiltControl& control, const NMCUSTOMDRAW& draw) const {
+  const HDC dc = draw.hdc;
+  const RECT box = draw.rc;
+  FillRect(dc, &box, control.background);
+
+  const bool checkBox = control.layout->kind == ControlKind::CheckBox;
+  const bool checked = SendMessageW(control.window, BM_GETCHECK, 0, 0) == BST_CHECKED;
+  const bool disabled = (draw.uItemState & CDIS_DISABLED) != 0 || !IsWindowEnabled(control.window);
+  const bool pressed = (draw.uItemState & CDIS_SELECTED) != 0;
+  const bool hot = (draw.uItemState & CDIS_HOT) != 0;
+  const int side = MulDiv(13, dpi_, 96);
+  const int top = box.top + (box.bottom - box.top - side) / 2;
+  RECT mark{box.left, top, box.left + side, top + side};
+  if (const HTHEME theme = OpenThemeData(control.window, L"BUTTON"); theme != nullptr) {
+    // The states run normal, hot, pressed, disabled, the checked ones four further on, alike for
+    // both kinds of button.
+    const int state = (checked ? 4 : 0) + (disabled ? 4 : pressed ? 3 : hot ? 2 : 1);
+    DrawThemeBackground(theme, dc, checkBox ? BP_CHECKBOX : BP_RADIOBUTTON, state, &mark, nullptr);
+    CloseThemeData(theme);
+  } else {
+    DrawFrameControl(dc, &mark, DFC_BUTTON,
+                     (checkBox ? DFCS_BUTTONCHECK : DFCS_BUTTONRADIO) | (checked ? DFCS_CHECKED : 0) |
+                         (disabled ? DFCS_INACTIVE : 0) | (pressed ? DFCS_PUSHED : 0));
+  }
+
+  const std::wstring caption = Wide(control.layout->caption);
+  const HGDIOBJ previousFont = SelectObject(dc, control.font);
+  SetBkMode(dc, TRANSPARENT);
+  const quillmark::Colour& text = control.layout->text;
+  SetTextColor(dc, disabled                                          ? GetSysColor(COLOR_GRAYTEXT)
+                   : text.source == quillmark::Colour::Source::Given ? ColourRef(text.rgb)
+                                                                     : GetSysColor(COLOR_BTNTEXT));
+  RECT textBox{mark.right + MulDiv(4, dpi_, 96), box.top, box.right, box.bottom};
+  const UINT format = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX;
+  DrawTextW(dc, caption.c_str(), static_cast<int>(caption.size()), &textBox, format);
+  if (draw.uItemState & CDIS_FOCUS) {
+    RECT extent{0, 0, textBox.right - textBox.left, 0};
+    DrawTextW(dc, caption.c_str(), static_cast<int>(caption.size()), &extent, format | DT_CALCRECT);
+    const int height = extent.bottom - extent.top;
+    RECT focus{textBox.left, textBox.top + (textBox.bottom - textBox.top - height) / 2,
+               textBox.left + (extent.right - extent.left), 0};
+    focus.bottom = focus.top + height;
+    InflateRect(&focus, 1, 1);
+    DrawFocusRect(dc, &focus);
+  }
+  SelectObject(dc, previousFont);
 }
 
 HWND FindNamedControl(HWND window, std::string_view name) {

@@ -2,6 +2,8 @@
 
 #include "ui/win32/windows_api.h"
 
+#include <commctrl.h>
+
 #include <map>
 #include <optional>
 #include <string_view>
@@ -58,6 +60,9 @@ class BuiltWindow {
   // The answer to WM_CTLCOLORSTATIC, EDIT, LISTBOX or BTN for `control`; none when the platform's
   // default answer applies.
   std::optional<LRESULT> Colour(HDC dc, HWND control) const;
+  // The answer to NM_CUSTOMDRAW from a coloured check box or option button, which this object then
+  // draws itself; none for other controls.
+  std::optional<LRESULT> CustomDraw(const NMHDR& header) const;
 
  private:
   HFONT FontFor(const Font& font);
@@ -65,6 +70,7 @@ class BuiltWindow {
   void Rescale(int dpi);
   void Place(const BuiltControl& built) const;
   void FitWindow(const RECT* proposed, int dpi) const;
+  void DrawChoice(const BuiltControl& control, const NMCUSTOMDRAW& draw) const;
 
   HWND window_ = nullptr;
   const WindowLayout* layout_ = nullptr;

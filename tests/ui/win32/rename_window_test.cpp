@@ -1,5 +1,6 @@
 #include "ui/win32/rename.h"
 
+#include <commctrl.h>
 #include <oleacc.h>
 
 #include <gtest/gtest.h>
@@ -252,6 +253,57 @@ TEST_F(RenameWindowTest, ScreenReaderHearsTheNamesOfTheLayout) {
   for (const auto& expected : kNames) {
     EXPECT_EQ(AccessibleNameOf(Of(expected.control)), expected.name) << expected.control;
   }
+}
+
+// Themed check boxes and option buttons ignore the colours their window gives them and ask to be
+// drawn by it instead: drawn so, each keeps its background and text colour.
+TEST_F(RenameWindowTest, CheckBoxAndOptionButtonsDrawnByTheWindowKeepTheirColours) {
+  // clang-format off
+  const struct { const char* name; COLORREF background; COLORREF text; } kChoices[] = {
+      {"chkCopy", RGB(255, 192, 192), RGB(64, 0, 64)},
+      {"convopt", RGB(128, 128, 255), RGB(0, 0, 128)},
+      {"delopt",  RGB(128, 128, 255), RGB(0, 0, 128)},
+  };
+  // clang-format on
+  for (const auto& choice : kChoices) {
+    SCOPED_TRACE(choice.name);
+    const HWND button = Of(choice.name);
+    RECT box;
+    GetClientRect(button, &box);
+    const HDC screen = GetDC(button);
+    const HDC dc = CreateCompatibleDC(screen);
+    const HBITMAP canvas = CreateCompatibleBitmap(screen, box.right, box.bottom);
+    ReleaseDC(button, screen);
+    const HGDIOBJ previous = SelectObject(dc, canvas);
+    NMCUSTOMDRAW draw{};
+    draw.hdr = {button, static_cast<UINT_PTR>(GetDlgCtrlID(button)), static_cast<UINT>(NM_CUSTOMDRAW)};
+    draw.dwDrawStage = CDDS_PREPAINT;
+    draw.hdc = dc;
+    draw.rc = box;
+    EXPECT_EQ(SendMessageW(window_.window(), WM_NOTIFY, draw.hdr.idFrom, reinterpret_cast<LPARAM>(&draw)),
+              CDRF_SKIPDEFAULT);
+
+    bool textInk = false;
+    int background = 0;
+    for (int x = 0; x < box.right; ++x) {
+      for (int y = 0; y < box.bottom; ++y) {
+        const COLORREF pixel = GetPixel(dc, x, y);
+        textInk = textInk || pixel == choice.text;
+        if (pixel == choice.background) ++background;
+      }
+    }
+    EXPECT_TRUE(textInk) << "no pixel in the text colour";
+    EXPECT_GT(background, box.right * box.bottom / 2) << "the background is not mostly the given colour";
+    SelectObject(dc, previous);
+    DeleteObject(canvas);
+    DeleteDC(dc);
+  }
+  // Other controls draw themselves.
+  NMHDR other{Of("cmdFilter"), static_cast<UINT_PTR>(GetDlgCtrlID(Of("cmdFilter"))), static_cast<UINT>(NM_CUSTOMDRAW)};
+  NMCUSTOMDRAW asked{};
+  asked.hdr = other;
+  asked.dwDrawStage = CDDS_PREPAINT;
+  EXPECT_EQ(SendMessageW(window_.window(), WM_NOTIFY, other.idFrom, reinterpret_cast<LPARAM>(&asked)), 0);
 }
 
 TEST_F(RenameWindowTest, StartsOnItsFolderWithFocusOnFilterAndRename) {
