@@ -169,7 +169,7 @@ TEST_F(RenameWindowTest, LaysItselfOutAgainWhenMovedToAScreenOfOtherDotsPerInch)
   const HWND window = window_.window();
   // clang-format off
   const struct { int dpi; LONG timesHeight; LONG arialHeight; } kScreens[] = {
-      {192, -38, -24},
+      {144, -29, -18},  // a window that still fits the tests' screen of 1024 x 768
       {96,  -19, -12},  // and back again
   };
   // clang-format on
