@@ -9,6 +9,7 @@
 #include "ui/model/control_rules.h"
 #include "ui/model/file_list_snapshot.h"
 #include "ui/model/folder_chain.h"
+#include "ui/model/window_layout.h"
 
 namespace quillmark {
 
@@ -40,6 +41,25 @@ void RenameController::Wire() {
   handlers_.On("cmdFilter", EventKind::Click, [this](const ControlEvent&) { RunFilter(); });
   handlers_.On("cmdBatchRename", EventKind::Click, [this](const ControlEvent&) { RunBatch(); });
   handlers_.On("lblAbout", EventKind::Click, [this](const ControlEvent&) { controls_.OpenAboutWindow(); });
+}
+
+bool RenameController::Handle(std::string_view control, const ControlEvent& event) const {
+  if (handlers_.Handle(control, event)) return true;
+  if (event.kind == EventKind::Help) {
+    if (MainWindowKey(WindowKey::Help, FocusedControl::Other) != KeyVerdict::OpenAbout) return false;
+    controls_.OpenAboutWindow();
+    return true;
+  }
+  if (event.kind == EventKind::Enter) {
+    const ControlLayout* focused = FindControl(RenameLayout(), control);
+    const FocusedControl kind = focused != nullptr && focused->kind == ControlKind::PushButton
+                                    ? FocusedControl::PushButton
+                                    : FocusedControl::Other;
+    if (MainWindowKey(WindowKey::Enter, kind) != KeyVerdict::PressFocusedButton) return false;
+    controls_.Press(control);
+    return true;
+  }
+  return false;
 }
 
 void RenameController::Start() {

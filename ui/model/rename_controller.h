@@ -41,7 +41,9 @@ class RenameController {
   // lists, the focus on cmdFilter.
   void Start();
 
-  bool Handle(std::string_view control, const ControlEvent& event) const { return handlers_.Handle(control, event); }
+  // Runs what the event does; false when nothing answers it. Enter on a control that has no Enter
+  // of its own, and F1, follow the window's key rule (MainWindowKey).
+  bool Handle(std::string_view control, const ControlEvent& event) const;
 
   // Shows `drives` in drvList, the one holding the browsed folder chosen.
   void ShowDrives(std::vector<Drive> drives);

@@ -13,8 +13,9 @@ namespace quillmark {
 
 // What the user did to a control, as every front end reports it: a click (push button, option
 // button, check box, clickable label), a change of its text or of its chosen entry, the focus
-// moving into it, a double-click or Enter on a list entry, a change of a list's selection.
-enum class EventKind { Click, Change, Focus, DoubleClick, Enter, Selection };
+// moving into it, a double-click on a list entry, a change of a list's selection; and the keys the
+// window answers wherever the focus is, reported for the control that has it: Enter, and F1 (Help).
+enum class EventKind { Click, Change, Focus, DoubleClick, Selection, Enter, Help };
 
 struct ControlEvent {
   EventKind kind;
@@ -47,6 +48,8 @@ class WindowControls {
   virtual void SetChecked(std::string_view control, bool checked) = 0;
   virtual void SetEnabled(std::string_view control, bool enabled) = 0;
   virtual void SetFocus(std::string_view control) = 0;
+  // Presses a push button as a click does: the button shows it, then reports the click.
+  virtual void Press(std::string_view control) = 0;
 
   // A drive or directory list: its entries, and the one that is current (-1: none).
   virtual void SetRows(std::string_view control, std::vector<ListRow> rows, int current) = 0;

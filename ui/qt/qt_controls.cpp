@@ -99,6 +99,11 @@ void QtControls::SetFocus(std::string_view control) {
   if (QWidget* widget = Find(control)) widget->setFocus(Qt::OtherFocusReason);
 }
 
+void QtControls::Press(std::string_view control) {
+  // Pressed as the space bar presses it: shown down for a moment, then clicked.
+  if (auto* button = Find<QAbstractButton>(control)) button->animateClick();
+}
+
 void QtControls::SetRows(std::string_view control, std::vector<ListRow> rows, int current) {
   QWidget* widget = Find(control);
   if (auto* drives = qobject_cast<DriveList*>(widget))

@@ -23,6 +23,7 @@ class QtControls final : public WindowControls {
   void SetChecked(std::string_view control, bool checked) override;
   void SetEnabled(std::string_view control, bool enabled) override;
   void SetFocus(std::string_view control) override;
+  void Press(std::string_view control) override;
   void SetRows(std::string_view control, std::vector<ListRow> rows, int current) override;
   int CurrentRow(std::string_view control) const override;
   void SetNames(std::string_view control, std::shared_ptr<const NameList> names) override;

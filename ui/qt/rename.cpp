@@ -12,6 +12,7 @@
 #include "ui/qt/file_list_view.h"
 #include "ui/qt/qt_platform.h"
 #include "ui/qt/window_builder.h"
+#include "ui/qt/window_keys.h"
 
 namespace quillmark {
 
@@ -47,8 +48,11 @@ Rename::Rename(std::unique_ptr<QtPlatform> ownPlatform, Platform* platform, cons
                   patience) {
   if (ownPlatform_) ownPlatform_->setWindow(this);
   BuildControls();
-  ReportEvents(*this, RenameLayout(),
-               [this](std::string_view control, const ControlEvent& event) { controller_.Handle(control, event); });
+  const EventReport report = [this](std::string_view control, const ControlEvent& event) {
+    controller_.Handle(control, event);
+  };
+  ReportEvents(*this, RenameLayout(), report);
+  ReportWindowKeys(*this, report);
   controller_.Start();
 }
 

@@ -27,6 +27,7 @@
 #include "ui/qt/dir_list.h"
 #include "ui/qt/drive_list.h"
 #include "ui/qt/file_list_view.h"
+#include "ui/qt/focus_mark.h"
 
 namespace quillmark {
 
@@ -241,6 +242,7 @@ void BuildWindow(QWidget& window, const WindowLayout& layout, const ControlMaker
       previous = widget;
     }
   }
+  MarkFocus(window);
 }
 
 }  // namespace quillmark

@@ -44,17 +44,7 @@ Rename::Rename(Platform& platform, const std::u16string& startFolder)
   const HWND files = built_.Control("filList");
   SetWindowSubclass(files, IgnoreTypedLetters, 1, 0);
 
-  // The folder rows are drawn by the window, as high as their font needs.
-  const HWND folders = built_.Control("dirList");
-  if (const BuiltControl* control = built_.ByWindow(folders); control != nullptr) {
-    const HDC dc = GetDC(folders);
-    const HGDIOBJ previous = SelectObject(dc, control->font);
-    TEXTMETRICW metrics{};
-    GetTextMetricsW(dc, &metrics);
-    SelectObject(dc, previous);
-    ReleaseDC(folders, dc);
-    SendMessageW(folders, LB_SETITEMHEIGHT, 0, metrics.tmHeight + 2);
-  }
+  MeasureFolderRows();
 
   controller_.Start();
   savedFocus_ = GetFocus();
@@ -85,6 +75,9 @@ LRESULT Rename::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         return TRUE;
       }
       break;
+    case WM_NOTIFY:
+      if (const auto drawn = built_.CustomDraw(*reinterpret_cast<const NMHDR*>(lParam))) return *drawn;
+      break;
     case WM_MEASUREITEM:
       reinterpret_cast<MEASUREITEMSTRUCT*>(lParam)->itemHeight = 16;
       return TRUE;
@@ -96,6 +89,14 @@ LRESULT Rename::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_ACTIVATE:
       OnActivate(LOWORD(wParam) != WA_INACTIVE);
+      return 0;
+    case WM_HELP:
+      // F1, wherever the focus is in the window: the system sends it up from the focused control.
+      controller_.Handle(FocusedName(), {EventKind::Help});
+      return TRUE;
+    case WM_DPICHANGED:
+      built_.OnDpiChanged(wParam, lParam);
+      MeasureFolderRows();
       return 0;
     case WM_SETFOCUS:
       if (savedFocus_ != nullptr && IsWindow(savedFocus_)) SetFocus(savedFocus_);
@@ -110,8 +111,7 @@ void Rename::OnCommand(WPARAM wParam, LPARAM lParam) {
   if (lParam == 0 || LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL) {
     // Enter and Esc, as the dialog manager passes them on: Enter goes to the focused control.
     if (LOWORD(wParam) != IDOK) return;
-    if (const BuiltControl* focused = built_.ByWindow(GetFocus()); focused != nullptr)
-      controller_.Handle(focused->layout->name, {EventKind::Enter});
+    controller_.Handle(FocusedName(), {EventKind::Enter});
     return;
   }
   const BuiltControl* control = built_.ById(LOWORD(wParam));
@@ -120,6 +120,11 @@ void Rename::OnCommand(WPARAM wParam, LPARAM lParam) {
   if (!kind) return;
   const FocusCause cause = restoringFocus_ ? FocusCause::WindowActivated : FocusCause::Moved;
   controller_.Handle(control->layout->name, {*kind, cause});
+}
+
+std::string_view Rename::FocusedName() const {
+  const BuiltControl* focused = built_.ByWindow(GetFocus());
+  return focused != nullptr ? focused->layout->name : std::string_view();
 }
 
 void Rename::OnActivate(bool active) {
@@ -133,6 +138,20 @@ void Rename::OnActivate(bool active) {
   restoringFocus_ = true;
   SetFocus(savedFocus_);
   restoringFocus_ = false;
+}
+
+void Rename::MeasureFolderRows() {
+  // The folder rows are drawn by the window, as high as their font needs.
+  const HWND list = built_.Control("dirList");
+  const BuiltControl* folders = built_.ByWindow(list);
+  if (folders == nullptr) return;
+  const HDC dc = GetDC(list);
+  const HGDIOBJ previous = SelectObject(dc, folders->font);
+  TEXTMETRICW metrics{};
+  GetTextMetricsW(dc, &metrics);
+  SelectObject(dc, previous);
+  ReleaseDC(list, dc);
+  SendMessageW(list, LB_SETITEMHEIGHT, 0, metrics.tmHeight + 2);
 }
 
 void Rename::DrawFolderRow(const DRAWITEMSTRUCT& item) const {
@@ -156,7 +175,7 @@ void Rename::DrawFolderRow(const DRAWITEMSTRUCT& item) const {
       SetTextColor(item.hDC, GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
       RECT text = box;
       // The indent the window model gave the row, kept as its item data.
-      text.left += 2 + static_cast<int>(item.itemData);
+      text.left += 2 + MulDiv(static_cast<int>(item.itemData), built_.dpi(), 96);
       DrawTextW(item.hDC, label.c_str(), static_cast<int>(label.size()), &text,
                 DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
       SelectObject(item.hDC, previous);
@@ -170,7 +189,8 @@ void Rename::PaintBackground(HDC dc) const {
   GetClientRect(window(), &client);
   FillRect(dc, &client, GetSysColorBrush(COLOR_BTNFACE));
   // Unscaled at 96 dots per inch, its right and bottom edges cut off by the client area.
-  const RECT picture{0, 0, MulDiv(background_.width(), ScreenDpi(), 96), MulDiv(background_.height(), ScreenDpi(), 96)};
+  const int dpi = built_.dpi();
+  const RECT picture{0, 0, MulDiv(background_.width(), dpi, 96), MulDiv(background_.height(), dpi, 96)};
   background_.Draw(dc, picture);
 }
 

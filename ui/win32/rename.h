@@ -36,6 +36,8 @@ class Rename final : public TopLevelWindow {
   LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam) override;
   void OnCommand(WPARAM wParam, LPARAM lParam);
   void OnActivate(bool active);
+  std::string_view FocusedName() const;
+  void MeasureFolderRows();
   void DrawFolderRow(const DRAWITEMSTRUCT& item) const;
   void PaintBackground(HDC dc) const;
 

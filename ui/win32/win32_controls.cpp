@@ -38,6 +38,10 @@ void Win32Controls::SetFocus(std::string_view control) {
   if (const BuiltControl* found = Find(control)) ::SetFocus(found->window);
 }
 
+void Win32Controls::Press(std::string_view control) {
+  if (const BuiltControl* found = Find(control)) SendMessageW(found->window, BM_CLICK, 0, 0);
+}
+
 void Win32Controls::SetRows(std::string_view control, std::vector<ListRow> rows, int current) {
   const BuiltControl* found = Find(control);
   if (found == nullptr) return;

@@ -26,6 +26,7 @@ class FakeControls final : public WindowControls {
 
   std::map<std::string, Control, std::less<>> controls;
   std::string focus;
+  std::string pressed;  // the last push button pressed by a key
   bool busy = false;
   bool busyEver = false;  // the wait cursor was shown at some time
   bool aboutOpen = false;
@@ -65,6 +66,7 @@ class FakeControls final : public WindowControls {
   void SetChecked(std::string_view control, bool checked) override { (*this)[control].checked = checked; }
   void SetEnabled(std::string_view control, bool enabled) override { (*this)[control].enabled = enabled; }
   void SetFocus(std::string_view control) override { focus = control; }
+  void Press(std::string_view control) override { pressed = control; }
   void SetRows(std::string_view control, std::vector<ListRow> rows, int current) override {
     (*this)[control].rows = std::move(rows);
     (*this)[control].current = current;

@@ -293,5 +293,33 @@ TEST_F(RenameControllerTest, RefreshAndTheAboutLabel) {
   EXPECT_FALSE(Send("cmdFilter", EventKind::Focus));
 }
 
+// Enter presses the push button that has the focus and opens the highlighted folder in the
+// directory list; elsewhere it does nothing. F1 opens the About window wherever the focus is.
+TEST_F(RenameControllerTest, EnterAndF1FollowTheWindowsKeyRule) {
+  Start();
+  // clang-format off
+  const std::pair<const char*, std::string_view> enters[] = {
+      {"refrsh",    "refrsh"},
+      {"cmdFilter", "cmdFilter"},
+      {"chrA",      ""},
+      {"filList",   ""},
+  };
+  // clang-format on
+  for (const auto& [focused, pressed] : enters) {
+    controls_.pressed.clear();
+    Send(focused, EventKind::Enter);
+    EXPECT_EQ(controls_.pressed, pressed) << focused;
+  }
+  ASSERT_TRUE(controls_.Highlight("dirList", u"photos"));
+  Send("dirList", EventKind::Enter);
+  EXPECT_EQ(Backslashed(controller_->folder().path()), u"\\data\\photos");
+
+  for (const char* focused : {"chrA", "filList", ""}) {
+    controls_.aboutOpen = false;
+    EXPECT_TRUE(Send(focused, EventKind::Help));
+    EXPECT_TRUE(controls_.aboutOpen) << focused;
+  }
+}
+
 }  // namespace
 }  // namespace quillmark
