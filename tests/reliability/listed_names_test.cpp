@@ -37,7 +37,8 @@ TEST(ListedNames, NamesThatAreNotUtf8AreListedWithoutLossAndEachIsRenamed) {
   platform.useRealFiles = true;
   platform.answers = {MessageResult::Ok};
   const TreeState before = world.State();
-  RunBatchCommand(BatchRequest{u"N", ApplyMode::Rename, FileListEntries(entries), world.FolderPath()}, platform);
+  RunBatchCommand(BatchRequest{u"N", ApplyMode::Rename, FileListEntries(entries), world.FolderPath()}, platform,
+                  platform);
   const TreeState after = world.State();
 
   // Every listed text leads back to its own file, so each of them took a number.

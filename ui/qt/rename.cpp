@@ -51,17 +51,19 @@ FocusCause CauseOf(Qt::FocusReason reason) {
 }  // namespace
 
 Rename::Rename()
-    : ownPlatform_(std::make_unique<QtPlatform>(std::u16string(RenameLayout().title))), platform_(*ownPlatform_) {
+    : ownPlatform_(std::make_unique<QtPlatform>(std::u16string(RenameLayout().title))),
+      platform_(*ownPlatform_),
+      files_(SafeFileOperations()) {
   ownPlatform_->setWindow(this);
   Build(QDir::currentPath());
 }
 
-Rename::Rename(Platform& platform, const QString& startDirectory)
-    : Rename(platform, startDirectory, ListFolder, kListingPatience) {}
+Rename::Rename(Platform& platform, const QString& startDirectory, FileOperations& files)
+    : Rename(platform, startDirectory, ListFolder, kListingPatience, files) {}
 
 Rename::Rename(Platform& platform, const QString& startDirectory, FolderLister lister,
-               std::chrono::milliseconds patience)
-    : platform_(platform), folder_(std::move(lister), patience) {
+               std::chrono::milliseconds patience, FileOperations& files)
+    : platform_(platform), files_(files), folder_(std::move(lister), patience) {
   Build(startDirectory.isEmpty() ? QDir::currentPath() : startDirectory);
 }
 
@@ -174,7 +176,7 @@ void Rename::RunFilter() {
                               .apply = ChosenApplyMode(),
                               .fileList = files,
                               .dirPath = dirList_->path().toStdU16String()};
-  CarryOut(RunFilterCommand(request, platform_));
+  CarryOut(RunFilterCommand(request, platform_, files_));
 }
 
 void Rename::RunBatch() {
@@ -184,7 +186,7 @@ void Rename::RunBatch() {
                              .apply = ChosenApplyMode(),
                              .fileList = files,
                              .dirPath = dirList_->path().toStdU16String()};
-  CarryOut(RunBatchCommand(request, platform_));
+  CarryOut(RunBatchCommand(request, platform_, files_));
 }
 
 void Rename::CarryOut(CommandOutcome outcome) {

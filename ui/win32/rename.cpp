@@ -71,8 +71,8 @@ std::u16string CurrentDirectory() {
 
 }  // namespace
 
-Rename::Rename(Platform& platform, const std::u16string& startFolder)
-    : platform_(platform), background_(RenameLayout().backgroundPicture) {
+Rename::Rename(Platform& platform, const std::u16string& startFolder, FileOperations& files)
+    : platform_(platform), files_(files), background_(RenameLayout().backgroundPicture) {
   // The first folder is read while the window is built, which takes longer than reading it.
   const std::u16string start = CleanFolderPath(startFolder.empty() ? CurrentDirectory() : startFolder);
   folder_.ReadAhead(start);
@@ -353,14 +353,14 @@ void Rename::RunFilter() {
                               .apply = ChosenApplyMode(),
                               .fileList = files,
                               .dirPath = DirPath()};
-  CarryOut(RunFilterCommand(request, platform_));
+  CarryOut(RunFilterCommand(request, platform_, files_));
 }
 
 void Rename::RunBatch() {
   const FileListSnapshot files = SnapshotOf(filList_, shownFiles_);
   const BatchRequest request{
       .commonName = WindowText(batxt_), .apply = ChosenApplyMode(), .fileList = files, .dirPath = DirPath()};
-  CarryOut(RunBatchCommand(request, platform_));
+  CarryOut(RunBatchCommand(request, platform_, files_));
 }
 
 void Rename::CarryOut(CommandOutcome outcome) {
