@@ -580,6 +580,52 @@ TEST(KilledCommands, ALiveCommandKeepsWhatItHoldsThroughAListing) {
     EXPECT_EQ(listings, 1);
   }
 }
+
+// A copy's content reaches the disk before its name appears, and its name right after: a power cut
+// leaves the whole copy under the new name or no new name at all. The moments are those the seams
+// mark: written and flushed, given its name, the folder flushed.
+TEST(DurableCopies, AreFlushedBeforeTheirNameAppearsAndTheFolderAfter) {
+  for (const bool anonymous : {true, false}) {
+    SCOPED_TRACE(anonymous ? "anonymous" : "through a partial file");
+    TempFolder world;
+    world.Write(kFolderSlash + "a.txt", kBig);
+    internal::FileOpsTestHooks hooks;
+    hooks.noAnonymousFiles = !anonymous;
+    std::vector<internal::FileOpsStep> steps;
+    std::vector<bool> namedAtStep;
+    hooks.betweenSteps = [&](internal::FileOpsStep step) {
+      steps.push_back(step);
+      namedAtStep.push_back(fs::exists(world.Path(kFolderSlash + "N1.txt")));
+    };
+    const FileOpsHooks seams(hooks);
+    const std::u16string folder = world.FolderPath() + u"/";
+    EXPECT_TRUE(SafeCopyFile(folder + u"a.txt", folder + u"N1.txt"));
+    EXPECT_EQ(steps, (std::vector{Step::SourceChecked, Step::CopyWritten, Step::Moved, Step::FolderFlushed}));
+    EXPECT_EQ(namedAtStep, (std::vector{false, false, true, true}));
+  }
+}
+
+// A new name longer than the file system allows is refused before a byte of the copy is written.
+TEST(LongNames, AreRefusedBeforeTheCopyIsWritten) {
+  for (const bool anonymous : {true, false}) {
+    SCOPED_TRACE(anonymous ? "anonymous" : "through a partial file");
+    TempFolder world;
+    world.Write(kFolderSlash + "a.txt", kBig);
+    internal::FileOpsTestHooks hooks;
+    hooks.noAnonymousFiles = !anonymous;
+    static std::uint64_t written;
+    written = 0;
+    hooks.afterCopyChunk = [](std::uint64_t bytes) {
+      written = bytes;
+      return true;
+    };
+    const FileOpsHooks seams(hooks);
+    const std::u16string folder = world.FolderPath() + u"/";
+    EXPECT_FALSE(SafeCopyFile(folder + u"a.txt", folder + std::u16string(300, u'n') + u".txt"));
+    EXPECT_EQ(written, 0u);
+    EXPECT_EQ(world.State(), TempFolder::WithFolder({{"a.txt", kBig}}));
+  }
+}
 #endif
 
 }  // namespace
