@@ -279,6 +279,11 @@ bool ReadWhole(int fd, std::string& text, std::size_t most) {
   return done <= most;
 }
 
+bool SameLook(const struct stat& now, const struct stat& then) {
+  return now.st_size == then.st_size && now.st_mtim.tv_sec == then.st_mtim.tv_sec &&
+         now.st_mtim.tv_nsec == then.st_mtim.tv_nsec;
+}
+
 // For file systems with neither a no-replace rename nor hard links (FAT and exFAT through FUSE):
 // the exception in this file's design. The new name is reserved by a placeholder made there
 // exclusively, so that no other program can create a file under it meanwhile, and the plain rename
@@ -313,13 +318,19 @@ Outcome ReserveThenRename(int dir, const std::string& from, const std::string& t
   Between(FileOpsStep::NameReserved);
 
   struct stat now;
-  const bool untouched = fstat(placeholder.get(), &now) == 0 && now.st_size == reserved.st_size &&
-                         now.st_mtim.tv_sec == reserved.st_mtim.tv_sec &&
-                         now.st_mtim.tv_nsec == reserved.st_mtim.tv_nsec;
+  const bool untouched = fstat(placeholder.get(), &now) == 0 && SameLook(now, reserved);
   bool done = false;
-  if (untouched && Holds(dir, from, expected)) {
-    // The last look and the rename, with nothing in between.
-    if (Holds(dir, to, IdOf(reserved))) {
+  // FAT numbers a file by the place of its entry in the folder, so a file renamed over ours may show
+  // our number: the mark read through the name tells whose it is. The look at the new name comes
+  // last, right before the rename; it compares the size and time as well as the number, and is
+  // answered from the kernel's cache where it can be, so no round trip to the driver lies between
+  // it and the rename.
+  const UniqueFd atName(openat(dir, to.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
+  std::string content;
+  if (untouched && atName && ReadWhole(atName.get(), content, mark.size()) && content == mark &&
+      Holds(dir, from, expected)) {
+    const std::optional<struct stat> last = EntryStat(dir, to);
+    if (last && IdOf(*last) == IdOf(reserved) && SameLook(*last, reserved)) {
       Between(FileOpsStep::LastChecked);
       done = renameat(dir, from.c_str(), dir, to.c_str()) == 0;
     }
@@ -577,7 +588,10 @@ class HeldFolderSteps final : public FileSteps {
  public:
   // A scope whose folder could not be held, or was not the listed one, refuses every step.
   HeldFolderSteps() = default;
-  explicit HeldFolderSteps(UniqueFd dir) : dir_(std::move(dir)) {}
+  explicit HeldFolderSteps(UniqueFd dir) : dir_(std::move(dir)) {
+    const long most = fpathconf(dir_.get(), _PC_NAME_MAX);
+    if (most > 0) nameMax_ = static_cast<std::size_t>(most);
+  }
 
   bool Rename(const std::u16string& oldName, const FileIdentity& listed, const std::u16string& newName) override {
     if (!dir_ || oldName == newName) return false;
@@ -612,8 +626,9 @@ class HeldFolderSteps final : public FileSteps {
     if (fstat(in.get(), &source) != 0 || !S_ISREG(source.st_mode)) return false;
     if (link ? !Holds(dir, *from, *checked) : IdOf(source) != *checked) return false;
     // The new name must be free and short enough for this file system before anything is written:
-    // a name too long is refused by the look itself.
-    if (EntryStat(dir, *to) || errno != ENOENT) return false;
+    // a look at a name too long fails with another error than "no such file", except through FUSE,
+    // which takes longer names than the drivers behind it do and says their limit only when asked.
+    if (to->size() > nameMax_ || EntryStat(dir, *to) || errno != ENOENT) return false;
 
     if (!noAnonymousFiles_ && !hooks.noAnonymousFiles) {
       UniqueFd out(openat(dir, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600));
@@ -672,8 +687,9 @@ class HeldFolderSteps final : public FileSteps {
   }
 
   UniqueFd dir_;
-  bool cannotClone_ = false;       // the folder's file system refused to share blocks once already
-  bool noAnonymousFiles_ = false;  // nor has it anonymous files
+  bool cannotClone_ = false;        // the folder's file system refused to share blocks once already
+  bool noAnonymousFiles_ = false;   // nor has it anonymous files
+  std::size_t nameMax_ = SIZE_MAX;  // the longest name its file system takes, in bytes
 };
 
 class RealFileOperations final : public FileOperations {

@@ -594,14 +594,15 @@ TEST(DurableCopies, AreFlushedBeforeTheirNameAppearsAndTheFolderAfter) {
     std::vector<internal::FileOpsStep> steps;
     std::vector<bool> namedAtStep;
     hooks.betweenSteps = [&](internal::FileOpsStep step) {
+      if (step != Step::CopyWritten && step != Step::Moved && step != Step::FolderFlushed) return;
       steps.push_back(step);
       namedAtStep.push_back(fs::exists(world.Path(kFolderSlash + "N1.txt")));
     };
     const FileOpsHooks seams(hooks);
     const std::u16string folder = world.FolderPath() + u"/";
     EXPECT_TRUE(SafeCopyFile(folder + u"a.txt", folder + u"N1.txt"));
-    EXPECT_EQ(steps, (std::vector{Step::SourceChecked, Step::CopyWritten, Step::Moved, Step::FolderFlushed}));
-    EXPECT_EQ(namedAtStep, (std::vector{false, false, true, true}));
+    EXPECT_EQ(steps, (std::vector{Step::CopyWritten, Step::Moved, Step::FolderFlushed}));
+    EXPECT_EQ(namedAtStep, (std::vector{false, true, true}));
   }
 }
 
