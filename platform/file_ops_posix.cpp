@@ -284,6 +284,16 @@ bool SameLook(const struct stat& now, const struct stat& then) {
          now.st_mtim.tv_nsec == then.st_mtim.tv_nsec;
 }
 
+// Removes our placeholder at `name` while the name still shows it: its number, size and time, and
+// its mark read through the name.
+void RemovePlaceholder(int dir, const std::string& name, const std::string& mark, const struct stat& reserved) {
+  const UniqueFd atName(openat(dir, name.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
+  std::string content;
+  if (!atName || !ReadWhole(atName.get(), content, mark.size()) || content != mark) return;
+  const std::optional<struct stat> now = EntryStat(dir, name);
+  if (now && IdOf(*now) == IdOf(reserved) && SameLook(*now, reserved)) unlinkat(dir, name.c_str(), 0);
+}
+
 // For file systems with neither a no-replace rename nor hard links (FAT and exFAT through FUSE):
 // the exception in this file's design. The new name is reserved by a placeholder made there
 // exclusively, so that no other program can create a file under it meanwhile, and the plain rename
@@ -335,8 +345,9 @@ Outcome ReserveThenRename(int dir, const std::string& from, const std::string& t
       done = renameat(dir, from.c_str(), dir, to.c_str()) == 0;
     }
   }
-  // A placeholder that someone wrote into holds their data now: it stays.
-  if (!done && untouched) RemoveIfStill(dir, to, IdOf(reserved));
+  // A placeholder that someone wrote into holds their data now: it stays. On FAT a file saved over
+  // ours may show its number, so the mark is read through the name once more before removing it.
+  if (!done && untouched) RemovePlaceholder(dir, to, mark, reserved);
   dropCompanion();
   return done ? Outcome::Done : Outcome::Refused;
 }

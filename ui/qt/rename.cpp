@@ -13,6 +13,7 @@
 
 #include "engine/batch_rename.h"
 #include "engine/filter_rename.h"
+#include "platform/current_folder.h"
 #include "platform/drives.h"
 #include "ui/model/control_rules.h"
 #include "ui/model/window_layout.h"
@@ -55,7 +56,7 @@ Rename::Rename()
       platform_(*ownPlatform_),
       files_(SafeFileOperations()) {
   ownPlatform_->setWindow(this);
-  Build(QDir::currentPath());
+  Build(QString::fromStdU16String(CurrentFolder()));
 }
 
 Rename::Rename(Platform& platform, const QString& startDirectory, FileOperations& files)
@@ -64,7 +65,9 @@ Rename::Rename(Platform& platform, const QString& startDirectory, FileOperations
 Rename::Rename(Platform& platform, const QString& startDirectory, FolderLister lister,
                std::chrono::milliseconds patience, FileOperations& files)
     : platform_(platform), files_(files), folder_(std::move(lister), patience) {
-  Build(startDirectory.isEmpty() ? QDir::currentPath() : startDirectory);
+  // Not QDir::currentPath(): its decoding turns bytes that are not UTF-8 into U+FFFD, which may name
+  // a sibling folder.
+  Build(startDirectory.isEmpty() ? QString::fromStdU16String(CurrentFolder()) : startDirectory);
 }
 
 Rename::~Rename() = default;
