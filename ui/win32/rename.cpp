@@ -94,16 +94,7 @@ Rename::Rename(Platform& platform, const std::u16string& startFolder, FileOperat
   chkCopy_ = built_.Control("chkCopy");
   SetWindowSubclass(filList_, IgnoreTypedLetters, 1, 0);
 
-  // The folder rows are drawn by the window, as high as their font needs.
-  if (const BuiltControl* folders = built_.ByWindow(dirList_); folders != nullptr) {
-    const HDC dc = GetDC(dirList_);
-    const HGDIOBJ previous = SelectObject(dc, folders->font);
-    TEXTMETRICW metrics{};
-    GetTextMetricsW(dc, &metrics);
-    SelectObject(dc, previous);
-    ReleaseDC(dirList_, dc);
-    SendMessageW(dirList_, LB_SETITEMHEIGHT, 0, metrics.tmHeight + 2);
-  }
+  MeasureFolderRows();
 
   SetStartState(start);
   savedFocus_ = built_.Control("cmdFilter");
@@ -143,6 +134,9 @@ LRESULT Rename::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       if (const auto brush = built_.Colour(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam)))
         return *brush;
       break;
+    case WM_NOTIFY:
+      if (const auto drawn = built_.CustomDraw(*reinterpret_cast<const NMHDR*>(lParam))) return *drawn;
+      break;
     case WM_MEASUREITEM:
       reinterpret_cast<MEASUREITEMSTRUCT*>(lParam)->itemHeight = 16;
       return TRUE;
@@ -151,9 +145,10 @@ LRESULT Rename::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       return TRUE;
     case WM_COMMAND:
       if (lParam == 0 || LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL) {
-        // Enter and Esc, as the dialog manager passes them on. No button answers them; Enter in
-        // the folder list opens the chosen folder, as a double-click does.
-        if (LOWORD(wParam) == IDOK && GetFocus() == dirList_) OpenChosenFolder();
+        // Enter and Esc, as the dialog manager passes them on. No button is the window's default:
+        // Enter presses the button that has the focus, and in the folder list opens the chosen
+        // folder, as a double-click does.
+        if (LOWORD(wParam) == IDOK) OnEnter();
         return 0;
       }
       if (const BuiltControl* control = built_.ById(LOWORD(wParam)); control != nullptr) {
@@ -162,6 +157,14 @@ LRESULT Rename::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_ACTIVATE:
       OnActivate(LOWORD(wParam) != WA_INACTIVE);
+      return 0;
+    case WM_HELP:
+      // F1, wherever the focus is in the window: the system sends it up from the focused control.
+      if (MainWindowKey(WindowKey::Help, FocusedControl::Other) == KeyVerdict::OpenAbout) ShowAboutQuillmark();
+      return TRUE;
+    case WM_DPICHANGED:
+      built_.OnDpiChanged(wParam, lParam);
+      MeasureFolderRows();
       return 0;
     case WM_SETFOCUS:
       if (savedFocus_ != nullptr && IsWindow(savedFocus_)) SetFocus(savedFocus_);
@@ -175,6 +178,20 @@ LRESULT Rename::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       break;
   }
   return DefWindowProcW(window, message, wParam, lParam);
+}
+
+void Rename::OnEnter() {
+  const HWND focus = GetFocus();
+  if (focus == dirList_) {
+    OpenChosenFolder();
+    return;
+  }
+  const BuiltControl* control = built_.ByWindow(focus);
+  const FocusedControl focused = control != nullptr && control->layout->kind == ControlKind::PushButton
+                                     ? FocusedControl::PushButton
+                                     : FocusedControl::Other;
+  // Pressed as a click presses it: the button shows it, then tells the window.
+  if (MainWindowKey(WindowKey::Enter, focused) == KeyVerdict::PressFocusedButton) SendMessageW(focus, BM_CLICK, 0, 0);
 }
 
 void Rename::OnActivate(bool active) {
@@ -290,6 +307,19 @@ void Rename::RereadFileList() {
   if (folder_.RereadFiles()) ShowFiles();
 }
 
+void Rename::MeasureFolderRows() {
+  // The folder rows are drawn by the window, as high as their font needs.
+  const BuiltControl* folders = built_.ByWindow(dirList_);
+  if (folders == nullptr) return;
+  const HDC dc = GetDC(dirList_);
+  const HGDIOBJ previous = SelectObject(dc, folders->font);
+  TEXTMETRICW metrics{};
+  GetTextMetricsW(dc, &metrics);
+  SelectObject(dc, previous);
+  ReleaseDC(dirList_, dc);
+  SendMessageW(dirList_, LB_SETITEMHEIGHT, 0, metrics.tmHeight + 2);
+}
+
 void Rename::DrawFolderRow(const DRAWITEMSTRUCT& item) const {
   if (item.hwndItem != dirList_) return;
   RECT box = item.rcItem;
@@ -323,7 +353,8 @@ void Rename::PaintBackground(HDC dc) const {
   GetClientRect(window_, &client);
   FillRect(dc, &client, GetSysColorBrush(COLOR_BTNFACE));
   // Unscaled at 96 dots per inch, its right and bottom edges cut off by the client area.
-  const RECT picture{0, 0, MulDiv(background_.width(), ScreenDpi(), 96), MulDiv(background_.height(), ScreenDpi(), 96)};
+  const int dpi = built_.dpi();
+  const RECT picture{0, 0, MulDiv(background_.width(), dpi, 96), MulDiv(background_.height(), dpi, 96)};
   background_.Draw(dc, picture);
 }
 

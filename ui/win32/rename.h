@@ -44,7 +44,9 @@ class Rename {
   LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
   void OnCommand(const BuiltControl& control, int code);
   void OnActivate(bool active);
+  void OnEnter();
   void OpenChosenFolder();
+  void MeasureFolderRows();
   void DrawFolderRow(const DRAWITEMSTRUCT& item) const;
   void PaintBackground(HDC dc) const;
 
