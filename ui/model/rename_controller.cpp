@@ -13,10 +13,12 @@
 
 namespace quillmark {
 
-RenameController::RenameController(WindowControls& controls, Platform& platform, NativePath native,
-                                   std::u16string startFolder, FolderLister lister, std::chrono::milliseconds patience)
+RenameController::RenameController(WindowControls& controls, Platform& platform, FileOperations& files,
+                                   NativePath native, std::u16string startFolder, FolderLister lister,
+                                   std::chrono::milliseconds patience)
     : controls_(controls),
       platform_(platform),
+      files_(files),
       native_(native),
       startFolder_(std::move(startFolder)),
       folder_(std::move(lister), patience) {
@@ -174,7 +176,7 @@ void RenameController::RunFilter() {
                               .apply = ChosenApplyMode(),
                               .fileList = files,
                               .dirPath = ShownFolder()};
-  CarryOut(RunFilterCommand(request, platform_));
+  CarryOut(RunFilterCommand(request, platform_, files_));
 }
 
 void RenameController::RunBatch() {
@@ -182,7 +184,7 @@ void RenameController::RunBatch() {
   const FileListSnapshot files(shownFiles_, controls_.SelectedRows("filList"));
   const BatchRequest request{
       .commonName = controls_.Text("batxt"), .apply = ChosenApplyMode(), .fileList = files, .dirPath = ShownFolder()};
-  CarryOut(RunBatchCommand(request, platform_));
+  CarryOut(RunBatchCommand(request, platform_, files_));
 }
 
 void RenameController::CarryOut(CommandOutcome outcome) {

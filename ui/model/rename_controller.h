@@ -8,6 +8,7 @@
 
 #include "engine/rename_table.h"
 #include "platform/drives.h"
+#include "platform/file_ops.h"
 #include "platform/folder_listing.h"
 #include "platform/platform.h"
 #include "ui/model/browsed_folder.h"
@@ -34,8 +35,9 @@ class RenameController {
 
   // Starts reading `startFolder` (clean, absolute) at once: the window reads its first folder
   // while the front end builds its controls. `controls` is not touched before Start.
-  RenameController(WindowControls& controls, Platform& platform, NativePath native, std::u16string startFolder,
-                   FolderLister lister = ListFolder, std::chrono::milliseconds patience = kListingPatience);
+  RenameController(WindowControls& controls, Platform& platform, FileOperations& files, NativePath native,
+                   std::u16string startFolder, FolderLister lister = ListFolder,
+                   std::chrono::milliseconds patience = kListingPatience);
 
   // The window's first state, once its controls exist: the drives, the start folder in both
   // lists, the focus on cmdFilter.
@@ -77,6 +79,7 @@ class RenameController {
 
   WindowControls& controls_;
   Platform& platform_;
+  FileOperations& files_;
   NativePath native_;
   std::u16string startFolder_;
   BrowsedFolder folder_;

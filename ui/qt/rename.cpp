@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <utility>
 
+#include "platform/current_folder.h"
 #include "ui/model/window_layout.h"
 #include "ui/qt/dir_list.h"
 #include "ui/qt/file_list_model.h"
@@ -29,23 +30,25 @@ std::unique_ptr<QtPlatform> RealPlatform() {
 
 }  // namespace
 
-Rename::Rename() : Rename(RealPlatform(), nullptr, QString(), ListFolder, kListingPatience) {}
+Rename::Rename() : Rename(RealPlatform(), nullptr, QString(), ListFolder, kListingPatience, SafeFileOperations()) {}
 
-Rename::Rename(Platform& platform, const QString& startDirectory)
-    : Rename(platform, startDirectory, ListFolder, kListingPatience) {}
+Rename::Rename(Platform& platform, const QString& startDirectory, FileOperations& files)
+    : Rename(platform, startDirectory, ListFolder, kListingPatience, files) {}
 
 Rename::Rename(Platform& platform, const QString& startDirectory, FolderLister lister,
-               std::chrono::milliseconds patience)
-    : Rename(nullptr, &platform, startDirectory, std::move(lister), patience) {}
+               std::chrono::milliseconds patience, FileOperations& files)
+    : Rename(nullptr, &platform, startDirectory, std::move(lister), patience, files) {}
 
 Rename::Rename(std::unique_ptr<QtPlatform> ownPlatform, Platform* platform, const QString& startDirectory,
-               FolderLister lister, std::chrono::milliseconds patience)
+               FolderLister lister, std::chrono::milliseconds patience, FileOperations& files)
     : ownPlatform_(std::move(ownPlatform)),
       controls_(*this),
       // The first folder is read while the controls are built, which takes longer than reading it.
-      controller_(controls_, ownPlatform_ ? *ownPlatform_ : *platform, NativeOf,
-                  FolderToOpen(startDirectory.isEmpty() ? QDir::currentPath() : startDirectory), std::move(lister),
-                  patience) {
+      // Not QDir::currentPath(): its decoding turns bytes that are not UTF-8 into U+FFFD, which may
+      // name a sibling folder.
+      controller_(controls_, ownPlatform_ ? *ownPlatform_ : *platform, files, NativeOf,
+                  FolderToOpen(startDirectory.isEmpty() ? QString::fromStdU16String(CurrentFolder()) : startDirectory),
+                  std::move(lister), patience) {
   if (ownPlatform_) ownPlatform_->setWindow(this);
   BuildControls();
   const EventReport report = [this](std::string_view control, const ControlEvent& event) {

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <memory>
 
+#include "platform/file_ops.h"
 #include "platform/folder_listing.h"
 #include "platform/platform.h"
 #include "ui/model/rename_controller.h"
@@ -25,10 +26,13 @@ class Rename : public QWidget {
  public:
   // On the process's current directory, with the real message box and file operations.
   Rename();
-  // On `startDirectory` (the current directory when empty), with the given desktop services.
-  explicit Rename(Platform& platform, const QString& startDirectory = QString());
+  // On `startDirectory` (the current directory when empty), with the given desktop services and
+  // file operations.
+  explicit Rename(Platform& platform, const QString& startDirectory = QString(),
+                  FileOperations& files = SafeFileOperations());
   // The same, reading folders through `lister` and waiting for it at most `patience`.
-  Rename(Platform& platform, const QString& startDirectory, FolderLister lister, std::chrono::milliseconds patience);
+  Rename(Platform& platform, const QString& startDirectory, FolderLister lister, std::chrono::milliseconds patience,
+         FileOperations& files = SafeFileOperations());
   ~Rename() override;
 
   Rename(const Rename&) = delete;
@@ -45,7 +49,7 @@ class Rename : public QWidget {
 
  private:
   Rename(std::unique_ptr<QtPlatform> ownPlatform, Platform* platform, const QString& startDirectory,
-         FolderLister lister, std::chrono::milliseconds patience);
+         FolderLister lister, std::chrono::milliseconds patience, FileOperations& files);
   void BuildControls();
 
   std::unique_ptr<QtPlatform> ownPlatform_;

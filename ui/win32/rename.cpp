@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "platform/current_folder.h"
 #include "ui/model/window_layout.h"
 #include "ui/win32/screen_units.h"
 #include "ui/win32/win32_text.h"
@@ -24,20 +25,17 @@ LRESULT CALLBACK IgnoreTypedLetters(HWND list, UINT message, WPARAM wParam, LPAR
 }
 
 std::u16string StartFolder(const std::u16string& given) {
-  if (!given.empty()) return CleanFolderPath(given);
-  std::wstring buffer(GetCurrentDirectoryW(0, nullptr), L'\0');
-  buffer.resize(GetCurrentDirectoryW(static_cast<DWORD>(buffer.size()), buffer.data()));
-  return CleanFolderPath(Utf16(buffer));
+  return CleanFolderPath(given.empty() ? CurrentFolder() : given);
 }
 
 std::u16string Native(std::u16string_view cleanPath) { return NativeFolderPath(cleanPath); }
 
 }  // namespace
 
-Rename::Rename(Platform& platform, const std::u16string& startFolder)
+Rename::Rename(Platform& platform, const std::u16string& startFolder, FileOperations& files)
     : controls_(built_),
       // The first folder is read while the window is built, which takes longer than reading it.
-      controller_(controls_, platform, Native, StartFolder(startFolder)),
+      controller_(controls_, platform, files, Native, StartFolder(startFolder)),
       background_(RenameLayout().backgroundPicture) {
   if (!Create(kClassName, RenameLayout(), Placement::Default)) return;
   built_.Build(window(), RenameLayout());

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/file_ops.h"
 #include "platform/platform.h"
 #include "ui/model/rename_controller.h"
 #include "ui/win32/jpeg_picture.h"
@@ -23,7 +24,8 @@ class Rename final : public TopLevelWindow {
  public:
   // Creates and shows the window on `startFolder` (a full path; the process's current directory
   // when empty), with the given desktop services.
-  explicit Rename(Platform& platform, const std::u16string& startFolder = {});
+  explicit Rename(Platform& platform, const std::u16string& startFolder = {},
+                  FileOperations& files = SafeFileOperations());
   ~Rename() override;
 
   // What the window's controls do.

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "ui/model/shown_name.h"
 #include "ui/win32/about_quillmark.h"
 #include "ui/win32/win32_text.h"
 
@@ -90,7 +91,7 @@ void Win32Controls::SetNames(std::string_view control, std::shared_ptr<const Nam
   SendMessageW(list, LB_RESETCONTENT, 0, 0);
   SendMessageW(list, LB_INITSTORAGE, names->size(), static_cast<LPARAM>(characters * sizeof(wchar_t)));
   for (std::size_t i = 0; i < names->size(); ++i)
-    SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Wide((*names)[i]).c_str()));
+    SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Wide(ShownName((*names)[i])).c_str()));
   SendMessageW(list, WM_SETREDRAW, TRUE, 0);
   InvalidateRect(list, nullptr, TRUE);
 }

@@ -61,7 +61,7 @@ class RenameControllerTest : public ::testing::Test {
   }
 
   RenameController& Start(std::u16string folder = u"/data") {
-    controller_.emplace(controls_, platform_, Backslashed, std::move(folder), tree_.Lister(),
+    controller_.emplace(controls_, platform_, platform_, Backslashed, std::move(folder), tree_.Lister(),
                         std::chrono::milliseconds(5000));
     controller_->Start();
     controller_->ShowDrives({{u"/", u"/"}, {u"/media/stick", u"/media/stick"}, {u"/media/cd", u"/media/cd"}});
