@@ -39,8 +39,7 @@ Rename::Rename(Platform& platform, const std::u16string& startFolder, FileOperat
       background_(RenameLayout().backgroundPicture) {
   if (!Create(kClassName, RenameLayout(), Placement::Default)) return;
   built_.Build(window(), RenameLayout());
-  const HWND files = built_.Control("filList");
-  SetWindowSubclass(files, IgnoreTypedLetters, 1, 0);
+  SetWindowSubclass(built_.Control("filList"), IgnoreTypedLetters, 1, 0);
 
   MeasureFolderRows();
 
