@@ -41,12 +41,9 @@ FileListSnapshot SnapshotOf(HWND list, std::shared_ptr<const BrowsedFolder::Name
   return FileListSnapshot(std::move(names), std::move(selected));
 }
 
-// A typed letter would send the list's caret to the next name that starts with it; in this list
-// only a click or the space bar acts on an entry, so letters are dropped before the list sees them.
-LRESULT CALLBACK IgnoreTypedLetters(HWND list, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR /*id*/,
-                                    DWORD_PTR /*data*/) {
-  if (message == WM_CHAR && wParam != L' ') return 0;
-  return DefSubclassProc(list, message, wParam, lParam);
+COLORREF SystemOr(const Colour& colour, int systemColour) {
+  return colour.source == Colour::Source::Given ? RGB(colour.rgb.red, colour.rgb.green, colour.rgb.blue)
+                                                : GetSysColor(systemColour);
 }
 
 void RegisterWindowClass(WNDPROC procedure) {
@@ -72,7 +69,10 @@ std::u16string CurrentDirectory() {
 }  // namespace
 
 Rename::Rename(Platform& platform, const std::u16string& startFolder)
-    : platform_(platform), background_(RenameLayout().backgroundPicture) {
+    : platform_(platform),
+      background_(RenameLayout().backgroundPicture),
+      openFolder_("folder-open.png"),
+      closedFolder_("folder-closed.png") {
   // The first folder is read while the window is built, which takes longer than reading it.
   const std::u16string start = CleanFolderPath(startFolder.empty() ? CurrentDirectory() : startFolder);
   folder_.ReadAhead(start);
@@ -96,18 +96,17 @@ Rename::Rename(Platform& platform, const std::u16string& startFolder)
   delopt_ = built_.Control("delopt");
   batxt_ = built_.Control("batxt");
   chkCopy_ = built_.Control("chkCopy");
-  SetWindowSubclass(filList_, IgnoreTypedLetters, 1, 0);
-
-  // The folder rows are drawn by the window, as high as their font needs.
-  if (const BuiltControl* folders = built_.ByWindow(dirList_); folders != nullptr) {
-    const HDC dc = GetDC(dirList_);
-    const HGDIOBJ previous = SelectObject(dc, folders->font);
-    TEXTMETRICW metrics{};
-    GetTextMetricsW(dc, &metrics);
-    SelectObject(dc, previous);
-    ReleaseDC(dirList_, dc);
-    SendMessageW(dirList_, LB_SETITEMHEIGHT, 0, metrics.tmHeight + 2);
-  }
+  const auto fontOf = [this](HWND list) {
+    const BuiltControl* control = built_.ByWindow(list);
+    return control != nullptr ? control->font : built_.windowFont();
+  };
+  // In the file list only a click or the space bar acts on an entry; a letter selects nothing.
+  fileRows_.Attach(filList_, fontOf(filList_), VirtualListBox::Typing::Ignored,
+                   [this](std::size_t row) { return (*shownFiles_)[row]; });
+  fileRows_.SetRowHeight(0);
+  folderRows_.Attach(dirList_, fontOf(dirList_), VirtualListBox::Typing::JumpToLetter,
+                     [this](std::size_t row) { return FolderLabel(row); });
+  folderRows_.SetRowHeight(2, VirtualListBox::PictureRowHeight());
 
   SetStartState(start);
   savedFocus_ = built_.Control("cmdFilter");
@@ -151,7 +150,7 @@ LRESULT Rename::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       reinterpret_cast<MEASUREITEMSTRUCT*>(lParam)->itemHeight = 16;
       return TRUE;
     case WM_DRAWITEM:
-      DrawFolderRow(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
+      DrawRow(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
       return TRUE;
     case WM_COMMAND:
       if (lParam == 0 || LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL) {
@@ -242,28 +241,13 @@ void Rename::SetStartState(const std::u16string& startFolder) {
 
 bool Rename::OpenFolder(const std::u16string& path) {
   if (!folder_.Open(path)) return false;
-  const std::vector<ChainStep> chain = FolderChain(folder_.path());
-  folderRows_.clear();
-  SendMessageW(dirList_, WM_SETREDRAW, FALSE, 0);
-  SendMessageW(dirList_, LB_RESETCONTENT, 0, 0);
-  const auto addRow = [this](const std::u16string& label, std::u16string rowPath, int depth) {
-    folderRows_.push_back({std::move(rowPath), depth});
-    const LRESULT row = SendMessageW(dirList_, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Wide(label).c_str()));
-    SendMessageW(dirList_, LB_SETITEMDATA, static_cast<WPARAM>(row), depth);
-  };
-  for (const ChainStep& step : chain) {
-    addRow(NativeFolderPath(step.label), step.path, static_cast<int>(folderRows_.size()));
+  chain_.clear();
+  for (ChainStep& step : FolderChain(folder_.path())) {
+    chain_.push_back({NativeFolderPath(step.label), std::move(step.path)});
   }
-  const int childDepth = static_cast<int>(chain.size());
-  const BrowsedFolder::Names& children = folder_.folders();
-  for (std::size_t i = 0; i < children.size(); ++i) {
-    const std::u16string child(children[i]);
-    addRow(child, ChildPath(folder_.path(), child), childDepth);
-  }
-  const int current = static_cast<int>(chain.size()) - 1;
+  folderRows_.ShowRows(chain_.size() + folder_.folders().size());
+  const int current = static_cast<int>(chain_.size()) - 1;
   SendMessageW(dirList_, LB_SETCURSEL, static_cast<WPARAM>(std::max(current, 0)), 0);
-  SendMessageW(dirList_, WM_SETREDRAW, TRUE, 0);
-  InvalidateRect(dirList_, nullptr, TRUE);
   // The directory list read the folder; the file list shows the files of that same reading.
   ShowFiles();
   return true;
@@ -271,55 +255,45 @@ bool Rename::OpenFolder(const std::u16string& path) {
 
 void Rename::OpenChosenFolder() {
   const LRESULT row = SendMessageW(dirList_, LB_GETCURSEL, 0, 0);
-  if (row < 0 || static_cast<std::size_t>(row) >= folderRows_.size()) return;
-  OpenFolder(folderRows_[static_cast<std::size_t>(row)].path);
+  if (row < 0 || static_cast<std::size_t>(row) >= chain_.size() + folder_.folders().size()) return;
+  OpenFolder(FolderPath(static_cast<std::size_t>(row)));
+}
+
+std::u16string_view Rename::FolderLabel(std::size_t row) const {
+  if (row < chain_.size()) return chain_[row].label;
+  return folder_.folders()[row - chain_.size()];
+}
+
+std::u16string Rename::FolderPath(std::size_t row) const {
+  if (row < chain_.size()) return chain_[row].path;
+  return ChildPath(folder_.path(), folder_.folders()[row - chain_.size()]);
 }
 
 void Rename::ShowFiles() {
   shownFiles_ = folder_.files();
-  std::size_t characters = 0;
-  const BrowsedFolder::Names& names = *shownFiles_;
-  for (std::size_t i = 0; i < names.size(); ++i) characters += names[i].size() + 1;
-  SendMessageW(filList_, WM_SETREDRAW, FALSE, 0);
-  SendMessageW(filList_, LB_RESETCONTENT, 0, 0);
-  SendMessageW(filList_, LB_INITSTORAGE, shownFiles_->size(), static_cast<LPARAM>(characters * sizeof(wchar_t)));
-  for (std::size_t i = 0; i < names.size(); ++i) {
-    SendMessageW(filList_, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Wide(names[i]).c_str()));
-  }
-  SendMessageW(filList_, WM_SETREDRAW, TRUE, 0);
-  InvalidateRect(filList_, nullptr, TRUE);
+  fileRows_.ShowRows(shownFiles_->size());
 }
 
 void Rename::RereadFileList() {
   if (folder_.RereadFiles()) ShowFiles();
 }
 
-void Rename::DrawFolderRow(const DRAWITEMSTRUCT& item) const {
-  if (item.hwndItem != dirList_) return;
-  RECT box = item.rcItem;
-  if (item.itemID != static_cast<UINT>(-1)) {
-    const bool selected = (item.itemState & ODS_SELECTED) != 0;
-    const BuiltControl* control = built_.ByWindow(dirList_);
-    const HBRUSH fill = selected                                               ? GetSysColorBrush(COLOR_HIGHLIGHT)
-                        : control != nullptr && control->background != nullptr ? control->background
-                                                                               : GetSysColorBrush(COLOR_WINDOW);
-    FillRect(item.hDC, &box, fill);
-    const LRESULT length = SendMessageW(dirList_, LB_GETTEXTLEN, item.itemID, 0);
-    if (length >= 0) {
-      std::wstring label(static_cast<std::size_t>(length) + 1, L'\0');
-      label.resize(static_cast<std::size_t>(std::max<LRESULT>(
-          SendMessageW(dirList_, LB_GETTEXT, item.itemID, reinterpret_cast<LPARAM>(label.data())), 0)));
-      const HGDIOBJ previous = control != nullptr ? SelectObject(item.hDC, control->font) : nullptr;
-      SetBkMode(item.hDC, TRANSPARENT);
-      SetTextColor(item.hDC, GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
-      RECT text = box;
-      text.left += 2 + std::min(static_cast<int>(item.itemData), kDeepestIndent) * kIndentStep;
-      DrawTextW(item.hDC, label.c_str(), static_cast<int>(label.size()), &text,
-                DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
-      if (previous != nullptr) SelectObject(item.hDC, previous);
-    }
+void Rename::DrawRow(const DRAWITEMSTRUCT& item) const {
+  const BuiltControl* control = built_.ByWindow(item.hwndItem);
+  if (control == nullptr) return;
+  const ControlLayout& layout = *control->layout;
+  const COLORREF background = SystemOr(layout.background, COLOR_WINDOW);
+  const COLORREF text = SystemOr(layout.text, COLOR_WINDOWTEXT);
+  if (item.hwndItem == filList_) {
+    fileRows_.Draw(item, background, text);
+  } else if (item.hwndItem == dirList_) {
+    // The chain reads as a small tree: each folder one step further in, under an open folder;
+    // the sub-folders, one step further still, under a closed one.
+    const std::size_t row = item.itemID;
+    const int depth = static_cast<int>(std::min(row, chain_.size()));
+    const JpegPicture& picture = row < chain_.size() ? openFolder_ : closedFolder_;
+    folderRows_.Draw(item, background, text, std::min(depth, kDeepestIndent) * kIndentStep, &picture);
   }
-  if (item.itemState & ODS_FOCUS) DrawFocusRect(item.hDC, &box);
 }
 
 void Rename::PaintBackground(HDC dc) const {

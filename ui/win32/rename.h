@@ -9,6 +9,7 @@
 #include "platform/platform.h"
 #include "ui/model/browsed_folder.h"
 #include "ui/win32/jpeg_picture.h"
+#include "ui/win32/virtual_list_box.h"
 #include "ui/win32/window_builder.h"
 #include "ui/win32/windows_api.h"
 
@@ -43,7 +44,10 @@ class Rename {
   void OnCommand(const BuiltControl& control, int code);
   void OnActivate(bool active);
   void OpenChosenFolder();
-  void DrawFolderRow(const DRAWITEMSTRUCT& item) const;
+  void DrawRow(const DRAWITEMSTRUCT& item) const;
+  // What a row of the directory list shows, and the folder it stands for.
+  std::u16string_view FolderLabel(std::size_t row) const;
+  std::u16string FolderPath(std::size_t row) const;
   void PaintBackground(HDC dc) const;
 
   void SetStartState(const std::u16string& startFolder);
@@ -58,9 +62,11 @@ class Rename {
   bool IsChecked(HWND button) const;
   std::u16string DirPath() const;
 
-  struct FolderRow {
+  // The folders from the root down to the browsed one; its sub-folders follow them in the
+  // directory list, read from the browsed folder itself.
+  struct ChainRow {
+    std::u16string label;
     std::u16string path;
-    int depth;
   };
 
   Platform& platform_;
@@ -69,8 +75,12 @@ class Rename {
   JpegPicture background_;
   BrowsedFolder folder_;
   std::vector<Drive> drives_;
-  std::vector<FolderRow> folderRows_;
+  std::vector<ChainRow> chain_;
   std::shared_ptr<const BrowsedFolder::Names> shownFiles_;
+  JpegPicture openFolder_;
+  JpegPicture closedFolder_;
+  VirtualListBox folderRows_;
+  VirtualListBox fileRows_;
 
   HWND drvList_ = nullptr;
   HWND dirList_ = nullptr;
