@@ -1,5 +1,7 @@
 #pragma once
 
+#include <atomic>
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,5 +26,11 @@ struct FolderListing {
 // link, a device, a socket) is left out. Returns nullopt when the folder cannot be read. It never sorts and never
 // follows the folder anywhere: a name is looked at more closely only when the listing does not tell its kind.
 std::optional<FolderListing> ListFolder(std::u16string_view folder);
+
+// A reading's progress, for whoever waits for it on another thread: a listing reports the entries
+// it has read (ReportListedEntries) to the counter its thread was handed, none by default. A folder
+// of a million entries is then told apart from one that has stopped answering: one keeps counting.
+void ReportListingProgressTo(std::atomic<std::size_t>* counter);
+void ReportListedEntries(std::size_t entries);
 
 }  // namespace quillmark

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 #include "platform/folder_listing.h"
 #include "platform/name_codec.h"
@@ -64,7 +65,13 @@ std::optional<FolderListing> ListFolder(std::u16string_view folder) {
     const auto bytes = std::min(static_cast<std::size_t>(folderStatus.st_size), kMostUnits);
     listing.files.Reserve(bytes / 8, bytes);
   }
+  // Reported in steps: a counter shared with another thread costs a little on every change.
+  constexpr std::size_t kReportStep = 4096;
+  std::size_t unreported = 0;
   while (const dirent* entry = readdir(dir.get())) {
+    if (++unreported == kReportStep) {
+      ReportListedEntries(std::exchange(unreported, 0));
+    }
     if (entry->d_name[0] == '.') continue;  // hidden entries, and "." and ".."
     switch (KindOf(folderFd, *entry)) {
       case EntryKind::File:

@@ -10,6 +10,7 @@
 #include <latch>
 #include <memory>
 #include <string>
+#include <thread>
 
 namespace quillmark {
 namespace {
@@ -108,6 +109,40 @@ TEST_F(BrowsedFolderTest, FolderThatDoesNotAnswerCountsAsUnreadableAndItsLateAns
   EXPECT_EQ(folder.files()->ToVector(), Names{u"kept.txt"});
   ASSERT_TRUE(folder.Open(stuck));  // once it answers in time, it opens as any other
   EXPECT_EQ(folder.files()->ToVector(), Names{u"late.txt"});
+}
+
+// A folder so big that reading it takes several spells of patience is no folder that has stopped
+// answering: it keeps finding entries, and it is waited for until it is read. One that stops
+// finding entries half-way counts as unreadable a spell of patience later.
+TEST_F(BrowsedFolderTest, AReadingThatKeepsFindingEntriesIsWaitedForPastThePatience) {
+  struct Case {
+    const char* what;
+    int spellsWithEntries;  // of 20 ms each, against a patience of 200 ms
+    int spellsWithout;
+    bool opens;
+  };
+  // clang-format off
+  const Case cases[] = {
+      {"finds entries all the way", 30, 0, true},
+      {"stops finding entries half-way", 5, 30, false},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    BrowsedFolder folder(
+        [c](std::u16string_view) -> std::optional<FolderListing> {
+          for (int spell = 0; spell < c.spellsWithEntries + c.spellsWithout; ++spell) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            if (spell < c.spellsWithEntries) ReportListedEntries(4096);
+          }
+          FolderListing listing;
+          listing.files.Append(u"last.txt");
+          return listing;
+        },
+        std::chrono::milliseconds(200));
+    EXPECT_EQ(folder.Open(Path()), c.opens);
+    EXPECT_EQ(folder.files()->ToVector(), c.opens ? Names{u"last.txt"} : Names{});
+  }
 }
 
 // The window reads its first folder while it builds its controls. The Open that follows takes that
