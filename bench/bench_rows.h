@@ -9,6 +9,8 @@
 namespace quillmark::bench {
 
 void RegisterEngineRows(std::vector<Row>& rows, int repetitions);
+// The copy rows, whose samples of ours and of the reference take turns.
+void MeasureCopyRows(std::vector<Row>& rows, MedianReporter& reporter, int samples);
 void RegisterWindowRows(std::vector<Row>& rows, int repetitions);
 
 // The folders the window rows list: 10, 100,000 and 1,000,000 files, the two big ones beside each

@@ -1,6 +1,7 @@
 // Rows measured in child processes, each from a clean heap and a fresh start: peak and returned
 // memory with huge folders, and the start of the program, in wall time and in instructions counted
 // by callgrind (which the machine's load does not change).
+#include <dirent.h>
 #include <fcntl.h>
 #include <sched.h>
 #include <spawn.h>
@@ -75,6 +76,29 @@ class LeanModel : public QAbstractListModel {
   NameList names_;
 };
 
+// The files a window on `folder` must show: its regular files whose names do not start with a dot.
+std::size_t FilesIn(const std::string& folder) {
+  std::size_t count = 0;
+  DIR* dir = opendir(folder.c_str());
+  if (dir == nullptr) return 0;
+  while (const dirent* entry = readdir(dir)) {
+    if (entry->d_type == DT_REG && entry->d_name[0] != '.') ++count;
+  }
+  closedir(dir);
+  return count;
+}
+
+// Whether the window's file list (or the lone list of a reference) shows every file of `folder`:
+// a window that lost its rows would be measured light and fast.
+bool ShowsEveryFile(const QWidget& window, const std::string& folder) {
+  const auto* list = qobject_cast<const QListView*>(&window);
+  if (list == nullptr) list = window.findChild<QListView*>("filList");
+  const std::size_t rows = list != nullptr && list->model() != nullptr ? list->model()->rowCount() : 0;
+  if (rows == FilesIn(folder)) return true;
+  std::fprintf(stderr, "the window shows %zu rows for the %zu files of %s\n", rows, FilesIn(folder), folder.c_str());
+  return false;
+}
+
 int MemoryChild(const std::string& mode, const std::string& folder, const std::string& tiny) {
   SilentPlatform platform;
   std::unique_ptr<QWidget> window;
@@ -95,6 +119,7 @@ int MemoryChild(const std::string& mode, const std::string& folder, const std::s
   // VmHWM belongs to this program's own address space; getrusage's maximum would not do: Linux
   // carries it over an exec, so a child spawned by a large parent would report the parent's peak.
   const long kib = StatusKiB(mode == "ours" || mode == "reference" ? "VmHWM" : "VmRSS");
+  if (!ShowsEveryFile(*window, mode == "returned" ? tiny : folder)) return 1;
   std::printf("%ld\n", kib);
   std::fflush(stdout);
   return kib > 0 ? 0 : 1;
@@ -126,6 +151,7 @@ int StartChild(const std::string& mode, const std::string& folder) {
   window->repaint();
   const double micros = std::chrono::duration<double, std::micro>(Clock::now() - start).count();
   CALLGRIND_TOGGLE_COLLECT;
+  if (!ShowsEveryFile(*window, folder)) std::_Exit(1);
   std::printf("%.0f\n", micros);
   std::fflush(stdout);
   std::_Exit(0);
@@ -239,6 +265,7 @@ void MeasureChildRows(const std::string& self, std::vector<Row>& rows, MedianRep
         const std::string printed =
             Spawn({self, "--child", "memory", mode == 3 ? "returned" : modes[mode], folder, TinyFolderPath()});
         samples[mode].push_back(printed.empty() ? -1 : std::atof(printed.c_str()) / 1024.0);
+        if (printed.empty()) reporter.MarkWrong(std::string("memory/") + modes[mode]);
       }
     }
     for (int mode = 0; mode < 4; ++mode) reporter.Record(std::string("memory/") + modes[mode], SpreadOf(samples[mode]));
@@ -258,6 +285,10 @@ void MeasureChildRows(const std::string& self, std::vector<Row>& rows, MedianRep
         double seconds = -1;
         const std::string printed = Spawn({self, "--child", "start", modes[mode], TinyFolderPath()}, &seconds);
         wall[mode].push_back(printed.empty() ? -1 : std::atof(printed.c_str()) / 1e3);
+        if (printed.empty()) {
+          reporter.MarkWrong(std::string("start-wall/") + modes[mode]);
+          reporter.MarkWrong(std::string("start-process/") + modes[mode]);
+        }
         process[mode].push_back(printed.empty() ? -1 : seconds * 1e3);
       }
     }

@@ -172,16 +172,6 @@ void SelectEveryOther(FileListView& list) {
   list.setSelectedRows(std::move(rows));
 }
 
-// The same in a plain list view, which keeps a selection range for each selected row.
-void SelectEveryOther(QListView& list) {
-  // Selecting row by row costs Qt quadratic time in the number of ranges; one selection of all
-  // the ranges sets up the same state at once.
-  QItemSelection ranges;
-  for (int row = 0; row < list.model()->rowCount(); row += 2)
-    ranges.append(QItemSelectionRange(list.model()->index(row, 0)));
-  list.selectionModel()->select(ranges, QItemSelectionModel::Select);
-}
-
 // A command clicked in the window with every other file selected: the capture, the naming, the
 // confirmation (cancelled) and the closing re-read, until the list is repainted.
 void CommandThroughWindow(benchmark::State& state, const std::string& folder, Command command) {
@@ -209,11 +199,29 @@ void FilterHuge(benchmark::State& state) { CommandThroughWindow(state, HugeFolde
 void BatchBig(benchmark::State& state) { CommandThroughWindow(state, BigFolderPath(), Command::Batch); }
 void BatchHuge(benchmark::State& state) { CommandThroughWindow(state, HugeFolderPath(), Command::Batch); }
 
+// `count` files of the list selected, spread evenly over it, as if clicked one by one.
+void SelectSpread(FileListView& list, std::size_t count) {
+  RowSet rows(static_cast<std::size_t>(list.model()->rowCount()));
+  const std::size_t step = std::max<std::size_t>(rows.size() / count, 1);
+  for (std::size_t row = 0, marked = 0; row < rows.size() && marked < count; row += step, ++marked)
+    rows.Mark(row, row, true);
+  list.setSelectedRows(std::move(rows));
+}
+
+void SelectSpread(QListView& list, std::size_t count) {
+  QItemSelection ranges;
+  const int rows = list.model()->rowCount();
+  const int step = std::max(rows / static_cast<int>(count), 1);
+  for (int row = 0, marked = 0; row < rows && marked < static_cast<int>(count); row += step, ++marked)
+    ranges.append(QItemSelectionRange(list.model()->index(row, 0)));
+  list.selectionModel()->select(ranges, QItemSelectionModel::Select);
+}
+
 enum class Leg { ClickToConfirmation, AnswerToRepaint };
 
-// "Filter and  Rename" on the list of 100,000 files with every other one selected, timed from the
-// click to the confirmation painted, or from the answer to the re-read list painted.
-void FilterLeg(benchmark::State& state, Leg leg) {
+// "Filter and  Rename" on the list of 100,000 files with `selected` of them selected, timed from
+// the click to the confirmation painted, or from the answer to the re-read list painted.
+void FilterLeg(benchmark::State& state, Leg leg, std::size_t selected) {
   CancellingPlatform platform;
   Rename window(platform, QString::fromStdString(BigFolderPath()));
   window.show();
@@ -223,7 +231,8 @@ void FilterLeg(benchmark::State& state, Leg leg) {
   auto* list = window.findChild<FileListView*>("filList");
   auto* button = window.findChild<QPushButton*>("cmdFilter");
   for (auto _ : state) {
-    SelectEveryOther(*list);
+    SelectSpread(*list, selected);
+    if (list->selectedRows().Count() != selected) state.SkipWithError("the selection was not made");
     platform.Arm();
     const Clock::time_point start = Clock::now();
     button->click();
@@ -232,17 +241,22 @@ void FilterLeg(benchmark::State& state, Leg leg) {
     state.SetIterationTime(leg == Leg::ClickToConfirmation
                                ? std::chrono::duration<double>(platform.shown - start).count()
                                : std::chrono::duration<double>(end - platform.answered).count());
+    if (platform.first) state.SkipWithError("no confirmation was shown");
+    if (list->model()->rowCount() != 100'000 || list->selectedRows().Count() != 0)
+      state.SkipWithError("the list was not re-read");
   }
 }
 
-void ClickToConfirmation(benchmark::State& state) { FilterLeg(state, Leg::ClickToConfirmation); }
-void AnswerToRepaint(benchmark::State& state) { FilterLeg(state, Leg::AnswerToRepaint); }
+void Confirm999(benchmark::State& state) { FilterLeg(state, Leg::ClickToConfirmation, 999); }
+void Confirm5000(benchmark::State& state) { FilterLeg(state, Leg::ClickToConfirmation, 5'000); }
+void Answer999(benchmark::State& state) { FilterLeg(state, Leg::AnswerToRepaint, 999); }
+void Answer5000(benchmark::State& state) { FilterLeg(state, Leg::AnswerToRepaint, 5'000); }
 
 // The floor of a confirmation: the same button in a window of the same plain controls, whose click
 // counts the selected rows of a plain list of as many rows and shows the same message box, painted.
 // Between clicks it does what the window does there (half the list selected, the folder read
 // again), so both sides start each click with the processor's caches alike.
-void BareConfirmation(benchmark::State& state) {
+void BareConfirmation(benchmark::State& state, std::size_t selectedCount) {
   CancellingPlatform platform;
   QStringList files;
   const NameList names = LeanListing(BigFolderPath());
@@ -253,7 +267,9 @@ void BareConfirmation(benchmark::State& state) {
   auto& list = *window.findChild<QListView*>("filList");
   list.setSelectionMode(QAbstractItemView::MultiSelection);
   std::vector<bool> selected(names.size());
-  for (std::size_t row = 0; row < selected.size(); row += 2) selected[row] = true;
+  const std::size_t step = std::max<std::size_t>(selected.size() / selectedCount, 1);
+  for (std::size_t row = 0, marked = 0; row < selected.size() && marked < selectedCount; row += step, ++marked)
+    selected[row] = true;
   QObject::connect(&button, &QPushButton::clicked, [&platform, &selected] {
     const auto count = std::count(selected.begin(), selected.end(), true);
     platform.ShowMessage(u"You are about to rename " + std::u16string(1, u'0' + count % 10) + u" file(s).",
@@ -261,7 +277,7 @@ void BareConfirmation(benchmark::State& state) {
   });
   window.show();
   for (auto _ : state) {
-    SelectEveryOther(list);
+    SelectSpread(list, selectedCount);
     platform.Arm();
     const Clock::time_point start = Clock::now();
     button.click();
@@ -270,6 +286,9 @@ void BareConfirmation(benchmark::State& state) {
     benchmark::DoNotOptimize(LeanListing(BigFolderPath()).size());
   }
 }
+
+void BareConfirmation999(benchmark::State& state) { BareConfirmation(state, 999); }
+void BareConfirmation5000(benchmark::State& state) { BareConfirmation(state, 5'000); }
 
 }  // namespace
 
@@ -310,9 +329,12 @@ void RegisterWindowRows(std::vector<Row>& rows, int repetitions) {
   configure(benchmark::RegisterBenchmark("filter-entry/reference", FilterBig)->Iterations(3));
   configure(benchmark::RegisterBenchmark("batch-entry/ours", BatchHuge)->Iterations(1), repetitions);
   configure(benchmark::RegisterBenchmark("batch-entry/reference", BatchBig)->Iterations(3));
-  configure(benchmark::RegisterBenchmark("confirm/ours", ClickToConfirmation)->Iterations(3));
-  configure(benchmark::RegisterBenchmark("confirm/reference", BareConfirmation)->Iterations(3));
-  configure(benchmark::RegisterBenchmark("answer/ours", AnswerToRepaint)->Iterations(3));
+  configure(benchmark::RegisterBenchmark("confirm999/ours", Confirm999)->Iterations(3));
+  configure(benchmark::RegisterBenchmark("confirm999/reference", BareConfirmation999)->Iterations(3));
+  configure(benchmark::RegisterBenchmark("confirm5000/ours", Confirm5000)->Iterations(3));
+  configure(benchmark::RegisterBenchmark("confirm5000/reference", BareConfirmation5000)->Iterations(3));
+  configure(benchmark::RegisterBenchmark("answer999/ours", Answer999)->Iterations(3));
+  configure(benchmark::RegisterBenchmark("answer5000/ours", Answer5000)->Iterations(3));
   configure(benchmark::RegisterBenchmark("answer/reference", LeanBig)->Iterations(3));
 
   rows.push_back({"open a folder of 100,000 files, double-click to painted vs readdir + natural sort", "open100k/ours",
@@ -332,15 +354,19 @@ void RegisterWindowRows(std::vector<Row>& rows, int repetitions) {
                   "batch-entry/reference", 1'000'000 / 1e6, 100'000 / 1e6, 1.5, "ns",
                   "the closing re-read is most of it: sorting costs log(n) per name (1.2 times more at 1,000,000), "
                   "and a million names (32 MiB of text) no longer fit the processor's caches"});
-  rows.push_back({"click Filter and  Rename to confirmation painted, 50,000 of 100,000 selected, vs plain window",
-                  "confirm/ours", "confirm/reference", 1, 1, 1.3, "ms",
-                  "beyond the box itself: the 999 selected names read from the list's text, which lies scattered "
-                  "in memory, and their new names built, about 0.15 ms; a sample is one millisecond, so the "
-                  "machine's hiccups weigh heavily"});
-  rows.push_back({"answer to 100,000-file list repainted vs readdir + natural sort", "answer/ours", "answer/reference",
-                  1, 1, 1.3, "ms",
-                  "beyond the reference: the hand-over to the reading thread and back (each wake-up waits for a "
-                  "free core on a loaded machine), the list model reset, the window repainted"});
+  for (const char* selected : {"999", "5000"}) {
+    const std::string shown = std::string(selected) == "999" ? "999" : "5,000";
+    rows.push_back(
+        {"click Filter and  Rename to confirmation painted, " + shown + " of 100,000 selected, vs plain window",
+         std::string("confirm") + selected + "/ours", std::string("confirm") + selected + "/reference", 1, 1, 1.3, "ms",
+         "beyond the box itself: the selected names read from the list's text, which lies scattered "
+         "in memory, and their new names built; a sample is about a millisecond, so the machine's "
+         "hiccups weigh heavily"});
+    rows.push_back({"answer to 100,000-file list repainted, " + shown + " selected, vs readdir + natural sort",
+                    std::string("answer") + selected + "/ours", "answer/reference", 1, 1, 1.3, "ms",
+                    "beyond the reference: the hand-over to the reading thread and back (each wake-up waits for a "
+                    "free core on a loaded machine), the list model reset, the window repainted"});
+  }
 }
 
 }  // namespace quillmark::bench
