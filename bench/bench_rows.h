@@ -25,9 +25,10 @@ std::string TinyFolderPath();
 NameList LeanListing(const std::string& folder);
 
 // Rows measured in child processes of their own, each starting from a clean heap: peak memory,
-// and the start of the program. They print their figures; `self` is this program.
+// the start of the program, and the instructions of opening a big folder. They print their
+// figures; `self` is this program.
 void MeasureChildRows(const std::string& self, std::vector<Row>& rows, MedianReporter& reporter, int repetitions,
-                      bool memory, bool start);
+                      bool memory, bool start, bool instructions);
 // The child's side; returns the process's exit code.
 int RunChild(int argc, char** argv);
 

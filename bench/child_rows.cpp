@@ -20,9 +20,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
+#include <utility>
 
 #include "bench/bench_rows.h"
 #include "bench/plain_window.h"
@@ -157,6 +159,45 @@ int StartChild(const std::string& mode, const std::string& folder) {
   std::_Exit(0);
 }
 
+// Opens `folder` and paints it, counted by callgrind from the double-click (ours: in the directory
+// list of a window on the folder above it) or from the listing (the reference: the lean listing
+// into a lean model of an empty list view already shown) until the list is painted. Every thread
+// is counted (the reading thread too): instrumentation, unlike collection, is not switched per thread.
+int OpenChild(const std::string& mode, const std::string& folder) {
+  SilentPlatform platform;
+  const std::string parent = std::filesystem::path(folder).parent_path().string();
+  const QString name = QString::fromStdString(std::filesystem::path(folder).filename().string());
+  std::unique_ptr<QWidget> window;
+  if (mode == "reference") {
+    auto* view = new QListView;
+    view->setUniformItemSizes(true);
+    window.reset(view);
+    window->show();
+    QApplication::processEvents();
+    CALLGRIND_START_INSTRUMENTATION;
+    view->setModel(new LeanModel(LeanListing(folder)));
+    window->repaint();
+    CALLGRIND_STOP_INSTRUMENTATION;
+  } else {
+    window = std::make_unique<Rename>(platform, QString::fromStdString(parent));
+    window->show();
+    QApplication::processEvents();
+    auto* dirList = window->findChild<DirList*>("dirList");
+    QModelIndex row;
+    for (int r = 0; r < dirList->model()->rowCount() && !row.isValid(); ++r) {
+      if (dirList->model()->index(r, 0).data().toString() == name) row = dirList->model()->index(r, 0);
+    }
+    CALLGRIND_START_INSTRUMENTATION;
+    emit dirList->doubleClicked(row);
+    window->repaint();
+    CALLGRIND_STOP_INSTRUMENTATION;
+  }
+  if (!ShowsEveryFile(*window, folder)) std::_Exit(1);
+  std::printf("opened\n");
+  std::fflush(stdout);
+  std::_Exit(0);
+}
+
 // ---------------------------------------------------------------------------------------------
 // The parent's side.
 
@@ -199,10 +240,12 @@ std::string Spawn(const std::vector<std::string>& command, double* secondsToFirs
 }
 
 // The instructions one start of the window takes under callgrind.
-double CountedInstructions(const std::string& self, const std::string& mode, const std::string& folder) {
+double CountedInstructions(const std::string& self, const std::string& mode, const std::string& folder,
+                           const std::string& what = "start") {
   const std::string out = "/tmp/quillmark-bench-callgrind." + mode + "." + std::to_string(getpid());
-  const std::string printed = Spawn({"valgrind", "--tool=callgrind", "--instr-atstart=no", "--collect-atstart=no",
-                                     "--callgrind-out-file=" + out, self, "--child", "start", mode, folder});
+  const std::string collect = what == "open" ? "--collect-atstart=yes" : "--collect-atstart=no";
+  const std::string printed = Spawn({"valgrind", "--tool=callgrind", "--instr-atstart=no", collect,
+                                     "--callgrind-out-file=" + out, self, "--child", what, mode, folder});
   std::ifstream file(out);
   std::string line;
   double total = -1;
@@ -251,11 +294,28 @@ int RunChild(int argc, char** argv) {
   QApplication app(argc, argv);
   if (what == "memory" && argc >= 6) return MemoryChild(argv[3], argv[4], argv[5]);
   if (what == "start" && argc >= 5) return StartChild(argv[3], argv[4]);
+  if (what == "open" && argc >= 5) return OpenChild(argv[3], argv[4]);
   return 2;
 }
 
 void MeasureChildRows(const std::string& self, std::vector<Row>& rows, MedianReporter& reporter, int repetitions,
-                      bool memory, bool start) {
+                      bool memory, bool start, bool instructions) {
+  if (instructions) {
+    // One count each: the machine's load does not change it.
+    for (const auto& [size, folder] : {std::pair{"100k", BigFolderPath()}, std::pair{"1m", HugeFolderPath()}}) {
+      for (const char* mode : {"ours", "reference"}) {
+        const std::string name = std::string("open-instructions") + size + "/" + mode;
+        const double counted = CountedInstructions(self, mode, folder, "open");
+        if (counted < 0) reporter.MarkWrong(name);
+        reporter.Record(name, SpreadOf({counted / 1e6}));
+      }
+    }
+  }
+  rows.push_back({"open a folder of 100,000 files, instructions (callgrind) vs readdir + natural sort in a list view",
+                  "open-instructions100k/ours", "open-instructions100k/reference", 1, 1, 1.1, "M"});
+  rows.push_back({"open a folder of 1,000,000 files, instructions (callgrind) vs readdir + natural sort in a list view",
+                  "open-instructions1m/ours", "open-instructions1m/reference", 1, 1, 1.1, "M"});
+
   if (memory) {
     std::vector<double> samples[4];
     const char* modes[4] = {"ours", "reference", "returned", "tiny"};

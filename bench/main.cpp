@@ -34,20 +34,22 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks(&reporter);
 
   // The copy rows and the rows measured in child processes run after the timed rows; a filter
-  // that names none of "copy", "memory" and "start" skips them.
+  // that names none of "copy", "memory", "start" and "instructions" skips them.
   bool memory = true;
   bool start = true;
   bool copy = true;
+  bool instructions = true;
   for (int i = 1; i < argc; ++i) {
     const std::string argument = argv[i];
     if (argument.rfind("--benchmark_filter=", 0) == 0) {
       memory = argument.find("memory") != std::string::npos;
       start = argument.find("start") != std::string::npos;
       copy = argument.find("copy") != std::string::npos;
+      instructions = argument.find("instructions") != std::string::npos;
     }
   }
   if (copy) MeasureCopyRows(rows, reporter, 11);
-  MeasureChildRows(argv[0], rows, reporter, repetitions, memory, start);
+  MeasureChildRows(argv[0], rows, reporter, repetitions, memory, start, instructions);
 
   const int missed = PrintTable(rows, reporter);
   return missed == 0 ? 0 : 1;

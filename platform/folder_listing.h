@@ -32,5 +32,9 @@ std::optional<FolderListing> ListFolder(std::u16string_view folder);
 // of a million entries is then told apart from one that has stopped answering: one keeps counting.
 void ReportListingProgressTo(std::atomic<std::size_t>* counter);
 void ReportListedEntries(std::size_t entries);
+// The file system has answered in full: what the reading does next (sorting) is the program's own
+// work, which does not stop answering, and is waited for to its end.
+void ReportListingFinished();
+inline constexpr std::size_t kListingFinished = static_cast<std::size_t>(-1);
 
 }  // namespace quillmark

@@ -124,6 +124,10 @@ std::optional<FolderListing> ListingUnderWay::Wait(std::chrono::milliseconds pat
   while (!reading->done.wait_for(lock, patience, [&reading] { return reading->finished; })) {
     // Entries found meanwhile: a big folder, not a stuck one. It gets another spell of patience.
     const std::size_t now = reading->entries.load(std::memory_order_relaxed);
+    if (patience.count() > 0 && now == kListingFinished) {
+      reading->done.wait(lock, [&reading] { return reading->finished; });
+      break;
+    }
     if (patience.count() > 0 && now != seen) {
       seen = now;
       continue;

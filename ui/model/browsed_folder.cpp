@@ -13,6 +13,7 @@ namespace {
 FolderLister SortedAsRead(FolderLister lister) {
   return [lister = std::move(lister)](std::u16string_view path) {
     std::optional<FolderListing> listing = lister(path);
+    ReportListingFinished();
     if (listing) {
       thread_local NaturalSortBuffers buffers;
       SortNaturally(listing->files, buffers);

@@ -113,24 +113,28 @@ TEST_F(BrowsedFolderTest, FolderThatDoesNotAnswerCountsAsUnreadableAndItsLateAns
 
 // A folder so big that reading it takes several spells of patience is no folder that has stopped
 // answering: it keeps finding entries, and it is waited for until it is read. One that stops
-// finding entries half-way counts as unreadable a spell of patience later.
+// finding entries half-way counts as unreadable a spell of patience later. Once the file system has
+// answered in full, what follows is the program's own work (the sort), waited for to its end.
 TEST_F(BrowsedFolderTest, AReadingThatKeepsFindingEntriesIsWaitedForPastThePatience) {
   struct Case {
     const char* what;
     int spellsWithEntries;  // of 20 ms each, against a patience of 200 ms
     int spellsWithout;
+    bool answeredInFullFirst;
     bool opens;
   };
   // clang-format off
   const Case cases[] = {
-      {"finds entries all the way", 30, 0, true},
-      {"stops finding entries half-way", 5, 30, false},
+      {"finds entries all the way", 30, 0, false, true},
+      {"stops finding entries half-way", 5, 30, false, false},
+      {"answers in full, then works past the patience", 0, 30, true, true},
   };
   // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     BrowsedFolder folder(
         [c](std::u16string_view) -> std::optional<FolderListing> {
+          if (c.answeredInFullFirst) ReportListingFinished();
           for (int spell = 0; spell < c.spellsWithEntries + c.spellsWithout; ++spell) {
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
             if (spell < c.spellsWithEntries) ReportListedEntries(4096);
