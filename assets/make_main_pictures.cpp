@@ -1,6 +1,8 @@
 // Draws the main window's background (background.jpg, 561 x 384) and the application icon
-// (quillmark-2000.png and quillmark-2000.ico, 32 x 32 in 16 colours; quillmark-2000-128.png, the
-// same pixels four times as large, for menus and software centres that want a bigger icon).
+// (quillmark-2000.png, 32 x 32 in 16 colours; quillmark-2000-128.png, the same pixels four times as
+// large, for menus and software centres that want a bigger icon). quillmark-2000.ico holds the
+// same drawing smoothed, in full colour with alpha, at 16, 24, 32, 48 and 256 pixels, and the 16
+// colour image of 32 x 32 for displays of 16 colours.
 //
 // The build uses the committed files; this program only remakes them after a change here:
 //   cmake --build <build dir> --target make_main_pictures
@@ -8,6 +10,7 @@
 //
 // It draws shapes only, no text, so the pictures do not depend on the fonts of the machine.
 
+#include <QBuffer>
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QDataStream>
@@ -23,6 +26,7 @@
 #include <array>
 #include <cstdint>
 #include <limits>
+#include <vector>
 
 namespace {
 
@@ -139,11 +143,20 @@ enum Colour {
 
 QColor C(Colour colour) { return QColor(kPalette[colour]); }
 
-QImage IconDrawing() {
-  QImage drawing(kIconSize, kIconSize, QImage::Format_ARGB32);
+enum class Smoothing { None, Smooth };
+
+// The icon drawn on a grid of 32 x 32, scaled to `size`: without smoothing at 32, every pixel is
+// one palette colour; smoothed, the edges blend into the colours and the transparency around them.
+QImage IconDrawing(int size = kIconSize, Smoothing smoothing = Smoothing::None) {
+  QImage drawing(size, size, QImage::Format_ARGB32);
   drawing.fill(Qt::transparent);
   QPainter painter(&drawing);
-  painter.setRenderHint(QPainter::Antialiasing, false);
+  painter.setRenderHint(QPainter::Antialiasing, smoothing == Smoothing::Smooth);
+  if (smoothing == Smoothing::Smooth) {
+    painter.scale(size / double(kIconSize), size / double(kIconSize));
+    // Pixel centres of the grid, where the unsmoothed pen draws.
+    painter.translate(0.5, 0.5);
+  }
 
   // The sheet with a folded corner.
   const QPolygon sheet({{4, 3}, {19, 3}, {25, 9}, {25, 29}, {4, 29}});
@@ -211,23 +224,16 @@ QImage IconIndexed() {
   return indexed;
 }
 
-// A Windows icon file with one 32 x 32 image of 4 bits per pixel: the colour bitmap with its
-// palette, then the mask that marks transparent pixels. Rows are stored bottom up.
-QByteArray IcoFile(const QImage& indexed) {
+// The 32 x 32 image of 4 bits per pixel, as an icon file stores it: the bitmap header, the
+// palette, the colour bitmap, then the mask that marks transparent pixels. Rows are stored bottom up.
+QByteArray SixteenColourImage(const QImage& indexed) {
   constexpr int kColourRowBytes = kIconSize / 2;  // two pixels per byte
   constexpr int kMaskRowBytes = 4;                // 32 bits, already a multiple of 4
   constexpr int kHeaderBytes = 40;
-  constexpr int kPaletteBytes = 16 * 4;
-  constexpr int kImageBytes = kHeaderBytes + kPaletteBytes + kColourRowBytes * kIconSize + kMaskRowBytes * kIconSize;
-  constexpr int kDirectoryBytes = 6 + 16;
 
-  QByteArray file;
-  QDataStream out(&file, QIODevice::WriteOnly);
+  QByteArray image;
+  QDataStream out(&image, QIODevice::WriteOnly);
   out.setByteOrder(QDataStream::LittleEndian);
-  // The directory: reserved, type 1 (icon), one image.
-  out << quint16(0) << quint16(1) << quint16(1);
-  out << quint8(kIconSize) << quint8(kIconSize) << quint8(16) << quint8(0) << quint16(1) << quint16(4)
-      << quint32(kImageBytes) << quint32(kDirectoryBytes);
   // The bitmap header: its height counts the colour bitmap and the mask together.
   out << quint32(kHeaderBytes) << qint32(kIconSize) << qint32(kIconSize * 2) << quint16(1) << quint16(4) << quint32(0)
       << quint32(kColourRowBytes * kIconSize + kMaskRowBytes * kIconSize) << qint32(0) << qint32(0) << quint32(16)
@@ -251,6 +257,68 @@ QByteArray IcoFile(const QImage& indexed) {
     }
     out << quint8(bits >> 24) << quint8(bits >> 16) << quint8(bits >> 8) << quint8(bits);
   }
+  return image;
+}
+
+// A full-colour image with alpha, as an icon file stores it: 32 bits a pixel (blue, green, red,
+// alpha) bottom up, then a mask of the fully transparent pixels for systems that read only that.
+QByteArray FullColourImage(const QImage& picture) {
+  const int size = picture.width();
+  const int maskRowBytes = ((size + 31) / 32) * 4;
+  QByteArray image;
+  QDataStream out(&image, QIODevice::WriteOnly);
+  out.setByteOrder(QDataStream::LittleEndian);
+  out << quint32(40) << qint32(size) << qint32(size * 2) << quint16(1) << quint16(32) << quint32(0)
+      << quint32(size * size * 4 + maskRowBytes * size) << qint32(0) << qint32(0) << quint32(0) << quint32(0);
+  const QImage argb = picture.convertToFormat(QImage::Format_ARGB32);
+  for (int y = size - 1; y >= 0; --y) {
+    for (int x = 0; x < size; ++x) {
+      const QRgb pixel = argb.pixel(x, y);
+      out << quint8(qBlue(pixel)) << quint8(qGreen(pixel)) << quint8(qRed(pixel)) << quint8(qAlpha(pixel));
+    }
+  }
+  for (int y = size - 1; y >= 0; --y) {
+    QByteArray row(maskRowBytes, '\0');
+    for (int x = 0; x < size; ++x) {
+      if (qAlpha(argb.pixel(x, y)) == 0) row[x / 8] = char(row[x / 8] | (0x80 >> (x % 8)));
+    }
+    out.writeRawData(row.constData(), row.size());
+  }
+  return image;
+}
+
+// The 256 pixel image is stored as a PNG, as icon files have done since Windows Vista; a bitmap of
+// that size would make the executable half as large again.
+QByteArray PngImage(const QImage& picture) {
+  QByteArray png;
+  QBuffer buffer(&png);
+  buffer.open(QIODevice::WriteOnly);
+  picture.save(&buffer, "PNG");
+  return png;
+}
+
+struct IconImage {
+  int size;
+  int colours;  // 16, or 0 for full colour
+  int bitsPerPixel;
+  QByteArray data;
+};
+
+// A Windows icon file: the directory of its images, then the images one after another.
+QByteArray IcoFile(const std::vector<IconImage>& images) {
+  QByteArray file;
+  QDataStream out(&file, QIODevice::WriteOnly);
+  out.setByteOrder(QDataStream::LittleEndian);
+  // The directory: reserved, type 1 (icon), the number of images.
+  out << quint16(0) << quint16(1) << quint16(images.size());
+  quint32 offset = 6 + 16 * quint32(images.size());
+  for (const IconImage& image : images) {
+    // A size of 256 is written as 0.
+    out << quint8(image.size % 256) << quint8(image.size % 256) << quint8(image.colours) << quint8(0) << quint16(1)
+        << quint16(image.bitsPerPixel) << quint32(image.data.size()) << offset;
+    offset += quint32(image.data.size());
+  }
+  for (const IconImage& image : images) out.writeRawData(image.data.constData(), int(image.data.size()));
   return file;
 }
 
@@ -282,8 +350,16 @@ int main(int argc, char* argv[]) {
   const QImage largeIcon = icon.scaled(kLargeIconSize, kLargeIconSize, Qt::IgnoreAspectRatio, Qt::FastTransformation);
   if (!Save(largeIcon, assets.filePath(QStringLiteral("quillmark-2000-128.png")), err)) return 1;
 
+  // Smallest first, the 16 colour one after the full-colour 32: Windows takes the best match by
+  // size and colours, whatever the order.
+  std::vector<IconImage> images;
+  for (const int size : {16, 24, 32, 48, 256}) {
+    const QImage smooth = IconDrawing(size, Smoothing::Smooth);
+    images.push_back({size, 0, 32, size == 256 ? PngImage(smooth) : FullColourImage(smooth)});
+    if (size == kIconSize) images.push_back({kIconSize, 16, 4, SixteenColourImage(icon)});
+  }
   QFile ico(assets.filePath(QStringLiteral("quillmark-2000.ico")));
-  if (!ico.open(QIODevice::WriteOnly) || ico.write(IcoFile(icon)) < 0) {
+  if (!ico.open(QIODevice::WriteOnly) || ico.write(IcoFile(images)) < 0) {
     err << "make_main_pictures: " << ico.fileName() << ": " << ico.errorString() << '\n';
     return 1;
   }

@@ -26,6 +26,7 @@
 #include "ui/qt/file_list_view.h"
 #include "ui/qt/qt_platform.h"
 #include "ui/qt/window_builder.h"
+#include "ui/qt/window_keys.h"
 
 namespace quillmark {
 
@@ -127,6 +128,7 @@ void Rename::Wire() {
   connect(ControlOf<QPushButton>(*this, "cmdFilter"), &QPushButton::clicked, this, &Rename::RunFilter);
   connect(ControlOf<QPushButton>(*this, "cmdBatchRename"), &QPushButton::clicked, this, &Rename::RunBatch);
   connect(ControlOf<ClickableLabel>(*this, "lblAbout"), &ClickableLabel::clicked, this, [] { ShowAboutQuillmark(); });
+  InstallWindowKeys(*this, [] { ShowAboutQuillmark(); });
 
   batxt_->installEventFilter(this);
 }

@@ -26,6 +26,7 @@
 #include "ui/qt/colour_frame.h"
 #include "ui/qt/drive_list.h"
 #include "ui/qt/file_list_view.h"
+#include "ui/qt/focus_mark.h"
 
 namespace quillmark {
 
@@ -250,6 +251,7 @@ void BuildWindow(QWidget& window, const WindowLayout& layout, const ControlMaker
       previous = widget;
     }
   }
+  MarkFocus(window);
 }
 
 }  // namespace quillmark

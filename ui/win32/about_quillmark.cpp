@@ -98,6 +98,9 @@ LRESULT AboutQuillmark::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         SetFocus(built_.Control("Text1"));
       }
       return 0;
+    case WM_DPICHANGED:
+      built_.OnDpiChanged(wParam, lParam);
+      return 0;
     case WM_COMMAND:
       return 0;
     case WM_NCDESTROY: {

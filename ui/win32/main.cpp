@@ -8,7 +8,9 @@
 int WINAPI WinMain(HINSTANCE /*instance*/, HINSTANCE /*previous*/, LPSTR /*commandLine*/, int /*show*/) {
   // A drive without a medium is simply unreadable: no system box asks to insert one.
   SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
-  // Places and fonts are scaled to the screen's real dots per inch, not stretched by the system.
+  // Places and fonts are scaled to the real dots per inch, not stretched by the system. The manifest
+  // asks for each monitor's own figure; this is for a system that reads no such manifest entry,
+  // and changes nothing where the manifest's setting holds.
   SetProcessDPIAware();
   // The pictures are decoded by the Windows Imaging Component.
   const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);

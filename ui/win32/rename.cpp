@@ -96,17 +96,11 @@ Rename::Rename(Platform& platform, const std::u16string& startFolder)
   delopt_ = built_.Control("delopt");
   batxt_ = built_.Control("batxt");
   chkCopy_ = built_.Control("chkCopy");
-  const auto fontOf = [this](HWND list) {
-    const BuiltControl* control = built_.ByWindow(list);
-    return control != nullptr ? control->font : built_.windowFont();
-  };
   // In the file list only a click or the space bar acts on an entry; a letter selects nothing.
-  fileRows_.Attach(filList_, fontOf(filList_), VirtualListBox::Typing::Ignored,
-                   [this](std::size_t row) { return (*shownFiles_)[row]; });
-  fileRows_.SetRowHeight(0);
-  folderRows_.Attach(dirList_, fontOf(dirList_), VirtualListBox::Typing::JumpToLetter,
+  fileRows_.Attach(filList_, VirtualListBox::Typing::Ignored, [this](std::size_t row) { return (*shownFiles_)[row]; });
+  folderRows_.Attach(dirList_, VirtualListBox::Typing::JumpToLetter,
                      [this](std::size_t row) { return FolderLabel(row); });
-  folderRows_.SetRowHeight(2, VirtualListBox::PictureRowHeight());
+  MeasureListRows();
 
   SetStartState(start);
   savedFocus_ = built_.Control("cmdFilter");
@@ -146,6 +140,9 @@ LRESULT Rename::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       if (const auto brush = built_.Colour(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam)))
         return *brush;
       break;
+    case WM_NOTIFY:
+      if (const auto drawn = built_.CustomDraw(*reinterpret_cast<const NMHDR*>(lParam))) return *drawn;
+      break;
     case WM_MEASUREITEM:
       reinterpret_cast<MEASUREITEMSTRUCT*>(lParam)->itemHeight = 16;
       return TRUE;
@@ -154,9 +151,10 @@ LRESULT Rename::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       return TRUE;
     case WM_COMMAND:
       if (lParam == 0 || LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL) {
-        // Enter and Esc, as the dialog manager passes them on. No button answers them; Enter in
-        // the folder list opens the chosen folder, as a double-click does.
-        if (LOWORD(wParam) == IDOK && GetFocus() == dirList_) OpenChosenFolder();
+        // Enter and Esc, as the dialog manager passes them on. No button is the window's default:
+        // Enter presses the button that has the focus, and in the folder list opens the chosen
+        // folder, as a double-click does.
+        if (LOWORD(wParam) == IDOK) OnEnter();
         return 0;
       }
       if (const BuiltControl* control = built_.ById(LOWORD(wParam)); control != nullptr) {
@@ -165,6 +163,14 @@ LRESULT Rename::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_ACTIVATE:
       OnActivate(LOWORD(wParam) != WA_INACTIVE);
+      return 0;
+    case WM_HELP:
+      // F1, wherever the focus is in the window: the system sends it up from the focused control.
+      if (MainWindowKey(WindowKey::Help, FocusedControl::Other) == KeyVerdict::OpenAbout) ShowAboutQuillmark();
+      return TRUE;
+    case WM_DPICHANGED:
+      built_.OnDpiChanged(wParam, lParam);
+      MeasureListRows();
       return 0;
     case WM_SETFOCUS:
       if (savedFocus_ != nullptr && IsWindow(savedFocus_)) SetFocus(savedFocus_);
@@ -178,6 +184,20 @@ LRESULT Rename::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       break;
   }
   return DefWindowProcW(window, message, wParam, lParam);
+}
+
+void Rename::OnEnter() {
+  const HWND focus = GetFocus();
+  if (focus == dirList_) {
+    OpenChosenFolder();
+    return;
+  }
+  const BuiltControl* control = built_.ByWindow(focus);
+  const FocusedControl focused = control != nullptr && control->layout->kind == ControlKind::PushButton
+                                     ? FocusedControl::PushButton
+                                     : FocusedControl::Other;
+  // Pressed as a click presses it: the button shows it, then tells the window.
+  if (MainWindowKey(WindowKey::Enter, focused) == KeyVerdict::PressFocusedButton) SendMessageW(focus, BM_CLICK, 0, 0);
 }
 
 void Rename::OnActivate(bool active) {
@@ -278,6 +298,11 @@ void Rename::RereadFileList() {
   if (folder_.RereadFiles()) ShowFiles();
 }
 
+void Rename::MeasureListRows() {
+  fileRows_.SetRowHeight(0);
+  folderRows_.SetRowHeight(2, VirtualListBox::PictureRowHeight(dirList_));
+}
+
 void Rename::DrawRow(const DRAWITEMSTRUCT& item) const {
   const BuiltControl* control = built_.ByWindow(item.hwndItem);
   if (control == nullptr) return;
@@ -301,7 +326,8 @@ void Rename::PaintBackground(HDC dc) const {
   GetClientRect(window_, &client);
   FillRect(dc, &client, GetSysColorBrush(COLOR_BTNFACE));
   // Unscaled at 96 dots per inch, its right and bottom edges cut off by the client area.
-  const RECT picture{0, 0, MulDiv(background_.width(), ScreenDpi(), 96), MulDiv(background_.height(), ScreenDpi(), 96)};
+  const int dpi = built_.dpi();
+  const RECT picture{0, 0, MulDiv(background_.width(), dpi, 96), MulDiv(background_.height(), dpi, 96)};
   background_.Draw(dc, picture);
 }
 

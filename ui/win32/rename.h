@@ -43,7 +43,10 @@ class Rename {
   LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
   void OnCommand(const BuiltControl& control, int code);
   void OnActivate(bool active);
+  void OnEnter();
   void OpenChosenFolder();
+  // Sets the rows' heights from the lists' fonts, at the window's dots per inch.
+  void MeasureListRows();
   void DrawRow(const DRAWITEMSTRUCT& item) const;
   // What a row of the directory list shows, and the folder it stands for.
   std::u16string_view FolderLabel(std::size_t row) const;

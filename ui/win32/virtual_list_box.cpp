@@ -19,7 +19,7 @@ constexpr UINT_PTR kSubclassId = 21;
 constexpr int kPicturePoints = 16;
 constexpr int kPictureGap = 3;
 
-int PictureSide() { return MulDiv(kPicturePoints, ScreenDpi(), 96); }
+int PictureSide(HWND list) { return MulDiv(kPicturePoints, WindowDpi(list), 96); }
 
 }  // namespace
 
@@ -27,9 +27,8 @@ VirtualListBox::~VirtualListBox() {
   if (list_ != nullptr && IsWindow(list_)) RemoveWindowSubclass(list_, Subclass, kSubclassId);
 }
 
-void VirtualListBox::Attach(HWND list, HFONT font, Typing typing, RowText text) {
+void VirtualListBox::Attach(HWND list, Typing typing, RowText text) {
   list_ = list;
-  font_ = font;
   typing_ = typing;
   text_ = std::move(text);
   if (list_ != nullptr) SetWindowSubclass(list_, Subclass, kSubclassId, reinterpret_cast<DWORD_PTR>(this));
@@ -38,7 +37,7 @@ void VirtualListBox::Attach(HWND list, HFONT font, Typing typing, RowText text) 
 void VirtualListBox::SetRowHeight(int extra, int atLeast) {
   if (list_ == nullptr) return;
   const HDC dc = GetDC(list_);
-  const HGDIOBJ previous = SelectObject(dc, font_);
+  const HGDIOBJ previous = SelectObject(dc, Font());
   TEXTMETRICW metrics{};
   GetTextMetricsW(dc, &metrics);
   SelectObject(dc, previous);
@@ -68,14 +67,14 @@ void VirtualListBox::Draw(const DRAWITEMSTRUCT& item, COLORREF background, COLOR
     const bool selected = (item.itemState & ODS_SELECTED) != 0;
     const bool disabled = (item.itemState & ODS_DISABLED) != 0;
     const std::u16string_view name = text_(item.itemID);
-    const HGDIOBJ previousFont = SelectObject(item.hDC, font_);
+    const HGDIOBJ previousFont = SelectObject(item.hDC, Font());
     SetBkColor(item.hDC, selected ? GetSysColor(COLOR_HIGHLIGHT) : background);
     SetTextColor(item.hDC, disabled ? GetSysColor(COLOR_GRAYTEXT) : selected ? GetSysColor(COLOR_HIGHLIGHTTEXT) : text);
     // The whole row is painted in one call, its background with it, as a list box of strings does.
     ExtTextOutW(item.hDC, box.left, box.top, ETO_OPAQUE, &box, nullptr, 0, nullptr);
     int left = box.left + 1 + indent;
     if (picture != nullptr && !picture->empty()) {
-      const int side = PictureSide();
+      const int side = PictureSide(list_);
       const int top = box.top + (box.bottom - box.top - side) / 2;
       picture->Draw(item.hDC, RECT{left, top, left + side, top + side});
       left += side + kPictureGap;
@@ -89,7 +88,13 @@ void VirtualListBox::Draw(const DRAWITEMSTRUCT& item, COLORREF background, COLOR
   if (item.itemState & ODS_FOCUS) DrawFocusRect(item.hDC, &box);
 }
 
-int VirtualListBox::PictureRowHeight() { return PictureSide(); }
+int VirtualListBox::PictureRowHeight(HWND list) { return PictureSide(list); }
+
+// The font the list was last given: a change of dots per inch gives it a new one.
+HFONT VirtualListBox::Font() const {
+  const auto font = reinterpret_cast<HFONT>(SendMessageW(list_, WM_GETFONT, 0, 0));
+  return font != nullptr ? font : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+}
 
 void VirtualListBox::JumpTo(wchar_t letter) {
   const std::size_t rows = Rows();

@@ -31,8 +31,9 @@ class VirtualListBox {
 
   // Takes over `list`, whose rows are then read from `text`. The object must stay where it is
   // while the list lives.
-  void Attach(HWND list, HFONT font, Typing typing, RowText text);
-  // Sets the row height: the font's, or `atLeast` pixels when that is more.
+  void Attach(HWND list, Typing typing, RowText text);
+  // Sets the row height from the list's font (WM_SETFONT): the font's height plus `extra`, or
+  // `atLeast` pixels when that is more.
   void SetRowHeight(int extra, int atLeast = 0);
 
   // Shows `rows` rows, none selected, scrolled to the top. The names behind them must already be
@@ -45,8 +46,8 @@ class VirtualListBox {
             const JpegPicture* picture = nullptr) const;
 
   HWND window() const { return list_; }
-  // The height in pixels of the picture Draw puts before a row's text.
-  static int PictureRowHeight();
+  // The height in pixels of the picture Draw puts before a row's text, at the dots per inch of `list`.
+  static int PictureRowHeight(HWND list);
 
  private:
   static LRESULT CALLBACK Subclass(HWND list, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id, DWORD_PTR self);
@@ -54,8 +55,9 @@ class VirtualListBox {
   std::size_t Rows() const;
   void JumpTo(wchar_t letter);
 
+  HFONT Font() const;
+
   HWND list_ = nullptr;
-  HFONT font_ = nullptr;
   Typing typing_ = Typing::Ignored;
   RowText text_;
 };

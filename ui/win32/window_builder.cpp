@@ -1,5 +1,10 @@
 #include "ui/win32/window_builder.h"
 
+#include <commctrl.h>
+#include <oleacc.h>
+#include <uxtheme.h>
+#include <vsstyle.h>
+
 #include <algorithm>
 #include <limits>
 
@@ -115,11 +120,11 @@ Recipe RecipeOf(const ControlLayout& control, LabelText labelText) {
 }
 
 // Where a control stands in its window: a frame's controls are placed from the frame's corner.
-RECT PlaceInWindow(const WindowLayout& layout, const ControlLayout& control) {
-  RECT place = PixelsOf(control.place);
+RECT PlaceInWindow(const WindowLayout& layout, const ControlLayout& control, int dpi) {
+  RECT place = PixelsOf(control.place, dpi);
   if (!control.container.empty()) {
     if (const ControlLayout* frame = FindControl(layout, control.container); frame != nullptr) {
-      const RECT origin = PixelsOf(frame->place);
+      const RECT origin = PixelsOf(frame->place, dpi);
       OffsetRect(&place, origin.left, origin.top);
     }
   }
@@ -157,16 +162,100 @@ HFONT BuiltWindow::FontFor(const Font& font) {
   const auto key = std::make_tuple(font.family, font.points, font.style);
   if (const auto found = fonts_.find(key); found != fonts_.end()) return found->second;
   const HFONT created =
-      CreateFontW(FontHeight(font.points), 0, 0, 0, FW_NORMAL, font.style == FontStyle::Italic ? TRUE : FALSE, FALSE,
-                  FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+      CreateFontW(FontHeight(font.points, dpi_), 0, 0, 0, FW_NORMAL, font.style == FontStyle::Italic ? TRUE : FALSE,
+                  FALSE, FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
                   DEFAULT_PITCH | FF_DONTCARE, Wide(font.family).c_str());
   fonts_.emplace(key, created);
   return created;
 }
 
+HFONT BuiltWindow::FontOf(const ControlLayout& control) {
+  // A control without a font of its own takes its frame's, and a frame the window's.
+  const ControlLayout* container = control.container.empty() ? nullptr : FindControl(*layout_, control.container);
+  return control.font                              ? FontFor(*control.font)
+         : container != nullptr && container->font ? FontFor(*container->font)
+                                                   : windowFont_;
+}
+
+void BuiltWindow::Place(const BuiltControl& built) const {
+  const RECT place = PlaceInWindow(*layout_, *built.layout, dpi_);
+  const int height = place.bottom - place.top;
+  // A drop-down list's window reaches down over its open list.
+  const int extra = built.layout->kind == ControlKind::DriveList ? MulDiv(kDropDownPixels, dpi_, 96) : 0;
+  SetWindowPos(built.window, nullptr, place.left, place.top, place.right - place.left, height + extra,
+               SWP_NOZORDER | SWP_NOACTIVATE);
+  if (built.layout->kind == ControlKind::DriveList) SetClosedHeight(built.window, height);
+}
+
+void BuiltWindow::FitWindow(const RECT* proposed, int dpi) const {
+  const RECT client = PixelsOf({0, 0, layout_->clientWidth, layout_->clientHeight}, dpi);
+  SIZE size = WindowSizeFor(client, static_cast<DWORD>(GetWindowLongPtrW(window_, GWL_STYLE)), dpi);
+  const UINT move = proposed != nullptr ? 0 : SWP_NOMOVE;
+  SetWindowPos(window_, nullptr, proposed != nullptr ? proposed->left : 0, proposed != nullptr ? proposed->top : 0,
+               size.cx, size.cy, move | SWP_NOZORDER | SWP_NOACTIVATE);
+  // Where the system draws the borders and title bar at other dots per inch than it was asked
+  // for, the client area comes out off by their difference: the outer size takes it up.
+  RECT got;
+  GetClientRect(window_, &got);
+  const int wider = client.right - got.right;
+  const int higher = client.bottom - got.bottom;
+  if (wider == 0 && higher == 0) return;
+  size.cx += wider;
+  size.cy += higher;
+  SetWindowPos(window_, nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void BuiltWindow::OnDpiChanged(WPARAM wParam, LPARAM lParam) {
+  const int dpi = HIWORD(wParam);
+  if (dpi <= 0 || layout_ == nullptr) return;
+  FitWindow(reinterpret_cast<const RECT*>(lParam), dpi);
+  Rescale(dpi);
+}
+
+void BuiltWindow::Rescale(int dpi) {
+  if (dpi == dpi_) return;
+  dpi_ = dpi;
+  // The old fonts stay alive until every control has let go of them.
+  std::map<std::tuple<std::u16string_view, double, FontStyle>, HFONT> oldFonts;
+  oldFonts.swap(fonts_);
+  windowFont_ = layout_->font ? FontFor(*layout_->font) : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+  for (BuiltControl& built : controls_) {
+    built.font = FontOf(*built.layout);
+    if (built.window == nullptr) continue;
+    SendMessageW(built.window, WM_SETFONT, reinterpret_cast<WPARAM>(built.font), FALSE);
+    Place(built);
+  }
+  for (const auto& [key, font] : oldFonts) DeleteObject(font);
+  RedrawWindow(window_, nullptr, nullptr, RDW_ERASE | RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_FRAME);
+}
+
+namespace {
+
+// Gives each control the name of the layout table for screen readers, by the system's dynamic
+// annotation of a window's accessible object: MSAA clients and UI Automation (through its bridge
+// to MSAA) both read it, in place of a name guessed from the caption or a label before the control.
+void AnnotateNames(const std::vector<BuiltControl>& controls) {
+  IAccPropServices* services = nullptr;
+  if (FAILED(CoCreateInstance(CLSID_AccPropServices, nullptr, CLSCTX_INPROC_SERVER, IID_IAccPropServices,
+                              reinterpret_cast<void**>(&services)))) {
+    return;
+  }
+  for (const BuiltControl& control : controls) {
+    if (control.window == nullptr || control.layout->accessibleName.empty()) continue;
+    services->SetHwndPropStr(control.window, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF, PROPID_ACC_NAME,
+                             Wide(control.layout->accessibleName).c_str());
+  }
+  services->Release();
+}
+
+}  // namespace
+
 void BuiltWindow::Build(HWND window, const WindowLayout& layout) {
   RegisterFrameClass();
   window_ = window;
+  layout_ = &layout;
+  dpi_ = WindowDpi(window);
+  FitWindow(nullptr, dpi_);
   SetText(window, layout.title);
   windowFont_ = layout.font ? FontFor(*layout.font) : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
 
@@ -182,9 +271,9 @@ void BuiltWindow::Build(HWND window, const WindowLayout& layout) {
   controls_.reserve(inTabOrder.size());
   for (const ControlLayout* control : inTabOrder) {
     const Recipe recipe = RecipeOf(*control, layout.labelText);
-    const RECT place = PlaceInWindow(layout, *control);
+    const RECT place = PlaceInWindow(layout, *control, dpi_);
     int height = place.bottom - place.top;
-    if (control->kind == ControlKind::DriveList) height += kDropDownPixels;
+    if (control->kind == ControlKind::DriveList) height += MulDiv(kDropDownPixels, dpi_, 96);
     const int id = kFirstId + static_cast<int>(control - layout.controls.data());
     // Every control starts a group of its own, so the arrow keys never move the focus on.
     const HWND created =
@@ -197,11 +286,7 @@ void BuiltWindow::Build(HWND window, const WindowLayout& layout) {
     built.layout = control;
     built.window = created;
     built.id = id;
-    // A control without a font of its own takes its frame's, and a frame the window's.
-    const ControlLayout* container = control->container.empty() ? nullptr : FindControl(layout, control->container);
-    built.font = control->font                             ? FontFor(*control->font)
-                 : container != nullptr && container->font ? FontFor(*container->font)
-                                                           : windowFont_;
+    built.font = FontOf(*control);
     if (control->background.source == Colour::Source::Given) {
       built.background = CreateSolidBrush(ColourRef(control->background.rgb));
     }
@@ -235,6 +320,7 @@ void BuiltWindow::Build(HWND window, const WindowLayout& layout) {
     SetWindowLongPtrW(built.window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&built));
     SetWindowPos(built.window, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   }
+  AnnotateNames(controls_);
   SetPropW(window, kBuiltProperty, this);
 }
 
@@ -279,6 +365,69 @@ std::optional<LRESULT> BuiltWindow::Colour(HDC dc, HWND window) const {
   }
   SetBkColor(dc, ColourRef(layout.background.rgb));
   return reinterpret_cast<LRESULT>(control->background);
+}
+
+std::optional<LRESULT> BuiltWindow::CustomDraw(const NMHDR& header) const {
+  if (header.code != NM_CUSTOMDRAW) return std::nullopt;
+  const BuiltControl* control = ByWindow(header.hwndFrom);
+  if (control == nullptr || control->background == nullptr ||
+      (control->layout->kind != ControlKind::CheckBox && control->layout->kind != ControlKind::OptionButton)) {
+    return std::nullopt;
+  }
+  const auto& draw = reinterpret_cast<const NMCUSTOMDRAW&>(header);
+  if (draw.dwDrawStage != CDDS_PREPAINT) return CDRF_DODEFAULT;
+  DrawChoice(*control, draw);
+  return CDRF_SKIPDEFAULT;
+}
+
+// A themed check box or option button draws its text in the theme's colour, whatever
+// WM_CTLCOLORSTATIC says; drawn here, it keeps the colours of the layout and the theme's box.
+void BuiltWindow::DrawChoice(const BuiltControl& control, const NMCUSTOMDRAW& draw) const {
+  const HDC dc = draw.hdc;
+  const RECT box = draw.rc;
+  FillRect(dc, &box, control.background);
+
+  const bool checkBox = control.layout->kind == ControlKind::CheckBox;
+  const bool checked = SendMessageW(control.window, BM_GETCHECK, 0, 0) == BST_CHECKED;
+  const bool disabled = (draw.uItemState & CDIS_DISABLED) != 0 || !IsWindowEnabled(control.window);
+  const bool pressed = (draw.uItemState & CDIS_SELECTED) != 0;
+  const bool hot = (draw.uItemState & CDIS_HOT) != 0;
+  const int side = MulDiv(13, dpi_, 96);
+  const int top = box.top + (box.bottom - box.top - side) / 2;
+  RECT mark{box.left, top, box.left + side, top + side};
+  if (const HTHEME theme = OpenThemeData(control.window, L"BUTTON"); theme != nullptr) {
+    // The states run normal, hot, pressed, disabled, the checked ones four further on, alike for
+    // both kinds of button.
+    const int state = (checked ? 4 : 0) + (disabled ? 4 : pressed ? 3 : hot ? 2 : 1);
+    DrawThemeBackground(theme, dc, checkBox ? BP_CHECKBOX : BP_RADIOBUTTON, state, &mark, nullptr);
+    CloseThemeData(theme);
+  } else {
+    DrawFrameControl(dc, &mark, DFC_BUTTON,
+                     (checkBox ? DFCS_BUTTONCHECK : DFCS_BUTTONRADIO) | (checked ? DFCS_CHECKED : 0) |
+                         (disabled ? DFCS_INACTIVE : 0) | (pressed ? DFCS_PUSHED : 0));
+  }
+
+  const std::wstring caption = Wide(control.layout->caption);
+  const HGDIOBJ previousFont = SelectObject(dc, control.font);
+  SetBkMode(dc, TRANSPARENT);
+  const quillmark::Colour& text = control.layout->text;
+  SetTextColor(dc, disabled                                          ? GetSysColor(COLOR_GRAYTEXT)
+                   : text.source == quillmark::Colour::Source::Given ? ColourRef(text.rgb)
+                                                                     : GetSysColor(COLOR_BTNTEXT));
+  RECT textBox{mark.right + MulDiv(4, dpi_, 96), box.top, box.right, box.bottom};
+  const UINT format = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX;
+  DrawTextW(dc, caption.c_str(), static_cast<int>(caption.size()), &textBox, format);
+  if (draw.uItemState & CDIS_FOCUS) {
+    RECT extent{0, 0, textBox.right - textBox.left, 0};
+    DrawTextW(dc, caption.c_str(), static_cast<int>(caption.size()), &extent, format | DT_CALCRECT);
+    const int height = extent.bottom - extent.top;
+    RECT focus{textBox.left, textBox.top + (textBox.bottom - textBox.top - height) / 2,
+               textBox.left + (extent.right - extent.left), 0};
+    focus.bottom = focus.top + height;
+    InflateRect(&focus, 1, 1);
+    DrawFocusRect(dc, &focus);
+  }
+  SelectObject(dc, previousFont);
 }
 
 HWND FindNamedControl(HWND window, std::string_view name) {

@@ -2,6 +2,8 @@
 
 #include "ui/win32/windows_api.h"
 
+#include <commctrl.h>
+
 #include <map>
 #include <optional>
 #include <string_view>
@@ -23,9 +25,10 @@ struct BuiltControl {
 };
 
 // The controls of one window, created from the window model's layout table by one loop: kind,
-// place (twips scaled to the screen), caption, font, colours and keyboard order. It owns the fonts
-// and brushes and answers the colour messages of its controls; it wires no behaviour, which is
-// the window's business, and draws no window background.
+// place (twips scaled by the window's own dots per inch), caption, font, colours and keyboard
+// order. It owns the fonts and brushes, answers the colour messages of its controls and lays the
+// window out again when it moves to a screen of other dots per inch; it wires no behaviour, which
+// is the window's business, and draws no window background.
 //
 // Every control is a direct child of the window, so that the Tab key can follow the table's order
 // across the frames: controls are created in that order (the order of the dialog manager), a
@@ -38,9 +41,16 @@ class BuiltWindow {
   BuiltWindow(const BuiltWindow&) = delete;
   BuiltWindow& operator=(const BuiltWindow&) = delete;
 
-  // Creates the controls of `layout` in `window`, sets the window's title and remembers the built
-  // controls on the window, where FindNamedControl finds them.
+  // Creates the controls of `layout` in `window`, sizes the window to the layout's client area at
+  // its dots per inch, sets its title and remembers the built controls on the window, where
+  // FindNamedControl finds them. `layout` must outlive this object.
   void Build(HWND window, const WindowLayout& layout);
+
+  // The answer to WM_DPICHANGED: the window takes the place the system proposes, at the size of
+  // its client area at the new dots per inch, and every control its place and font at it.
+  void OnDpiChanged(WPARAM wParam, LPARAM lParam);
+  // The dots per inch the window is laid out for.
+  int dpi() const { return dpi_; }
 
   HWND Control(std::string_view name) const;
   const BuiltControl* ById(int id) const;
@@ -50,11 +60,21 @@ class BuiltWindow {
   // The answer to WM_CTLCOLORSTATIC, EDIT, LISTBOX or BTN for `control`; none when the platform's
   // default answer applies.
   std::optional<LRESULT> Colour(HDC dc, HWND control) const;
+  // The answer to NM_CUSTOMDRAW from a coloured check box or option button, which this object then
+  // draws itself; none for other controls.
+  std::optional<LRESULT> CustomDraw(const NMHDR& header) const;
 
  private:
   HFONT FontFor(const Font& font);
+  HFONT FontOf(const ControlLayout& control);
+  void Rescale(int dpi);
+  void Place(const BuiltControl& built) const;
+  void FitWindow(const RECT* proposed, int dpi) const;
+  void DrawChoice(const BuiltControl& control, const NMCUSTOMDRAW& draw) const;
 
   HWND window_ = nullptr;
+  const WindowLayout* layout_ = nullptr;
+  int dpi_ = 96;
   std::vector<BuiltControl> controls_;
   std::map<HWND, std::size_t> aliases_;  // the parts of a drop-down list that ask for colours
   std::map<std::tuple<std::u16string_view, double, FontStyle>, HFONT> fonts_;

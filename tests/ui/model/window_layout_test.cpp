@@ -101,6 +101,22 @@ TEST(CommonNameOnFocus, EmptiesOnlyWhenTheFocusMovesIn) {
   EXPECT_EQ(CommonNameOnFocus(FocusCause::PopupClosed), FocusVerdict::Keep);
 }
 
+TEST(MainWindowKey, EnterPressesOnlyTheFocusedButtonAndF1OpensAbout) {
+  // clang-format off
+  const struct { WindowKey key; FocusedControl focused; KeyVerdict verdict; } kCases[] = {
+      {WindowKey::Enter, FocusedControl::PushButton, KeyVerdict::PressFocusedButton},
+      {WindowKey::Enter, FocusedControl::Other,      KeyVerdict::Pass},  // no default button
+      {WindowKey::Help,  FocusedControl::Other,      KeyVerdict::OpenAbout},
+      {WindowKey::Help,  FocusedControl::PushButton, KeyVerdict::OpenAbout},
+      {WindowKey::Other, FocusedControl::PushButton, KeyVerdict::Pass},
+  };
+  // clang-format on
+  for (const auto& row : kCases) {
+    EXPECT_EQ(MainWindowKey(row.key, row.focused), row.verdict)
+        << static_cast<int>(row.key) << " on " << static_cast<int>(row.focused);
+  }
+}
+
 // Every control a user can reach or act on carries a name a screen reader can say; labels are read
 // out by their own text, and the picture only decorates.
 TEST(BothLayouts, EveryControlBeyondLabelsHasAnAccessibleName) {

@@ -31,7 +31,8 @@ set(required
   "VALUE \"LegalCopyright\""
   "VALUE \"LegalTrademarks\""
   "VALUE \"Translation\", 0x409, 1200"
-  "RT_GROUP_ICON")
+  "RT_GROUP_ICON"
+  "RT_MANIFEST")
 foreach(line IN LISTS required)
   string(FIND "${decompiled}" "${line}" at)
   if(at EQUAL -1)

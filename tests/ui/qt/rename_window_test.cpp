@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
 #include <QListView>
 #include <QPushButton>
 #include <QRadioButton>
@@ -345,6 +346,96 @@ class RenameWindowTest : public QObject {
     for (QSignalSpy* spy : spies) QCOMPARE(spy->count(), 0);
     qDeleteAll(spies);
     QVERIFY(platform.messages.empty());
+  }
+
+  // Enter presses the push button that has the focus, as the space bar does.
+  void enterPressesTheFocusedButton_data() {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("modifiers");
+    QTest::newRow("Return on refrsh") << "refrsh" << int(Qt::NoModifier);
+    QTest::newRow("keypad Enter on refrsh") << "refrsh" << int(Qt::KeypadModifier);
+    // With no filter option chosen, the filter only asks for one.
+    QTest::newRow("Return on cmdFilter") << "cmdFilter" << int(Qt::NoModifier);
+  }
+
+  void enterPressesTheFocusedButton() {
+    QFETCH(QString, button);
+    QFETCH(int, modifiers);
+    FakePlatform platform;
+    Rename window(platform, folder_.path());
+    QVERIFY(quillmark::testing::ShowActive(window));
+    QMap<QString, QSignalSpy*> spies;
+    for (QPushButton* each : window.findChildren<QPushButton*>())
+      spies[each->objectName()] = new QSignalSpy(each, &QPushButton::clicked);
+    auto* pressed = Find<QPushButton>(window, button.toLatin1());
+    pressed->setFocus();
+    const Qt::Key key = modifiers == Qt::KeypadModifier ? Qt::Key_Enter : Qt::Key_Return;
+    QTest::keyClick(pressed, key, Qt::KeyboardModifiers(modifiers));
+    QTRY_COMPARE(spies[button]->count(), 1);
+    for (auto spy = spies.cbegin(); spy != spies.cend(); ++spy) {
+      if (spy.key() != button) QCOMPARE(spy.value()->count(), 0);
+    }
+    qDeleteAll(spies);
+  }
+
+  // F1 opens the About window from wherever the focus is in the main window.
+  void f1OpensAbout_data() {
+    QTest::addColumn<QString>("focused");
+    QTest::newRow("file list") << "filList";
+    QTest::newRow("text box") << "chrA";
+    QTest::newRow("button") << "cmdFilter";
+  }
+
+  void f1OpensAbout() {
+    QFETCH(QString, focused);
+    FakePlatform platform;
+    Rename window(platform, folder_.path());
+    QVERIFY(quillmark::testing::ShowActive(window));
+    QWidget* control = Find(window, focused.toLatin1());
+    control->setFocus();
+    QTest::keyClick(control, Qt::Key_F1);
+    const auto aboutShown = [] {
+      const QWidgetList windows = QApplication::topLevelWidgets();
+      return std::any_of(windows.cbegin(), windows.cend(), [](QWidget* each) {
+        return qobject_cast<quillmark::AboutQuillmark*>(each) != nullptr && each->isVisible();
+      });
+    };
+    QTRY_VERIFY(aboutShown());
+    QVERIFY(platform.messages.empty());
+  }
+
+  // The control with the focus wears a frame in the highlight colour that the others lack: inside
+  // a button's edge, along a list's border.
+  void focusMarkIsPlainOnButtonsAndLists_data() {
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QPoint>("inset");
+    QTest::newRow("push button") << "refrsh" << QPoint(4, 4);
+    QTest::newRow("file list") << "filList" << QPoint(0, 0);
+    QTest::newRow("directory list") << "dirList" << QPoint(0, 0);
+    QTest::newRow("drive list") << "drvList" << QPoint(0, 1);
+  }
+
+  void focusMarkIsPlainOnButtonsAndLists() {
+    QFETCH(QString, control);
+    QFETCH(QPoint, inset);
+    FakePlatform platform;
+    Rename window(platform, folder_.path());
+    QVERIFY(quillmark::testing::ShowActive(window));
+    QWidget* widget = Find(window, control.toLatin1());
+    const QColor mark = widget->palette().color(QPalette::Active, QPalette::Highlight);
+    // Down the middle of the left edge, and along the middle of the top edge.
+    const auto edge = [&](const QImage& drawn) {
+      return QList<QPoint>{QPoint(inset.x(), drawn.height() / 2), QPoint(drawn.width() / 2, inset.y())};
+    };
+    QTRY_VERIFY(!widget->hasFocus());
+    const QImage unfocused = widget->grab().toImage();
+    widget->setFocus();
+    QTRY_VERIFY(widget->hasFocus());
+    const QImage focused = widget->grab().toImage();
+    for (const QPoint& point : edge(focused)) {
+      QCOMPARE(focused.pixelColor(point), mark);
+      QVERIFY(unfocused.pixelColor(point) != mark);
+    }
   }
 
   // Each step: "type X", "paste X" (through the clipboard and Ctrl+V), "set X" (the program's own

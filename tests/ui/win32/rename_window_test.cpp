@@ -1,5 +1,8 @@
 #include "ui/win32/rename.h"
 
+#include <commctrl.h>
+#include <oleacc.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -163,6 +166,147 @@ TEST_F(RenameWindowTest, FontsAndColoursComeFromTheLayout) {
   DeleteDC(dc);
 }
 
+TEST_F(RenameWindowTest, LaysItselfOutAgainWhenMovedToAScreenOfOtherDotsPerInch) {
+  const HWND window = window_.window();
+  // clang-format off
+  const struct { int dpi; LONG timesHeight; LONG arialHeight; } kScreens[] = {
+      {144, -29, -18},  // a window that still fits the tests' screen of 1024 x 768
+      {96,  -19, -12},  // and back again
+  };
+  // clang-format on
+  for (const auto& screen : kScreens) {
+    SCOPED_TRACE(screen.dpi);
+    RECT proposed{40, 30, 40 + 600, 30 + 400};  // only its corner counts: the size follows the layout
+    SendMessageW(window, WM_DPICHANGED, MAKEWPARAM(screen.dpi, screen.dpi), reinterpret_cast<LPARAM>(&proposed));
+    RunQueuedMessages();
+
+    RECT client;
+    GetClientRect(window, &client);
+    EXPECT_EQ(client.right, MulDiv(8055, screen.dpi, 1440));
+    EXPECT_EQ(client.bottom, MulDiv(5610, screen.dpi, 1440));
+    RECT outer;
+    GetWindowRect(window, &outer);
+    EXPECT_EQ(outer.left, proposed.left);
+    EXPECT_EQ(outer.top, proposed.top);
+    for (const Place& place : kRenamePlaces) {
+      SCOPED_TRACE(place.name);
+      const RECT box = PlaceInClient(Of(place.name), window);
+      EXPECT_EQ(box.left, MulDiv(place.left, screen.dpi, 96));
+      EXPECT_EQ(box.top, MulDiv(place.top, screen.dpi, 96));
+      EXPECT_EQ(box.right - box.left, MulDiv(place.width, screen.dpi, 96));
+      EXPECT_EQ(box.bottom - box.top, MulDiv(place.height, screen.dpi, 96));
+    }
+    for (const auto& [name, height] :
+         {std::pair{"cmdFilter", screen.timesHeight}, std::pair{"batxt", screen.arialHeight}}) {
+      LOGFONTW font{};
+      GetObjectW(reinterpret_cast<HFONT>(SendMessageW(Of(name), WM_GETFONT, 0, 0)), sizeof(font), &font);
+      EXPECT_EQ(font.lfHeight, height) << name;
+    }
+  }
+}
+
+// What a screen reader hears as each control's name through MSAA.
+std::u16string AccessibleNameOf(HWND control) {
+  IAccessible* accessible = nullptr;
+  if (FAILED(AccessibleObjectFromWindow(control, static_cast<DWORD>(OBJID_CLIENT), __uuidof(IAccessible),
+                                        reinterpret_cast<void**>(&accessible)))) {
+    return u"<no accessible object>";
+  }
+  VARIANT self{};
+  self.vt = VT_I4;
+  self.lVal = CHILDID_SELF;
+  BSTR name = nullptr;
+  std::u16string result = u"<no name>";
+  if (SUCCEEDED(accessible->get_accName(self, &name)) && name != nullptr) {
+    result.assign(name, name + SysStringLen(name));
+    SysFreeString(name);
+  }
+  accessible->Release();
+  return result;
+}
+
+// Whether this system's accessibility library keeps names given by dynamic annotation (Wine 8's
+// does not: it answers E_NOTIMPL and reads names from captions and labels alone).
+bool SystemKeepsAnnotatedNames(HWND anyWindow) {
+  IAccPropServices* services = nullptr;
+  if (FAILED(CoCreateInstance(CLSID_AccPropServices, nullptr, CLSCTX_INPROC_SERVER, IID_IAccPropServices,
+                              reinterpret_cast<void**>(&services)))) {
+    return false;
+  }
+  const MSAAPROPID properties[] = {PROPID_ACC_DESCRIPTION};
+  const HRESULT kept = services->SetHwndPropStr(anyWindow, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF,
+                                                PROPID_ACC_DESCRIPTION, L"probe");
+  services->ClearHwndProps(anyWindow, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF, properties, 1);
+  services->Release();
+  return SUCCEEDED(kept);
+}
+
+TEST_F(RenameWindowTest, ScreenReaderHearsTheNamesOfTheLayout) {
+  if (!SystemKeepsAnnotatedNames(Of("Labela"))) GTEST_SKIP() << "no dynamic annotation on this system";
+  // clang-format off
+  const struct { const char* control; std::u16string_view name; } kNames[] = {
+      {"drvList",   u"Drives"},         {"dirList",  u"Folders"},          {"filList", u"Files"},
+      {"chrA",      u"Character A"},    {"chrB",     u"Character B"},      {"batxt",   u"Common Name"},
+      {"cmdFilter", u"Filter and Rename"}, {"refrsh", u"Refresh"},         {"cmdBatchRename", u"Batch Rename"},
+      {"convopt",   u"Convert A to B"}, {"chkCopy",  u"Rename To Copy"},   {"lblAbout", u"About"},
+  };
+  // clang-format on
+  for (const auto& expected : kNames) {
+    EXPECT_EQ(AccessibleNameOf(Of(expected.control)), expected.name) << expected.control;
+  }
+}
+
+// Themed check boxes and option buttons ignore the colours their window gives them and ask to be
+// drawn by it instead: drawn so, each keeps its background and text colour.
+TEST_F(RenameWindowTest, CheckBoxAndOptionButtonsDrawnByTheWindowKeepTheirColours) {
+  // clang-format off
+  const struct { const char* name; COLORREF background; COLORREF text; } kChoices[] = {
+      {"chkCopy", RGB(255, 192, 192), RGB(64, 0, 64)},
+      {"convopt", RGB(128, 128, 255), RGB(0, 0, 128)},
+      {"delopt",  RGB(128, 128, 255), RGB(0, 0, 128)},
+  };
+  // clang-format on
+  for (const auto& choice : kChoices) {
+    SCOPED_TRACE(choice.name);
+    const HWND button = Of(choice.name);
+    RECT box;
+    GetClientRect(button, &box);
+    const HDC screen = GetDC(button);
+    const HDC dc = CreateCompatibleDC(screen);
+    const HBITMAP canvas = CreateCompatibleBitmap(screen, box.right, box.bottom);
+    ReleaseDC(button, screen);
+    const HGDIOBJ previous = SelectObject(dc, canvas);
+    NMCUSTOMDRAW draw{};
+    draw.hdr = {button, static_cast<UINT_PTR>(GetDlgCtrlID(button)), static_cast<UINT>(NM_CUSTOMDRAW)};
+    draw.dwDrawStage = CDDS_PREPAINT;
+    draw.hdc = dc;
+    draw.rc = box;
+    EXPECT_EQ(SendMessageW(window_.window(), WM_NOTIFY, draw.hdr.idFrom, reinterpret_cast<LPARAM>(&draw)),
+              CDRF_SKIPDEFAULT);
+
+    bool textInk = false;
+    int background = 0;
+    for (int x = 0; x < box.right; ++x) {
+      for (int y = 0; y < box.bottom; ++y) {
+        const COLORREF pixel = GetPixel(dc, x, y);
+        textInk = textInk || pixel == choice.text;
+        if (pixel == choice.background) ++background;
+      }
+    }
+    EXPECT_TRUE(textInk) << "no pixel in the text colour";
+    EXPECT_GT(background, box.right * box.bottom / 2) << "the background is not mostly the given colour";
+    SelectObject(dc, previous);
+    DeleteObject(canvas);
+    DeleteDC(dc);
+  }
+  // Other controls draw themselves.
+  NMHDR other{Of("cmdFilter"), static_cast<UINT_PTR>(GetDlgCtrlID(Of("cmdFilter"))), static_cast<UINT>(NM_CUSTOMDRAW)};
+  NMCUSTOMDRAW asked{};
+  asked.hdr = other;
+  asked.dwDrawStage = CDDS_PREPAINT;
+  EXPECT_EQ(SendMessageW(window_.window(), WM_NOTIFY, other.idFrom, reinterpret_cast<LPARAM>(&asked)), 0);
+}
+
 TEST_F(RenameWindowTest, StartsOnItsFolderWithFocusOnFilterAndRename) {
   EXPECT_EQ(GetFocus(), Of("cmdFilter"));
   EXPECT_EQ(ListRows(Of("filList")), (Rows{u"apple.txt", u"banana.txt", u"cherry.txt"}));
@@ -273,6 +417,35 @@ TEST_F(RenameWindowTest, FilterWithoutAnOptionAsksForOneAndTouchesNothing) {
   EXPECT_EQ(fake_.messages,
             (std::vector<ShownMessage>{{u"Please check a filter option", MessageButtons::Ok, std::nullopt}}));
   EXPECT_TRUE(fake_.fileCalls.empty());
+}
+
+// Enter as the program's message loop hands it to the dialog manager, with the focus on `name`.
+void PressEnterOn(HWND window, HWND control) {
+  SetFocus(control);
+  MSG key{control, WM_KEYDOWN, VK_RETURN, 0, 0, {}};
+  if (!IsDialogMessageW(window, &key)) ADD_FAILURE() << "the dialog manager passed Enter over";
+  RunQueuedMessages();
+}
+
+TEST_F(RenameWindowTest, EnterPressesTheButtonThatHasTheFocusAndNothingElse) {
+  SendMessageW(Of("filList"), LB_SETSEL, TRUE, 1);
+  testing::SetTextOf(Of("chrA"), u"a");
+  folder_.Files({"date.txt"});
+  // Elsewhere Enter presses no button: neither the filter (a message would show) nor Refresh.
+  for (const char* name : {"chrA", "batxt", "filList", "chkCopy", "convopt"}) {
+    SCOPED_TRACE(name);
+    PressEnterOn(window_.window(), Of(name));
+    EXPECT_TRUE(fake_.messages.empty());
+    EXPECT_EQ(ListRows(Of("filList")).size(), 3u);
+  }
+  EXPECT_EQ(SendMessageW(Of("chkCopy"), BM_GETCHECK, 0, 0), BST_UNCHECKED);
+
+  PressEnterOn(window_.window(), Of("refrsh"));
+  EXPECT_EQ(ListRows(Of("filList")), (Rows{u"apple.txt", u"banana.txt", u"cherry.txt", u"date.txt"}));
+  SendMessageW(Of("filList"), LB_SETSEL, TRUE, 1);
+  PressEnterOn(window_.window(), Of("cmdFilter"));
+  EXPECT_EQ(fake_.messages,
+            (std::vector<ShownMessage>{{u"Please check a filter option", MessageButtons::Ok, std::nullopt}}));
 }
 
 TEST_F(RenameWindowTest, TypedLetterLeavesTheSelectionAndSpaceSwitchesTheEntry) {
