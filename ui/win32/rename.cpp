@@ -7,9 +7,11 @@
 
 #include "engine/batch_rename.h"
 #include "engine/filter_rename.h"
+#include "platform/current_folder.h"
 #include "ui/model/control_rules.h"
 #include "ui/model/file_list_snapshot.h"
 #include "ui/model/folder_chain.h"
+#include "ui/model/shown_name.h"
 #include "ui/model/window_layout.h"
 #include "ui/win32/about_quillmark.h"
 #include "ui/win32/application.h"
@@ -60,21 +62,16 @@ void RegisterWindowClass(WNDPROC procedure) {
   (void)registered;
 }
 
-std::u16string CurrentDirectory() {
-  std::wstring buffer(GetCurrentDirectoryW(0, nullptr), L'\0');
-  buffer.resize(GetCurrentDirectoryW(static_cast<DWORD>(buffer.size()), buffer.data()));
-  return Utf16(buffer);
-}
-
 }  // namespace
 
-Rename::Rename(Platform& platform, const std::u16string& startFolder)
+Rename::Rename(Platform& platform, const std::u16string& startFolder, FileOperations& files)
     : platform_(platform),
+      files_(files),
       background_(RenameLayout().backgroundPicture),
       openFolder_("folder-open.png"),
       closedFolder_("folder-closed.png") {
   // The first folder is read while the window is built, which takes longer than reading it.
-  const std::u16string start = CleanFolderPath(startFolder.empty() ? CurrentDirectory() : startFolder);
+  const std::u16string start = CleanFolderPath(startFolder.empty() ? CurrentFolder() : startFolder);
   folder_.ReadAhead(start);
   RegisterWindowClass(WindowProc);
   const WindowLayout& layout = RenameLayout();
@@ -97,9 +94,10 @@ Rename::Rename(Platform& platform, const std::u16string& startFolder)
   batxt_ = built_.Control("batxt");
   chkCopy_ = built_.Control("chkCopy");
   // In the file list only a click or the space bar acts on an entry; a letter selects nothing.
-  fileRows_.Attach(filList_, VirtualListBox::Typing::Ignored, [this](std::size_t row) { return (*shownFiles_)[row]; });
+  fileRows_.Attach(filList_, VirtualListBox::Typing::Ignored,
+                   [this](std::size_t row) { return ShownName((*shownFiles_)[row]); });
   folderRows_.Attach(dirList_, VirtualListBox::Typing::JumpToLetter,
-                     [this](std::size_t row) { return FolderLabel(row); });
+                     [this](std::size_t row) { return std::u16string(FolderLabel(row)); });
   MeasureListRows();
 
   SetStartState(start);
@@ -353,14 +351,14 @@ void Rename::RunFilter() {
                               .apply = ChosenApplyMode(),
                               .fileList = files,
                               .dirPath = DirPath()};
-  CarryOut(RunFilterCommand(request, platform_));
+  CarryOut(RunFilterCommand(request, platform_, files_));
 }
 
 void Rename::RunBatch() {
   const FileListSnapshot files = SnapshotOf(filList_, shownFiles_);
   const BatchRequest request{
       .commonName = WindowText(batxt_), .apply = ChosenApplyMode(), .fileList = files, .dirPath = DirPath()};
-  CarryOut(RunBatchCommand(request, platform_));
+  CarryOut(RunBatchCommand(request, platform_, files_));
 }
 
 void Rename::CarryOut(CommandOutcome outcome) {

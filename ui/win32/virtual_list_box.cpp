@@ -66,7 +66,7 @@ void VirtualListBox::Draw(const DRAWITEMSTRUCT& item, COLORREF background, COLOR
   if (item.itemID != static_cast<UINT>(-1) && item.itemID < Rows()) {
     const bool selected = (item.itemState & ODS_SELECTED) != 0;
     const bool disabled = (item.itemState & ODS_DISABLED) != 0;
-    const std::u16string_view name = text_(item.itemID);
+    const std::u16string name = text_(item.itemID);
     const HGDIOBJ previousFont = SelectObject(item.hDC, Font());
     SetBkColor(item.hDC, selected ? GetSysColor(COLOR_HIGHLIGHT) : background);
     SetTextColor(item.hDC, disabled ? GetSysColor(COLOR_GRAYTEXT) : selected ? GetSysColor(COLOR_HIGHLIGHTTEXT) : text);
@@ -104,7 +104,7 @@ void VirtualListBox::JumpTo(wchar_t letter) {
   const std::size_t from = current < 0 ? 0 : static_cast<std::size_t>(current) + 1;
   for (std::size_t step = 0; step < rows; ++step) {
     const std::size_t row = (from + step) % rows;
-    const std::u16string_view name = text_(row);
+    const std::u16string name = text_(row);
     if (name.empty() || FoldForOrder(name.front()) != wanted) continue;
     SendMessageW(list_, LB_SETCURSEL, row, 0);
     SendMessageW(GetParent(list_), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(list_), LBN_SELCHANGE),
@@ -120,7 +120,7 @@ LRESULT VirtualListBox::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       return static_cast<LRESULT>(text_(wParam).size());
     case LB_GETTEXT: {
       if (wParam >= Rows() || lParam == 0) return LB_ERR;
-      const std::u16string_view name = text_(wParam);
+      const std::u16string name = text_(wParam);
       auto* buffer = reinterpret_cast<wchar_t*>(lParam);
       std::memcpy(buffer, name.data(), name.size() * sizeof(wchar_t));
       buffer[name.size()] = L'\0';

@@ -4,7 +4,7 @@
 
 #include <cstddef>
 #include <functional>
-#include <string_view>
+#include <string>
 
 namespace quillmark {
 
@@ -18,7 +18,7 @@ class JpegPicture;
 // (LB_GETTEXTLEN, LB_GETTEXT), answered from the same names.
 class VirtualListBox {
  public:
-  using RowText = std::function<std::u16string_view(std::size_t row)>;
+  using RowText = std::function<std::u16string(std::size_t row)>;
   enum class Typing {
     Ignored,       // a typed letter does nothing: only a click or the space bar acts on a row
     JumpToLetter,  // a typed letter moves to the next row that starts with it
