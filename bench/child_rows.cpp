@@ -43,8 +43,6 @@ class SilentPlatform : public Platform {
   MessageResult ShowMessage(std::u16string_view, MessageButtons, std::optional<std::u16string_view>) override {
     return MessageResult::Cancel;
   }
-  bool RenameFile(const std::u16string&, const std::u16string&) override { return false; }
-  bool CopyFile(const std::u16string&, const std::u16string&) override { return false; }
 };
 
 // ---------------------------------------------------------------------------------------------

@@ -20,23 +20,13 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Answers every confirmation with OK and does the real, safe file operations, with the folder kept
-// open through a command as the window's platform keeps it; EndCommand lets go of it.
+// Answers every confirmation with OK; the engine's steps go to the real, safe file operations, in
+// one scope a command.
 class ConfirmingPlatform : public Platform {
  public:
   MessageResult ShowMessage(std::u16string_view, MessageButtons, std::optional<std::u16string_view>) override {
     return MessageResult::Ok;
   }
-  bool RenameFile(const std::u16string& oldPath, const std::u16string& newPath) override {
-    return SafeRenameFile(oldPath, newPath, folder_);
-  }
-  bool CopyFile(const std::u16string& sourcePath, const std::u16string& targetPath) override {
-    return SafeCopyFile(sourcePath, targetPath, folder_);
-  }
-  void EndCommand() { folder_.Release(); }
-
- private:
-  FolderHold folder_;
 };
 
 std::u16string Utf16(const std::string& ascii) { return std::u16string(ascii.begin(), ascii.end()); }
@@ -74,8 +64,7 @@ void RenameThroughEngine(benchmark::State& state) {
     const auto& to = fixture.atA ? fixture.bNames : fixture.aNames;
     FillTable(table, fixture.folder.path(), from, to);
     const Clock::time_point start = Clock::now();
-    RenameFiles(table, platform);
-    platform.EndCommand();
+    RenameFiles(table, platform, SafeFileOperations());
     state.SetIterationTime(SecondsSince(start));
     fixture.atA = !fixture.atA;
   }
@@ -162,8 +151,7 @@ void CopyThroughEngine(benchmark::State& state) {
     RenameTable table;
     FillTable(table, sources.folder.path(), sources.names, sources.copies);
     const Clock::time_point start = Clock::now();
-    CopyFiles(table, platform);
-    platform.EndCommand();
+    CopyFiles(table, platform, SafeFileOperations());
     state.SetIterationTime(SecondsSince(start));
   }
 }

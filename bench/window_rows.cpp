@@ -49,8 +49,6 @@ class CancellingPlatform : public Platform {
     answered = Clock::now();
     return MessageResult::Cancel;
   }
-  bool RenameFile(const std::u16string&, const std::u16string&) override { return false; }
-  bool CopyFile(const std::u16string&, const std::u16string&) override { return false; }
 
   // Before each click.
   void Arm() { first = true; }

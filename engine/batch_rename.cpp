@@ -16,7 +16,7 @@ std::optional<std::u16string> BatchExtension(const std::u16string& oldName) {
   return std::nullopt;
 }
 
-CommandOutcome RunBatchCommand(const BatchRequest& request, Platform& platform) {
+CommandOutcome RunBatchCommand(const BatchRequest& request, Platform& platform, FileOperations& files) {
   if (request.commonName.empty() || request.commonName == kCommonNamePlaceholder) {
     platform.ShowMessage(kEnterCommonName, MessageButtons::Ok);
     return CommandOutcome::FocusCommonName;
@@ -36,7 +36,7 @@ CommandOutcome RunBatchCommand(const BatchRequest& request, Platform& platform) 
     entry.newName = request.commonName + DecimalText(n) + *extension;
   }
 
-  ApplyTable(table, request.apply, platform);
+  ApplyTable(table, request.apply, platform, files);
   return CommandOutcome::RereadFileList;
 }
 

@@ -23,6 +23,6 @@ struct BatchRequest {
 // The batch command: the name check, the capture, the naming pass (a message for each name
 // without an extension, which then gets ".unk") and the apply step. Returns what the window must
 // do afterwards.
-CommandOutcome RunBatchCommand(const BatchRequest& request, Platform& platform);
+CommandOutcome RunBatchCommand(const BatchRequest& request, Platform& platform, FileOperations& files);
 
 }  // namespace quillmark

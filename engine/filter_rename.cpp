@@ -46,7 +46,7 @@ std::u16string FilterName(const std::u16string& oldName, const std::u16string& a
   return result;
 }
 
-CommandOutcome RunFilterCommand(const FilterRequest& request, Platform& platform) {
+CommandOutcome RunFilterCommand(const FilterRequest& request, Platform& platform, FileOperations& files) {
   if (request.chrA == u"." || request.chrB == u".") {
     platform.ShowMessage(kNoDotsAllowed, MessageButtons::Ok);
     return CommandOutcome::EmptyFilterBoxes;
@@ -76,7 +76,7 @@ CommandOutcome RunFilterCommand(const FilterRequest& request, Platform& platform
     entry.newName = FilterName(entry.oldName, a, *b, *request.mode);
   }
 
-  ApplyTable(table, request.apply, platform);
+  ApplyTable(table, request.apply, platform, files);
   return CommandOutcome::RereadFileList;
 }
 

@@ -38,6 +38,6 @@ struct FilterRequest {
 
 // The filter command from its dot check to the apply step. Shows its messages through the
 // platform and returns what the window must do afterwards.
-CommandOutcome RunFilterCommand(const FilterRequest& request, Platform& platform);
+CommandOutcome RunFilterCommand(const FilterRequest& request, Platform& platform, FileOperations& files);
 
 }  // namespace quillmark

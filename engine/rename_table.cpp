@@ -1,6 +1,7 @@
 #include "engine/rename_table.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "engine/decimal_text.h"
 #include "engine/messages.h"
@@ -49,17 +50,19 @@ void CollectSelection(RenameTable& table, const FileList& fileList, const std::u
   }
   std::vector<std::u16string> names(indices.size());
   fileList.readTexts(indices, names);
+  table.listedFolder = fileList.folderIdentity();
 
   // The directory cannot change while a command runs, so the prefix is built once.
   const std::u16string prefix = FolderPrefix(dirPath);
   for (std::size_t at = 0; at < names.size(); ++at) {
     RenameEntry& entry = table.entry(static_cast<int>(at) + 1);
     entry.oldName = std::move(names[at]);
+    entry.listed = fileList.identity(indices[at]);
     entry.folderPrefix = prefix;
   }
 }
 
-void ApplyTable(const RenameTable& table, ApplyMode mode, Platform& platform) {
+void ApplyTable(const RenameTable& table, ApplyMode mode, Platform& platform, FileOperations& files) {
   std::u16string question(mode == ApplyMode::Copy ? kConfirmCopyPrefix : kConfirmRenamePrefix);
   question += DecimalText(table.selectedCount);
   question += kConfirmSuffix;
@@ -69,21 +72,26 @@ void ApplyTable(const RenameTable& table, ApplyMode mode, Platform& platform) {
     return;
   }
   const int last = table.filledCount();
+  if (last == 0) return;
+  // Every entry lies in the one folder; its scope ends with this function.
+  const std::unique_ptr<FileSteps> steps = files.BeginSteps(table.entry(1).folderPrefix, table.listedFolder);
   for (int n = 1; n <= last; ++n) {
     const RenameEntry& entry = table.entry(n);
-    const std::u16string oldPath = entry.folderPrefix + entry.oldName;
-    const std::u16string newPath = entry.folderPrefix + entry.newName;
     // A refused file is skipped silently; the re-read list shows what changed.
     if (mode == ApplyMode::Copy) {
-      platform.CopyFile(oldPath, newPath);
+      steps->Copy(entry.oldName, entry.listed, entry.newName);
     } else {
-      platform.RenameFile(oldPath, newPath);
+      steps->Rename(entry.oldName, entry.listed, entry.newName);
     }
   }
 }
 
-void RenameFiles(const RenameTable& table, Platform& platform) { ApplyTable(table, ApplyMode::Rename, platform); }
+void RenameFiles(const RenameTable& table, Platform& platform, FileOperations& files) {
+  ApplyTable(table, ApplyMode::Rename, platform, files);
+}
 
-void CopyFiles(const RenameTable& table, Platform& platform) { ApplyTable(table, ApplyMode::Copy, platform); }
+void CopyFiles(const RenameTable& table, Platform& platform, FileOperations& files) {
+  ApplyTable(table, ApplyMode::Copy, platform, files);
+}
 
 }  // namespace quillmark

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/file_operations.h"
 #include "platform/platform.h"
 
 namespace quillmark {
@@ -15,6 +16,8 @@ struct RenameEntry {
   std::u16string folderPrefix;
   std::u16string oldName;
   std::u16string newName;
+  // What the listing saw under oldName: the steps act on that file only.
+  FileIdentity listed;
 };
 
 // The work table of one command: entries 1 to 999 (there is no entry 0) and the number of selected
@@ -37,6 +40,9 @@ class RenameTable {
   // Counts every selected file, however many: the confirmation shows the true number. It holds
   // as many as a file list has entries, so counting never overflows.
   int selectedCount = 0;
+
+  // What the listing saw at the folder the entries lie in.
+  FileIdentity listedFolder;
 
  private:
   std::vector<RenameEntry> entries_;
@@ -61,6 +67,11 @@ class FileList {
   // entry; one call for many entries lets a list whose texts lie scattered in memory fetch them
   // together.
   virtual void readTexts(std::span<const int> indices, std::span<std::u16string> texts) const;
+
+  // What the folder's listing saw of the folder itself and of the entry at `index`. A list that was
+  // not read from a folder knows neither, and its names are taken for whatever file they hold.
+  virtual FileIdentity folderIdentity() const { return {}; }
+  virtual FileIdentity identity(int /*index*/) const { return {}; }
 };
 
 // A file list held in memory, for callers that already have the entries at hand.
@@ -92,10 +103,11 @@ void CollectSelection(RenameTable& table, const FileList& fileList, const std::u
 std::u16string FolderPrefix(const std::u16string& dirPath);
 
 // Confirm the count with the user, then rename (or copy) entries 1 to selectedCount, at most 999,
-// skipping each file that the platform refuses. Nothing is reported after the loop.
-void RenameFiles(const RenameTable& table, Platform& platform);
-void CopyFiles(const RenameTable& table, Platform& platform);
-void ApplyTable(const RenameTable& table, ApplyMode mode, Platform& platform);
+// skipping each file that the file operations refuse. The steps run in one scope of `files`, opened
+// after the confirmation and closed when the last step is done. Nothing is reported after the loop.
+void RenameFiles(const RenameTable& table, Platform& platform, FileOperations& files);
+void CopyFiles(const RenameTable& table, Platform& platform, FileOperations& files);
+void ApplyTable(const RenameTable& table, ApplyMode mode, Platform& platform, FileOperations& files);
 
 // What the window must do once a command has returned.
 enum class CommandOutcome {

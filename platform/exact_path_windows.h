@@ -17,3 +17,15 @@ namespace quillmark {
 std::optional<std::wstring> ExactWin32Path(std::u16string_view path);
 
 }  // namespace quillmark
+
+#include "platform/file_operations.h"
+#include "platform/windows_api.h"
+
+namespace quillmark {
+
+// A folder opened to be held through a command (by file_ops_windows.cpp), and what the system
+// numbers it by, for the listing to record (unknown when it cannot be opened).
+HANDLE OpenHeldFolder(const std::wstring& exactPath);
+FileIdentity FolderIdentityOf(const std::wstring& exactPath);
+
+}  // namespace quillmark

@@ -1,46 +1,59 @@
 #pragma once
 
-#include <memory>
 #include <string>
+#include <string_view>
 
+#include "platform/file_operations.h"
+
+// How the program's file steps stay on what was listed, and act once.
+//
+// The held folder. A listing records what it read (the folder's device and number, and each file's
+// device, number and kind). A command's steps run in one scope that opens the folder by its path
+// once and holds it: when that path no longer leads to the listed folder (moved, replaced by
+// another folder or by a link to one), every step is refused. Each step then works relative to the
+// held folder (the *at calls), never through its path again, and acts on a name only while it still
+// holds the listed file.
+//
+// One atomic step. A rename is a look at the old name and one no-replace rename; a copy is written
+// into an anonymous file, flushed, and given its name by one link (which never replaces), then the
+// folder is flushed. Whatever happens after that one call is left as it is: nothing is moved back,
+// renamed again or removed. A killed copy leaves nothing, as the anonymous file has no name.
+//
+// Where no atomic step exists. FAT and exFAT through FUSE know neither the no-replace rename nor
+// links (the flag is tried first; the drivers refuse it). There alone a rename first reserves the
+// new name with a placeholder of ours, checks both names and renames onto it: the last check and
+// the rename are adjacent calls, and a program that saves the new name between them loses that
+// save (the one race this program cannot close). A placeholder carries a random mark that a hidden
+// companion file names, and stays locked while its command lives, so that the next listing of the
+// folder removes one left by a killed program and never a user's file. A copy there grows under a
+// hidden name of ours, locked while it grows and holding only what was written; the next listing
+// removes one that no live process holds.
 namespace quillmark {
 
-// File operations that never lose a file. Both refuse (return false, nothing changed on disk) when:
-// - the new path is not the old path's directory followed by a plain name (no separator, not
-//   empty, "." or ".."), so typed text can never move or copy a file out of its folder; on Windows
-//   a plain name also holds no colon, does not end in a dot or blank and is no device name;
-// - a file, directory or link already stands at the new path: nothing is ever replaced.
-bool SafeRenameFile(const std::u16string& oldPath, const std::u16string& newPath);
+// The file operations of this program, on the real file system.
+FileOperations& SafeFileOperations();
 
-// Also refuses a copy onto itself, and removes its own partial target when the copy fails.
+// One step by paths, in a scope of its own that knows no listing: whatever listable file the old
+// path names is acted on. Refuses (returns false, nothing changed) when the new path is not the old
+// path's folder followed by a plain name, or when anything stands at the new path. A failed copy
+// leaves nothing behind.
+bool SafeRenameFile(const std::u16string& oldPath, const std::u16string& newPath);
 bool SafeCopyFile(const std::u16string& sourcePath, const std::u16string& targetPath);
 
-// Keeps the folder of the latest operation open for the next ones, so that the operations of one
-// command, which all act in one folder, look it up once (opening a folder by its path costs a
-// rename a fifth of its time). Each operation then acts in the folder its path named when the hold
-// took it, even if that folder has been moved or replaced since. An open folder keeps its file
-// system from being unmounted: let go (Release, or the end of the hold) as soon as the command is
-// done. On Windows it holds nothing.
-class FolderHold {
- public:
-  FolderHold();
-  ~FolderHold();
-  FolderHold(const FolderHold&) = delete;
-  FolderHold& operator=(const FolderHold&) = delete;
-
-  void Release();
-
- private:
-  friend struct FolderHoldAccess;
-  struct Held;
-  std::unique_ptr<Held> held_;
-};
-
-bool SafeRenameFile(const std::u16string& oldPath, const std::u16string& newPath, FolderHold& hold);
-bool SafeCopyFile(const std::u16string& sourcePath, const std::u16string& targetPath, FolderHold& hold);
+// A name that keeps a step in its folder: not empty, ".", ".." and without a separator; on Windows
+// also without a colon, not ending in a dot or blank and no device name.
+bool IsPlainFileName(std::u16string_view name);
 
 // True when newPath is oldPath's directory prefix (up to and including its last separator)
 // followed by a plain name.
 bool IsPlainNameInSameFolder(const std::u16string& oldPath, const std::u16string& newPath);
+
+#ifndef _WIN32
+// For the listing: whether a hidden name is one this program gives its partial copies and
+// placeholders' companions, and the removal of one that no live process holds, in the open folder
+// `folder`. True when that removed a placeholder under a name the listing shows.
+bool IsOwnLeftoverName(std::string_view name);
+bool RemoveDeadLeftover(int folder, const char* name);
+#endif
 
 }  // namespace quillmark

@@ -17,10 +17,13 @@ enum class CopyMethod { Clone, CopyFileRange, SendFile, ReadWrite };
 
 // The moments between two steps of an operation, where another program may act on the folder.
 enum class FileOpsStep {
-  SourceChecked,  // a rename has checked what stands at the old name and not yet acted on it
+  SourceChecked,  // a step has checked what stands at the old name and not yet acted on it
   NameReserved,   // the reserving fall-back holds the new name and has not yet renamed onto it
+  LastChecked,    // the reserving fall-back has made its last check and not yet renamed
   Linked,         // the linking fall-back has made the new name and not yet removed the old one
-  CopyWritten,    // a copy is complete under its temporary name and not yet in place
+  CopyWritten,    // a copy is complete and flushed, without a name or under its hidden one
+  Moved,          // a rename or a copy has made its one call: the new name is there
+  FolderFlushed,  // the folder of a copy has been flushed after the copy got its name
 };
 
 struct FileOpsTestHooks {
@@ -31,6 +34,8 @@ struct FileOpsTestHooks {
   // Called after every copy step with the bytes written so far; returning false fails the copy
   // there, as a full disk would.
   bool (*afterCopyChunk)(std::uint64_t bytesWritten) = nullptr;
+  // Copies through a hidden partial file, as where the file system has no anonymous files.
+  bool noAnonymousFiles = false;
   // Called at each of the moments above, to play another program.
   std::function<void(FileOpsStep)> betweenSteps;
 };

@@ -4,6 +4,7 @@
 #endif
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -117,60 +118,17 @@ void RemoveIfStill(int dir, const std::string& name, const FileId& id) {
   if (Holds(dir, name, id)) unlinkat(dir, name.c_str(), 0);
 }
 
-// A path cut into its folder and its name, both as the bytes the file system takes.
-struct SplitPath {
-  std::string folder;
-  std::string name;
-};
-
-std::optional<SplitPath> Split(const std::u16string& path) {
-  const std::size_t slash = path.rfind(u'/');
-  const std::u16string_view text(path);
-  const std::u16string_view folderText = slash == std::u16string::npos ? u"."
-                                         : slash == 0                  ? u"/"
-                                                                       : text.substr(0, slash);
-  const std::u16string_view nameText = slash == std::u16string::npos ? text : text.substr(slash + 1);
-  std::optional<std::string> folder = NameToBytes(folderText);
-  std::optional<std::string> name = NameToBytes(nameText);
-  if (!folder || !name) return std::nullopt;
-  return SplitPath{std::move(*folder), std::move(*name)};
-}
-
+// Opened for reading, so that the folder can be flushed after a copy appears in it; a folder that
+// may be searched but not read is still held.
 UniqueFd OpenFolder(const std::string& folder) {
+  UniqueFd fd(open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
 #ifdef O_PATH
-  constexpr int kFlags = O_PATH | O_DIRECTORY | O_CLOEXEC;
-#else
-  constexpr int kFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
+  if (!fd && errno == EACCES) fd = UniqueFd(open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
 #endif
-  return UniqueFd(open(folder.c_str(), kFlags));
+  return fd;
 }
 
 }  // namespace
-
-struct FolderHold::Held {
-  std::string folder;
-  UniqueFd fd;
-  bool cannotClone = false;  // the folder's file system refused to share blocks once already
-};
-
-struct FolderHoldAccess {
-  // The held folder when it is the one asked for, else the one asked for, opened and held. Returns
-  // a negative number when the folder cannot be opened.
-  static int Folder(FolderHold& hold, const std::string& folder) {
-    FolderHold::Held& held = *hold.held_;
-    if (!held.fd || held.folder != folder) {
-      held.fd = OpenFolder(folder);
-      held.folder = folder;
-      held.cannotClone = false;
-    }
-    return held.fd.get();
-  }
-  static bool& CannotClone(FolderHold& hold) { return hold.held_->cannotClone; }
-};
-
-FolderHold::FolderHold() : held_(std::make_unique<Held>()) {}
-FolderHold::~FolderHold() = default;
-void FolderHold::Release() { *held_ = Held(); }
 
 namespace {
 
@@ -292,37 +250,106 @@ Outcome LinkThenUnlink(int dir, const std::string& from, const std::string& to, 
   return Outcome::Refused;
 }
 
-// For file systems with neither a no-replace rename nor hard links (FAT and exFAT through FUSE).
-// The new name is first reserved by creating an empty placeholder there exclusively, so that no
-// other program can create a file under it meanwhile, and the plain rename that follows can only
-// replace that placeholder. Right before the rename both names are looked at again: the old one
-// must still hold the file we checked, the new one our untouched placeholder.
-// FIXME: between that last look and the rename (microseconds, on a local disk) a program that
-// renames its file over our placeholder, or writes into it without creating it exclusively, loses
-// what it put there. Both replace an existing file on purpose; nothing else can be lost.
+// What a placeholder of ours holds: a line with a mark no one else writes, random for each
+// placeholder, which its hidden companion repeats. An empty file is nobody's in particular, so
+// emptiness alone never lets the program remove one.
+std::string PlaceholderMark() {
+  static std::mt19937_64 random{std::random_device{}()};
+  constexpr char kHex[] = "0123456789abcdef";
+  std::string mark = "quillmark-2000 placeholder ";
+  for (int i = 0; i < 32; ++i) mark += kHex[random() % 16];
+  return mark + "\n";
+}
+
+bool WriteAll(int out, const char* data, std::size_t size, off_t offset);
+
+bool WriteWhole(int fd, std::string_view text) { return WriteAll(fd, text.data(), text.size(), 0); }
+
+bool ReadWhole(int fd, std::string& text, std::size_t most) {
+  text.resize(most + 1);
+  std::size_t done = 0;
+  while (done < text.size()) {
+    const ssize_t n = pread(fd, text.data() + done, text.size() - done, static_cast<off_t>(done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return false;
+    if (n == 0) break;
+    done += static_cast<std::size_t>(n);
+  }
+  text.resize(done);
+  return done <= most;
+}
+
+bool SameLook(const struct stat& now, const struct stat& then) {
+  return now.st_size == then.st_size && now.st_mtim.tv_sec == then.st_mtim.tv_sec &&
+         now.st_mtim.tv_nsec == then.st_mtim.tv_nsec;
+}
+
+// Removes our placeholder at `name` while the name still shows it: its number, size and time, and
+// its mark read through the name.
+void RemovePlaceholder(int dir, const std::string& name, const std::string& mark, const struct stat& reserved) {
+  const UniqueFd atName(openat(dir, name.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
+  std::string content;
+  if (!atName || !ReadWhole(atName.get(), content, mark.size()) || content != mark) return;
+  const std::optional<struct stat> now = EntryStat(dir, name);
+  if (now && IdOf(*now) == IdOf(reserved) && SameLook(*now, reserved)) unlinkat(dir, name.c_str(), 0);
+}
+
+// For file systems with neither a no-replace rename nor hard links (FAT and exFAT through FUSE):
+// the exception in this file's design. The new name is reserved by a placeholder made there
+// exclusively, so that no other program can create a file under it meanwhile, and the plain rename
+// that follows can only replace that placeholder. Before it, a hidden companion, locked while this
+// command lives, names the placeholder and its mark: if the program dies in between, the next
+// listing finds the companion unlocked and removes the placeholder only if it still holds that mark.
+// The last check (the new name still holds our untouched placeholder) is the call right before the
+// rename, so the window of the race that remains is one call wide: a program that renames its file
+// over our placeholder, or writes into it without creating it exclusively, at that moment loses
+// what it put there.
 Outcome ReserveThenRename(int dir, const std::string& from, const std::string& to, const FileId& expected) {
-  // No permissions, so that other users' programs cannot write into it either.
-  UniqueFd placeholder(openat(dir, to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0));
-  if (!placeholder) return Outcome::Refused;
+  const std::string mark = PlaceholderMark();
+  std::optional<OwnFile> companion = CreateOwnFile(dir, to, "reserved", 0600);
+  if (!companion) return Outcome::Refused;
+  const auto dropCompanion = [&] { RemoveIfStill(dir, companion->name, companion->id); };
+  if (flock(companion->fd.get(), LOCK_EX) != 0 || !WriteWhole(companion->fd.get(), mark + to)) {
+    dropCompanion();
+    return Outcome::Refused;
+  }
+  UniqueFd placeholder(openat(dir, to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+  if (!placeholder) {
+    dropCompanion();
+    return Outcome::Refused;
+  }
   struct stat reserved;
-  if (fstat(placeholder.get(), &reserved) != 0) {
-    placeholder.Close();
-    unlinkat(dir, to.c_str(), 0);
+  if (!WriteWhole(placeholder.get(), mark) || fstat(placeholder.get(), &reserved) != 0) {
+    struct stat made;
+    if (fstat(placeholder.get(), &made) == 0) RemoveIfStill(dir, to, IdOf(made));
+    dropCompanion();
     return Outcome::Refused;
   }
   Between(FileOpsStep::NameReserved);
 
   struct stat now;
-  const bool untouched = fstat(placeholder.get(), &now) == 0 && now.st_size == 0 &&
-                         now.st_mtim.tv_sec == reserved.st_mtim.tv_sec &&
-                         now.st_mtim.tv_nsec == reserved.st_mtim.tv_nsec;
-  const bool ours = untouched && Holds(dir, to, IdOf(reserved));
-  if (ours && Holds(dir, from, expected) && renameat(dir, from.c_str(), dir, to.c_str()) == 0) {
-    return Outcome::Done;
+  const bool untouched = fstat(placeholder.get(), &now) == 0 && SameLook(now, reserved);
+  bool done = false;
+  // FAT numbers a file by the place of its entry in the folder, so a file renamed over ours may show
+  // our number: the mark read through the name tells whose it is. The look at the new name comes
+  // last, right before the rename; it compares the size and time as well as the number, and is
+  // answered from the kernel's cache where it can be, so no round trip to the driver lies between
+  // it and the rename.
+  const UniqueFd atName(openat(dir, to.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
+  std::string content;
+  if (untouched && atName && ReadWhole(atName.get(), content, mark.size()) && content == mark &&
+      Holds(dir, from, expected)) {
+    const std::optional<struct stat> last = EntryStat(dir, to);
+    if (last && IdOf(*last) == IdOf(reserved) && SameLook(*last, reserved)) {
+      Between(FileOpsStep::LastChecked);
+      done = renameat(dir, from.c_str(), dir, to.c_str()) == 0;
+    }
   }
-  // A placeholder that someone wrote into holds their data now: it stays.
-  if (untouched) RemoveIfStill(dir, to, IdOf(reserved));
-  return Outcome::Refused;
+  // A placeholder that someone wrote into holds their data now: it stays. On FAT a file saved over
+  // ours may show its number, so the mark is read through the name once more before removing it.
+  if (!done && untouched) RemovePlaceholder(dir, to, mark, reserved);
+  dropCompanion();
+  return done ? Outcome::Done : Outcome::Refused;
 }
 
 // Moves `from` to the free name `to` with the best method the file system offers.
@@ -475,13 +502,14 @@ bool ExtendTo(int out, off_t size) {
 
 // Copies the stretches of data between the holes, with the best method that works, and leaves
 // the holes unwritten: the target is then given its full size, the holes reading as zeros.
-bool CopyData(int in, int out, const struct stat& source) {
+bool CopyData(int in, int out, const struct stat& source, bool anonymous) {
   const off_t size = source.st_size;
   // A file with a block for every byte has no holes, and asking where they are costs two calls a
   // file, a tenth of a small copy.
   const bool dense = static_cast<off_t>(source.st_blocks) * 512 >= size;
-  // A file with holes keeps them: its copy gets blocks for its data only.
-  if (dense) SetAsideRoom(out, size);
+  // A file with holes keeps them: its copy gets blocks for its data only. Only an anonymous copy
+  // sets its room aside: a named partial file killed half-way would keep all of it, unseen.
+  if (dense && anonymous) SetAsideRoom(out, size);
   CopyStretch methods[3] = {};
   int count = 0;
 #ifdef __linux__
@@ -516,13 +544,13 @@ bool CopyData(int in, int out, const struct stat& source) {
   return offset >= size || ExtendTo(out, size);
 }
 
-bool CopyContents(int in, int out, const struct stat& source, bool& cannotClone) {
+bool CopyContents(int in, int out, const struct stat& source, bool& cannotClone, bool anonymous) {
   if (hooks.firstCopyMethod == CopyMethod::Clone && source.st_size > 0 && !cannotClone) {
     if (Clone(in, out)) return true;
     // A file system that shares no blocks says so for every file: the next copies need not ask.
     if (errno == EOPNOTSUPP || errno == ENOTTY) cannotClone = true;
   }
-  if (source.st_size > 0) return CopyData(in, out, source);
+  if (source.st_size > 0) return CopyData(in, out, source, anonymous);
   // Empty, or a generated file that reports no size although it has content: read to its end.
   std::uint64_t written = 0;
   return CopyWithReadWrite(in, out, 0, std::nullopt, written) == Outcome::Done;
@@ -537,69 +565,224 @@ void KeepAttributes(int out, const struct stat& source) {
   futimens(out, times);
 }
 
-}  // namespace
-
-bool SafeRenameFile(const std::u16string& oldPath, const std::u16string& newPath) {
-  FolderHold hold;
-  return SafeRenameFile(oldPath, newPath, hold);
+// The names a step is given, as bytes: a plain name on both sides.
+std::optional<std::string> PlainBytes(const std::u16string& name) {
+  if (!IsPlainFileName(name)) return std::nullopt;
+  return NameToBytes(name);
 }
 
-bool SafeRenameFile(const std::u16string& oldPath, const std::u16string& newPath, FolderHold& hold) {
-  if (oldPath == newPath || !IsPlainNameInSameFolder(oldPath, newPath)) return false;
-  const std::optional<SplitPath> from = Split(oldPath);
-  const std::optional<SplitPath> to = Split(newPath);
-  if (!from || !to) return false;
-  const int dir = FolderHoldAccess::Folder(hold, from->folder);
-  if (dir < 0) return false;
+// An old name comes from a listing, so it may be one that no longer passes as typed (a trailing
+// blank is fine here, a separator never).
+std::optional<std::string> ListedBytes(const std::u16string& name) {
+  std::optional<std::string> bytes = NameToBytes(name);
+  if (!bytes || bytes->empty() || *bytes == "." || *bytes == ".." || bytes->find('/') != std::string::npos) {
+    return std::nullopt;
+  }
+  return bytes;
+}
 
-  const std::optional<FileId> checked = ListableFile(dir, from->name);
-  if (!checked) return false;
-  Between(FileOpsStep::SourceChecked);
-  if (!MoveWithoutReplacing(dir, from->name, to->name, *checked)) return false;
+bool MeansNoAnonymousFiles(int error) {
+  return error == EOPNOTSUPP || error == EISDIR || error == EINVAL || error == ENOENT || MeansNotSupported(error);
+}
 
-  // The one-step rename cannot be told which file to move, only which name: if another program
-  // swapped something else in under the old name after our look, that is what moved. It goes
-  // back, as long as the old name is still free; if not, it keeps the new name, and nothing is
-  // lost either way.
-  const std::optional<FileId> moved = EntryId(dir, to->name);
-  if (moved == checked) return true;
-  if (moved) MoveWithoutReplacing(dir, to->name, from->name, *moved);
-  return false;
+// Gives the anonymous file `fd` the name `to` in the folder: a link, which never replaces.
+bool LinkAnonymous(int fd, int dir, const std::string& to) {
+  const std::string self = "/proc/self/fd/" + std::to_string(fd);
+  if (linkat(AT_FDCWD, self.c_str(), dir, to.c_str(), AT_SYMLINK_FOLLOW) == 0) return true;
+  // Without /proc, the empty path needs a privilege most users lack; then the copy is refused.
+  if (errno != ENOENT) return false;
+  return linkat(fd, "", dir, to.c_str(), AT_EMPTY_PATH) == 0;
+}
+
+// The steps of one command in its held folder.
+class HeldFolderSteps final : public FileSteps {
+ public:
+  // A scope whose folder could not be held, or was not the listed one, refuses every step.
+  HeldFolderSteps() = default;
+  explicit HeldFolderSteps(UniqueFd dir) : dir_(std::move(dir)) {
+    const long most = fpathconf(dir_.get(), _PC_NAME_MAX);
+    if (most > 0) nameMax_ = static_cast<std::size_t>(most);
+  }
+
+  bool Rename(const std::u16string& oldName, const FileIdentity& listed, const std::u16string& newName) override {
+    if (!dir_ || oldName == newName) return false;
+    const std::optional<std::string> from = ListedBytes(oldName);
+    const std::optional<std::string> to = PlainBytes(newName);
+    if (!from || !to) return false;
+    const std::optional<FileId> checked = ListedFile(*from, listed);
+    if (!checked) return false;
+    Between(FileOpsStep::SourceChecked);
+    // The look above and this one call are the whole rename: whatever the name holds after it is
+    // left alone.
+    if (!MoveWithoutReplacing(dir_.get(), *from, *to, *checked)) return false;
+    Between(FileOpsStep::Moved);
+    return true;
+  }
+
+  bool Copy(const std::u16string& sourceName, const FileIdentity& listed, const std::u16string& newName) override {
+    if (!dir_ || sourceName == newName) return false;
+    const std::optional<std::string> from = ListedBytes(sourceName);
+    const std::optional<std::string> to = PlainBytes(newName);
+    if (!from || !to) return false;
+    const int dir = dir_.get();
+    const std::optional<FileId> checked = ListedFile(*from, listed);
+    if (!checked) return false;
+    Between(FileOpsStep::SourceChecked);
+    // Non-blocking so that a named pipe is refused below instead of waiting for a writer. A file is
+    // opened only as itself; a link, as what it leads to, while the name still holds that link.
+    const bool link = checked->kind == S_IFLNK;
+    const UniqueFd in(openat(dir, from->c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | (link ? 0 : O_NOFOLLOW)));
+    if (!in) return false;
+    struct stat source;
+    if (fstat(in.get(), &source) != 0 || !S_ISREG(source.st_mode)) return false;
+    if (link ? !Holds(dir, *from, *checked) : IdOf(source) != *checked) return false;
+    // The new name must be free and short enough for this file system before anything is written:
+    // a look at a name too long fails with another error than "no such file", except through FUSE,
+    // which takes longer names than the drivers behind it do and says their limit only when asked.
+    if (to->size() > nameMax_ || EntryStat(dir, *to) || errno != ENOENT) return false;
+
+    if (!noAnonymousFiles_ && !hooks.noAnonymousFiles) {
+      UniqueFd out(openat(dir, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600));
+      if (out) return CopyAnonymous(in.get(), std::move(out), source, *to);
+      if (!MeansNoAnonymousFiles(errno)) return false;
+      noAnonymousFiles_ = true;
+    }
+    return CopyThroughPartial(in.get(), source, *to);
+  }
+
+ private:
+  // The file at `name` when it is a listable one and, where the listing saw it, the one it saw.
+  std::optional<FileId> ListedFile(const std::string& name, const FileIdentity& listed) const {
+    const std::optional<FileId> now = ListableFile(dir_.get(), name);
+    if (!now || !listed.known()) return now;
+    const FileId seen{static_cast<dev_t>(listed.device), static_cast<ino_t>(listed.inode),
+                      static_cast<mode_t>(listed.kind)};
+    return *now == seen ? now : std::nullopt;
+  }
+
+  bool Finish(int out, const struct stat& source, bool copied) {
+    if (copied) KeepAttributes(out, source);
+    // Durable before visible: after a power cut the new name holds the whole copy or nothing.
+    return copied && fsync(out) == 0;
+  }
+
+  // The copy has its name; the folder is flushed so that the name outlives a power cut too.
+  bool Published(UniqueFd& out) {
+    Between(FileOpsStep::Moved);
+    fsync(dir_.get());
+    Between(FileOpsStep::FolderFlushed);
+    return out.Close();
+  }
+
+  bool CopyAnonymous(int in, UniqueFd out, const struct stat& source, const std::string& to) {
+    const bool copied = CopyContents(in, out.get(), source, cannotClone_, true);
+    if (!Finish(out.get(), source, copied)) return false;
+    Between(FileOpsStep::CopyWritten);
+    if (!LinkAnonymous(out.get(), dir_.get(), to)) return false;
+    return Published(out);
+  }
+
+  // Where the file system has no anonymous files: a hidden partial file of ours, locked while it
+  // grows, so that a listing can tell a dead one from one being written.
+  bool CopyThroughPartial(int in, const struct stat& source, const std::string& to) {
+    std::optional<OwnFile> temp = CreateOwnFile(dir_.get(), to, "partial", 0600);
+    if (!temp) return false;
+    bool copied = flock(temp->fd.get(), LOCK_EX) == 0 && CopyContents(in, temp->fd.get(), source, cannotClone_, false);
+    copied = Finish(temp->fd.get(), source, copied);
+    if (copied) {
+      Between(FileOpsStep::CopyWritten);
+      if (MoveWithoutReplacing(dir_.get(), temp->name, to, temp->id)) return Published(temp->fd);
+    }
+    RemoveIfStill(dir_.get(), temp->name, temp->id);
+    return false;
+  }
+
+  UniqueFd dir_;
+  bool cannotClone_ = false;        // the folder's file system refused to share blocks once already
+  bool noAnonymousFiles_ = false;   // nor has it anonymous files
+  std::size_t nameMax_ = SIZE_MAX;  // the longest name its file system takes, in bytes
+};
+
+class RealFileOperations final : public FileOperations {
+ public:
+  std::unique_ptr<FileSteps> BeginSteps(const std::u16string& folder, const FileIdentity& listedFolder) override {
+    const std::optional<std::string> path = NameToBytes(folder);
+    if (!path || path->empty()) return std::make_unique<HeldFolderSteps>();
+    UniqueFd dir = OpenFolder(*path);
+    struct stat st;
+    if (!dir || fstat(dir.get(), &st) != 0) return std::make_unique<HeldFolderSteps>();
+    if (listedFolder.known()) {
+      const FileIdentity now{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino),
+                             static_cast<std::uint32_t>(st.st_mode & S_IFMT)};
+      if (now != listedFolder) return std::make_unique<HeldFolderSteps>();
+    }
+    return std::make_unique<HeldFolderSteps>(std::move(dir));
+  }
+};
+
+constexpr std::string_view kPartialTag = ".quillmark-partial-";
+constexpr std::string_view kReservedTag = ".quillmark-reserved-";
+constexpr std::size_t kRandomLength = 6;
+
+bool HasTag(std::string_view name, std::string_view tag) {
+  return name.size() > 1 + tag.size() + kRandomLength && name[0] == '.' &&
+         name.substr(name.size() - kRandomLength - tag.size(), tag.size()) == tag;
+}
+
+// A placeholder whose command died: the name the companion gives still holds exactly its mark.
+bool RemoveDeadPlaceholder(int folder, int companion) {
+  std::string text;
+  if (!ReadWhole(companion, text, 4096)) return false;
+  const std::size_t markEnd = text.find('\n');
+  if (markEnd == std::string::npos) return false;
+  const std::string mark = text.substr(0, markEnd + 1);
+  const std::string name = text.substr(markEnd + 1);
+  if (name.empty() || name.find('/') != std::string::npos || !mark.starts_with("quillmark-2000 placeholder ")) {
+    return false;
+  }
+  const UniqueFd placeholder(openat(folder, name.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
+  struct stat st;
+  std::string content;
+  if (!placeholder || fstat(placeholder.get(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  if (!ReadWhole(placeholder.get(), content, mark.size()) || content != mark) return false;
+  if (!Holds(folder, name, IdOf(st))) return false;
+  return unlinkat(folder, name.c_str(), 0) == 0;
+}
+
+}  // namespace
+
+bool IsOwnLeftoverName(std::string_view name) { return HasTag(name, kPartialTag) || HasTag(name, kReservedTag); }
+
+bool RemoveDeadLeftover(int folder, const char* name) {
+  const UniqueFd fd(openat(folder, name, O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
+  struct stat st;
+  if (!fd || fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  // A live command holds the lock of each of its own from the moment it is made.
+  if (flock(fd.get(), LOCK_EX | LOCK_NB) != 0) return false;
+  const bool placeholderGone = HasTag(name, kReservedTag) && RemoveDeadPlaceholder(folder, fd.get());
+  RemoveIfStill(folder, name, IdOf(st));
+  return placeholderGone;
+}
+
+FileOperations& SafeFileOperations() {
+  static RealFileOperations operations;
+  return operations;
+}
+
+bool SafeRenameFile(const std::u16string& oldPath, const std::u16string& newPath) {
+  if (!IsPlainNameInSameFolder(oldPath, newPath)) return false;
+  const std::size_t slash = oldPath.rfind(u'/');
+  if (slash == std::u16string::npos) return false;
+  const std::unique_ptr<FileSteps> steps = SafeFileOperations().BeginSteps(oldPath.substr(0, slash + 1), {});
+  return steps->Rename(oldPath.substr(slash + 1), {}, newPath.substr(slash + 1));
 }
 
 bool SafeCopyFile(const std::u16string& sourcePath, const std::u16string& targetPath) {
-  FolderHold hold;
-  return SafeCopyFile(sourcePath, targetPath, hold);
-}
-
-bool SafeCopyFile(const std::u16string& sourcePath, const std::u16string& targetPath, FolderHold& hold) {
-  if (sourcePath == targetPath || !IsPlainNameInSameFolder(sourcePath, targetPath)) return false;
-  const std::optional<SplitPath> from = Split(sourcePath);
-  const std::optional<SplitPath> to = Split(targetPath);
-  if (!from || !to) return false;
-  const int dir = FolderHoldAccess::Folder(hold, from->folder);
-  if (dir < 0) return false;
-
-  // Non-blocking so that a named pipe is refused below instead of waiting for a writer.
-  const UniqueFd in(openat(dir, from->name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-  if (!in) return false;
-  struct stat source;
-  if (fstat(in.get(), &source) != 0 || !S_ISREG(source.st_mode)) return false;
-  // Spares writing a large copy only to find its name taken; the move below decides.
-  if (EntryStat(dir, to->name)) return false;
-
-  // Only we can read the copy while it is written; it gets the source's bits once complete.
-  std::optional<OwnFile> temp = CreateOwnFile(dir, to->name, "partial", 0600);
-  if (!temp) return false;
-  bool copied = CopyContents(in.get(), temp->fd.get(), source, FolderHoldAccess::CannotClone(hold));
-  if (copied) KeepAttributes(temp->fd.get(), source);
-  if (!temp->fd.Close()) copied = false;
-  if (copied) {
-    Between(FileOpsStep::CopyWritten);
-    if (MoveWithoutReplacing(dir, temp->name, to->name, temp->id)) return true;
-  }
-  RemoveIfStill(dir, temp->name, temp->id);
-  return false;
+  if (!IsPlainNameInSameFolder(sourcePath, targetPath)) return false;
+  const std::size_t slash = sourcePath.rfind(u'/');
+  if (slash == std::u16string::npos) return false;
+  const std::unique_ptr<FileSteps> steps = SafeFileOperations().BeginSteps(sourcePath.substr(0, slash + 1), {});
+  return steps->Copy(sourcePath.substr(slash + 1), {}, targetPath.substr(slash + 1));
 }
 
 }  // namespace quillmark

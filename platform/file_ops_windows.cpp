@@ -1,5 +1,7 @@
 #include "platform/windows_api.h"
 
+#include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -117,18 +119,80 @@ bool SafeCopyFile(const std::u16string& sourcePath, const std::u16string& target
   return false;
 }
 
-// A path goes to the system whole at each operation; there is no folder handle to keep.
-struct FolderHold::Held {};
-FolderHold::FolderHold() : held_(std::make_unique<Held>()) {}
-FolderHold::~FolderHold() = default;
-void FolderHold::Release() {}
+namespace {
 
-bool SafeRenameFile(const std::u16string& oldPath, const std::u16string& newPath, FolderHold& /*hold*/) {
-  return SafeRenameFile(oldPath, newPath);
+// What the system numbers an open file or folder by: its volume and its file index.
+std::optional<FileIdentity> IdentityOf(HANDLE handle) {
+  BY_HANDLE_FILE_INFORMATION info{};
+  if (!GetFileInformationByHandle(handle, &info)) return std::nullopt;
+  constexpr std::uint32_t kFolder = 0040000;
+  constexpr std::uint32_t kFile = 0100000;
+  return FileIdentity{info.dwVolumeSerialNumber,
+                      (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow,
+                      (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? kFolder : kFile};
 }
 
-bool SafeCopyFile(const std::u16string& sourcePath, const std::u16string& targetPath, FolderHold& /*hold*/) {
-  return SafeCopyFile(sourcePath, targetPath);
+// The steps of one command. The folder is held open without sharing the right to delete: while
+// the scope lasts no program can move, rename or remove it, so each path below still leads into the
+// folder that was checked when the scope began.
+class HeldFolderSteps final : public FileSteps {
+ public:
+  HeldFolderSteps() = default;
+  HeldFolderSteps(HANDLE folder, std::u16string prefix) : folder_(folder), prefix_(std::move(prefix)) {}
+  ~HeldFolderSteps() override {
+    if (folder_ != INVALID_HANDLE_VALUE) CloseHandle(folder_);
+  }
+  HeldFolderSteps(const HeldFolderSteps&) = delete;
+  HeldFolderSteps& operator=(const HeldFolderSteps&) = delete;
+
+  bool Rename(const std::u16string& oldName, const FileIdentity& /*listed*/, const std::u16string& newName) override {
+    return folder_ != INVALID_HANDLE_VALUE && SafeRenameFile(prefix_ + oldName, prefix_ + newName);
+  }
+  bool Copy(const std::u16string& sourceName, const FileIdentity& /*listed*/, const std::u16string& newName) override {
+    return folder_ != INVALID_HANDLE_VALUE && SafeCopyFile(prefix_ + sourceName, prefix_ + newName);
+  }
+
+ private:
+  HANDLE folder_ = INVALID_HANDLE_VALUE;
+  std::u16string prefix_;
+};
+
+class RealFileOperations final : public FileOperations {
+ public:
+  std::unique_ptr<FileSteps> BeginSteps(const std::u16string& folder, const FileIdentity& listedFolder) override {
+    const std::optional<std::wstring> exact = ExactWin32Path(folder);
+    if (!exact) return std::make_unique<HeldFolderSteps>();
+    const HANDLE handle = OpenHeldFolder(*exact);
+    if (handle == INVALID_HANDLE_VALUE) return std::make_unique<HeldFolderSteps>();
+    const std::optional<FileIdentity> now = IdentityOf(handle);
+    if (!now || (listedFolder.known() && *now != listedFolder)) {
+      CloseHandle(handle);
+      return std::make_unique<HeldFolderSteps>();
+    }
+    std::u16string prefix = folder;
+    if (!prefix.ends_with(u'\\') && !prefix.ends_with(u'/')) prefix += u'\\';
+    return std::make_unique<HeldFolderSteps>(handle, std::move(prefix));
+  }
+};
+
+}  // namespace
+
+HANDLE OpenHeldFolder(const std::wstring& exactPath) {
+  return CreateFileW(exactPath.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                     OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+}
+
+FileIdentity FolderIdentityOf(const std::wstring& exactPath) {
+  const HANDLE handle = OpenHeldFolder(exactPath);
+  if (handle == INVALID_HANDLE_VALUE) return {};
+  const std::optional<FileIdentity> identity = IdentityOf(handle);
+  CloseHandle(handle);
+  return identity.value_or(FileIdentity{});
+}
+
+FileOperations& SafeFileOperations() {
+  static RealFileOperations operations;
+  return operations;
 }
 
 }  // namespace quillmark

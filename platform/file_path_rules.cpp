@@ -57,7 +57,9 @@ bool IsDeviceName(std::u16string_view name) {
 }
 #endif
 
-bool IsPlainName(std::u16string_view name) {
+}  // namespace
+
+bool IsPlainFileName(std::u16string_view name) {
   if (name.empty() || name == u"." || name == u"..") return false;
 #ifdef _WIN32
   // Ordinary Win32 calls drop dots and blanks at the end of a name, so every other program would
@@ -80,8 +82,6 @@ bool IsPlainName(std::u16string_view name) {
   return true;
 }
 
-}  // namespace
-
 bool IsPlainNameInSameFolder(const std::u16string& oldPath, const std::u16string& newPath) {
   std::size_t nameStart = oldPath.size();
   while (nameStart > 0 && !IsSeparator(oldPath[nameStart - 1])) --nameStart;
@@ -90,7 +90,7 @@ bool IsPlainNameInSameFolder(const std::u16string& oldPath, const std::u16string
   const std::u16string_view prefix(oldPath.data(), nameStart);
   const std::u16string_view target(newPath);
   if (!target.starts_with(prefix)) return false;
-  return IsPlainName(target.substr(prefix.size()));
+  return IsPlainFileName(target.substr(prefix.size()));
 }
 
 }  // namespace quillmark

@@ -22,7 +22,9 @@ struct FolderListing {
 // Reads `folder` (an absolute path) once and sorts its entries into files and folders, each name
 // as the lossless 16-bit text of NameFromBytes (on Windows the system's own 16-bit name). Anything else (a dangling
 // link, a device, a socket) is left out. Returns nullopt when the folder cannot be read. It never sorts and never
-// follows the folder anywhere: a name is looked at more closely only when the listing does not tell its kind.
+// follows the folder anywhere: a name is looked at more closely only when the listing does not tell its kind. The
+// files' list records what the listing saw of the folder and of each file, for the commands to check against. On
+// POSIX it also removes what killed commands of this program left in the folder (see file_ops.h).
 std::optional<FolderListing> ListFolder(std::u16string_view folder);
 
 }  // namespace quillmark

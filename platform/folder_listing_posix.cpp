@@ -1,9 +1,14 @@
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <memory>
+#include <string>
+#include <vector>
 
+#include "platform/file_ops.h"
 #include "platform/folder_listing.h"
 #include "platform/name_codec.h"
 
@@ -17,6 +22,12 @@ using DirHandle = std::unique_ptr<DIR, DirCloser>;
 
 enum class EntryKind { File, Folder, Other };
 
+// What the listing saw of a file entry: its number and whether it is a link.
+struct Seen {
+  ino_t inode = 0;
+  bool link = false;
+};
+
 EntryKind KindOfMode(mode_t mode) {
   if (S_ISREG(mode)) return EntryKind::File;
   if (S_ISDIR(mode)) return EntryKind::Folder;
@@ -27,14 +38,23 @@ EntryKind KindOfMode(mode_t mode) {
 // not say, cost a stat (one that follows the link, so a link counts as what it points to). A
 // folder of a hundred thousand files lists several times faster so than through a file
 // information record for each entry.
-EntryKind KindOf(int folderFd, const dirent& entry) {
+// The entry's number comes with it too; where the file system says nothing of the kind, the entry
+// itself is looked at first (a link not followed), and `seen` then holds what that look found.
+EntryKind KindOf(int folderFd, const dirent& entry, Seen& seen) {
+  seen = {entry.d_ino, entry.d_type == DT_LNK};
   switch (entry.d_type) {
     case DT_REG:
       return EntryKind::File;
     case DT_DIR:
       return EntryKind::Folder;
-    case DT_LNK:
     case DT_UNKNOWN: {
+      struct stat itself {};
+      if (fstatat(folderFd, entry.d_name, &itself, AT_SYMLINK_NOFOLLOW) != 0) return EntryKind::Other;
+      seen = {itself.st_ino, S_ISLNK(itself.st_mode)};
+      if (!seen.link) return KindOfMode(itself.st_mode);
+      [[fallthrough]];
+    }
+    case DT_LNK: {
       struct stat status {};
       if (fstatat(folderFd, entry.d_name, &status, 0) != 0) return EntryKind::Other;
       return KindOfMode(status.st_mode);
@@ -44,13 +64,27 @@ EntryKind KindOf(int folderFd, const dirent& entry) {
   }
 }
 
+// Whether the numbers readdir gives are the ones a look at the entry gives, as the steps of a
+// command compare them with the latter. Some file systems (FUSE drivers without their own numbers,
+// a union of layers) hand out others; there each file is looked at once while it is listed.
+bool ReaddirNumbersHold(int folderFd, const dirent& entry, dev_t device) {
+  struct stat itself {};
+  return fstatat(folderFd, entry.d_name, &itself, AT_SYMLINK_NOFOLLOW) == 0 && itself.st_ino == entry.d_ino &&
+         itself.st_dev == device;
+}
+
 }  // namespace
 
 std::optional<FolderListing> ListFolder(std::u16string_view folder) {
   const std::optional<std::string> path = NameToBytes(folder);
   if (!path) return std::nullopt;
-  const DirHandle dir(opendir(path->c_str()));
-  if (!dir) return std::nullopt;
+  const int opened = open(path->c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (opened < 0) return std::nullopt;
+  const DirHandle dir(fdopendir(opened));
+  if (!dir) {
+    close(opened);
+    return std::nullopt;
+  }
   const int folderFd = dirfd(dir.get());
 
   FolderListing listing;
@@ -59,17 +93,36 @@ std::optional<FolderListing> ListFolder(std::u16string_view folder) {
   // common file systems each entry takes at least as many bytes as its name has characters, plus
   // eight or more. Room reserved and never written costs address space, not memory.
   struct stat folderStatus {};
-  if (fstat(folderFd, &folderStatus) == 0 && folderStatus.st_size > 0) {
+  if (fstat(folderFd, &folderStatus) != 0) return std::nullopt;
+  // What a command later checks the folder and its files against.
+  listing.files.SetFolderIdentity({static_cast<std::uint64_t>(folderStatus.st_dev),
+                                   static_cast<std::uint64_t>(folderStatus.st_ino),
+                                   static_cast<std::uint32_t>(folderStatus.st_mode & S_IFMT)});
+  if (folderStatus.st_size > 0) {
     constexpr std::size_t kMostUnits = std::size_t{1} << 26;
     const auto bytes = std::min(static_cast<std::size_t>(folderStatus.st_size), kMostUnits);
     listing.files.Reserve(bytes / 8, bytes);
   }
+  std::optional<bool> numbersHold;
+  std::vector<std::string> leftovers;
   while (const dirent* entry = readdir(dir.get())) {
-    if (entry->d_name[0] == '.') continue;  // hidden entries, and "." and ".."
-    switch (KindOf(folderFd, *entry)) {
+    // Hidden entries, and "." and ".."; among them a partial copy or placeholder of ours that a
+    // killed program left.
+    if (entry->d_name[0] == '.') {
+      if (IsOwnLeftoverName(entry->d_name)) leftovers.emplace_back(entry->d_name);
+      continue;
+    }
+    Seen seen;
+    switch (KindOf(folderFd, *entry, seen)) {
       case EntryKind::File:
+        if (!numbersHold) numbersHold = ReaddirNumbersHold(folderFd, *entry, folderStatus.st_dev);
+        if (!*numbersHold) {
+          struct stat itself {};
+          if (fstatat(folderFd, entry->d_name, &itself, AT_SYMLINK_NOFOLLOW) != 0) break;
+          seen.inode = itself.st_ino;
+        }
         AppendNameFromBytes(entry->d_name, listing.files.OpenName());
-        listing.files.EndName();
+        listing.files.EndName(static_cast<std::uint64_t>(seen.inode), seen.link);
         break;
       case EntryKind::Folder:
         AppendNameFromBytes(entry->d_name, listing.folders.OpenName());
@@ -79,6 +132,10 @@ std::optional<FolderListing> ListFolder(std::u16string_view folder) {
         break;
     }
   }
+  bool placeholderGone = false;
+  for (const std::string& leftover : leftovers) placeholderGone |= RemoveDeadLeftover(folderFd, leftover.c_str());
+  // A placeholder of a killed program was listed as a file; the folder is read again without it.
+  if (placeholderGone) return ListFolder(folder);
   return listing;
 }
 

@@ -1,4 +1,4 @@
-#include <windows.h>
+#include "platform/windows_api.h"
 
 #include "platform/exact_path_windows.h"
 #include "platform/folder_listing.h"
@@ -42,6 +42,8 @@ std::optional<FolderListing> ListFolder(std::u16string_view folder) {
   const FindCloser closer{find};
 
   FolderListing listing;
+  // What a command later checks the folder against; its files are taken as they stand then.
+  listing.files.SetFolderIdentity(FolderIdentityOf(pattern->substr(0, pattern->size() - 1)));
   do {
     if (IsDotOrDotDot(data.cFileName)) continue;
     // What Explorer hides by default stays out of both lists.

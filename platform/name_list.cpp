@@ -55,6 +55,7 @@ void NameList::Reserve(std::size_t names, std::size_t units) {
   }
   text_.reserve(units);
   starts_.reserve(names + 1);
+  inodes_.reserve(names);
 }
 
 void NameList::ForgetSpareRoom() {
@@ -72,6 +73,26 @@ void NameList::Append(std::u16string_view name) {
 }
 
 void NameList::EndName() { starts_.push_back(static_cast<std::uint32_t>(text_.size())); }
+
+void NameList::EndName(std::uint64_t inode, bool link) {
+  // A list given identities for some names only keeps those of the names before the first without:
+  // a later one would land on another name.
+  const bool aligned = inodes_.size() + 1 == starts_.size();
+  EndName();
+  if (!aligned) return;
+  inodes_.push_back(inode);
+  links_.push_back(link);
+}
+
+FileIdentity NameList::Identity(std::size_t row) const {
+  if (!folder_.known() || row >= size()) return {};
+  const std::size_t index = OrderOf(row);
+  if (index >= inodes_.size()) return {};
+  // The kinds as the system numbers them: a link, or a regular file.
+  constexpr std::uint32_t kLink = 0120000;
+  constexpr std::uint32_t kFile = 0100000;
+  return {folder_.device, inodes_[index], links_[index] ? kLink : kFile};
+}
 
 namespace {
 

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/file_operations.h"
+
 namespace quillmark {
 
 // A list of names packed into one 16-bit text, with where each name starts and the order the rows
@@ -41,6 +43,15 @@ class NameList {
   // straight into it); EndName closes it.
   std::u16string& OpenName() { return text_; }
   void EndName();
+  // The same, with what the listing saw of the entry (see Identity).
+  void EndName(std::uint64_t inode, bool link);
+
+  // What the listing saw: the folder itself, and of each entry its number (on the folder's
+  // device) and whether it is a link. Unknown for a list made without a listing, or on a system
+  // whose listing does not tell.
+  void SetFolderIdentity(const FileIdentity& folder) { folder_ = folder; }
+  const FileIdentity& FolderIdentity() const { return folder_; }
+  FileIdentity Identity(std::size_t row) const;
 
   std::size_t size() const { return starts_.size() - 1; }
   bool empty() const { return size() == 0; }
@@ -67,6 +78,10 @@ class NameList {
   std::u16string text_;
   std::vector<std::uint32_t> starts_{0};
   std::vector<std::uint32_t> order_;  // empty while rows keep the order of adding
+  // One of each for every name added, or none when the listing told nothing.
+  std::vector<std::uint64_t> inodes_;
+  std::vector<bool> links_;
+  FileIdentity folder_;
 };
 
 }  // namespace quillmark

@@ -12,9 +12,9 @@ enum class MessageButtons { Ok, OkCancel };
 // as a refusal.
 enum class MessageResult { Ok, Cancel };
 
-// The three services of the desktop that the renaming engine relies on. The engine never touches
-// a widget or the file system itself; it goes through this seam, which tests replace with a
-// scripted fake.
+// The desktop service the renaming engine relies on: the message box. The engine never touches a
+// widget itself; it goes through this seam, which tests replace with a scripted fake. Its file
+// steps go to the file operations (file_operations.h), not through the window.
 class Platform {
  public:
   virtual ~Platform() = default;
@@ -28,14 +28,6 @@ class Platform {
   MessageResult ShowMessage(std::u16string_view text, MessageButtons buttons) {
     return ShowMessage(text, buttons, std::nullopt);
   }
-
-  // Gives the file at oldPath the full path newPath. Refuses (returns false, file untouched) when
-  // newPath is taken or does not name a plain file name in oldPath's directory.
-  virtual bool RenameFile(const std::u16string& oldPath, const std::u16string& newPath) = 0;
-
-  // Writes a copy of sourcePath under targetPath, in the same directory. Refuses (returns false)
-  // instead of replacing anything, and never leaves a partial target behind.
-  virtual bool CopyFile(const std::u16string& sourcePath, const std::u16string& targetPath) = 0;
 };
 
 }  // namespace quillmark

@@ -34,7 +34,7 @@ TEST_F(RealFolder, BatchRenamesInListOrderAndSkipsOnlyTheFileThatFails) {
   const FileListEntries list = MakeFileList({u"one.jpg", u"two.jpg", u"three.jpg"}, {0, 1, 2});
   platform_.answers = {MessageResult::Ok};
 
-  RunBatchCommand(BatchRequest{u"Pic", ApplyMode::Rename, list, DirPath()}, platform_);
+  RunBatchCommand(BatchRequest{u"Pic", ApplyMode::Rename, list, DirPath()}, platform_, platform_);
 
   EXPECT_EQ(State(), TempFolder::WithFolder(
                          {{"Pic1.jpg", "1"}, {"two.jpg", "2"}, {"Pic2.jpg", "already there"}, {"Pic3.jpg", "3"}}));
@@ -47,7 +47,8 @@ TEST_F(RealFolder, CopyKeepsTheSourcesAndNeverOverwrites) {
   const FileListEntries list = MakeFileList({u"a b.txt", u"c d.txt"}, {0, 1});
   platform_.answers = {MessageResult::Ok};
 
-  RunFilterCommand(FilterRequest{u"spc", u"_", FilterMode::Convert, ApplyMode::Copy, list, DirPath()}, platform_);
+  RunFilterCommand(FilterRequest{u"spc", u"_", FilterMode::Convert, ApplyMode::Copy, list, DirPath()}, platform_,
+                   platform_);
 
   EXPECT_EQ(State(),
             TempFolder::WithFolder(

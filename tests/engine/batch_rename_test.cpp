@@ -69,7 +69,7 @@ TEST_P(BatchCommandTest, ChecksTheNameNamesEachEntryAndApplies) {
   if (row.answer) platform.answers = {*row.answer};
 
   const CommandOutcome outcome =
-      RunBatchCommand(BatchRequest{row.commonName, ApplyMode::Rename, list, Dir(u"pics")}, platform);
+      RunBatchCommand(BatchRequest{row.commonName, ApplyMode::Rename, list, Dir(u"pics")}, platform, platform);
 
   EXPECT_EQ(outcome, row.outcome);
   EXPECT_EQ(platform.messages, row.messages);
@@ -154,7 +154,8 @@ TEST(BatchCommand, NumbersRunWithoutLeadingZerosAndStopAt999) {
   std::vector<FileListEntry> entries(1200, FileListEntry{u"p.png", true});
   FakePlatform platform;
   platform.answers = {MessageResult::Ok};
-  RunBatchCommand(BatchRequest{u"Trip", ApplyMode::Copy, FileListEntries(std::move(entries)), Dir(u"pics")}, platform);
+  RunBatchCommand(BatchRequest{u"Trip", ApplyMode::Copy, FileListEntries(std::move(entries)), Dir(u"pics")}, platform,
+                  platform);
 
   EXPECT_EQ(platform.messages, (std::vector{Confirm(u"You are about to copy 1200 file(s).")}));
   ASSERT_EQ(platform.fileCalls.size(), 999u);

@@ -108,7 +108,7 @@ TEST_P(FilterCommandTest, ShowsItsMessagesInOrderAndAppliesTheNames) {
   if (row.outcome == CommandOutcome::RereadFileList) platform.answers = {MessageResult::Ok};
 
   const CommandOutcome outcome =
-      RunFilterCommand(FilterRequest{row.chrA, row.chrB, row.mode, row.apply, list, Dir(u"data")}, platform);
+      RunFilterCommand(FilterRequest{row.chrA, row.chrB, row.mode, row.apply, list, Dir(u"data")}, platform, platform);
 
   EXPECT_EQ(outcome, row.outcome);
   EXPECT_EQ(platform.messages, row.messages);
@@ -237,8 +237,8 @@ TEST(FilterCommand, CancelTouchesNothingButStillAsksForARereading) {
   const FileListEntries list = MakeFileList({u"a b"}, {0});
   FakePlatform platform;
   platform.answers = {MessageResult::Cancel};
-  const CommandOutcome outcome =
-      RunFilterCommand(FilterRequest{u" ", u"-", FilterMode::Convert, ApplyMode::Rename, list, Dir(u"data")}, platform);
+  const CommandOutcome outcome = RunFilterCommand(
+      FilterRequest{u" ", u"-", FilterMode::Convert, ApplyMode::Rename, list, Dir(u"data")}, platform, platform);
   EXPECT_EQ(outcome, CommandOutcome::RereadFileList);
   EXPECT_TRUE(platform.fileCalls.empty());
   EXPECT_EQ(platform.messages,
@@ -251,7 +251,7 @@ TEST(FilterCommand, OverTheCapacityNamesOnly999Entries) {
   platform.answers = {MessageResult::Ok};
   RunFilterCommand(FilterRequest{u" ", u"", FilterMode::Delete, ApplyMode::Rename, FileListEntries(std::move(entries)),
                                  Dir(u"data")},
-                   platform);
+                   platform, platform);
   EXPECT_EQ(platform.messages, (std::vector{Confirm(u"You are about to rename 1200 file(s).")}));
   ASSERT_EQ(platform.fileCalls.size(), 999u);
   EXPECT_EQ(platform.fileCalls.back().to, InDir(Dir(u"data"), u"ab"));

@@ -82,7 +82,7 @@ TEST(CollectSelection, CountsEverySelectedFilePastSixteenBits) {
 
   FakePlatform platform;
   platform.answers = {MessageResult::Ok};
-  RenameFiles(table, platform);
+  RenameFiles(table, platform, platform);
   ASSERT_EQ(platform.messages.size(), 1u);
   EXPECT_EQ(platform.messages[0].text, u"You are about to rename 40000 file(s).");
   ASSERT_EQ(platform.fileCalls.size(), 999u);
@@ -121,13 +121,24 @@ TEST_P(ApplyTableTest, ConfirmsThenAppliesOrReportsNothingCopied) {
   RenameTable table = TableOf(row.count);
   FakePlatform platform;
   platform.answers = {row.answer};
+  // The command's file steps run in one scope, begun after the confirmation and ended with them.
+  std::vector<int> scopesOpenAtEachStep;
+  platform.onMessage = [&](const ShownMessage&) { EXPECT_EQ(platform.openScopes, 0); };
+  platform.fileResult = [&](const FileCall&) {
+    scopesOpenAtEachStep.push_back(platform.openScopes);
+    return true;
+  };
 
   if (row.mode == ApplyMode::Copy) {
-    CopyFiles(table, platform);
+    CopyFiles(table, platform, platform);
   } else {
-    RenameFiles(table, platform);
+    RenameFiles(table, platform, platform);
   }
 
+  EXPECT_EQ(platform.openScopes, 0);
+  EXPECT_EQ(platform.scopes, row.fileCalls == 0 ? std::vector<std::u16string>{}
+                                                : std::vector<std::u16string>{FolderPrefix(Dir(u"data"))});
+  EXPECT_EQ(scopesOpenAtEachStep, std::vector<int>(row.fileCalls, 1));
   EXPECT_EQ(platform.messages, row.messages);
   EXPECT_EQ(platform.unexpectedMessages, 0);
   ASSERT_EQ(platform.fileCalls.size(), row.fileCalls);
@@ -184,7 +195,7 @@ TEST(ApplyTable, RefusedFileIsSkippedWithoutAMessage) {
   platform.answers = {MessageResult::Ok};
   platform.fileResult = [](const FileCall& call) { return call.from.find(u"a1") == std::u16string::npos; };
 
-  RenameFiles(table, platform);
+  RenameFiles(table, platform, platform);
 
   EXPECT_EQ(platform.fileCalls.size(), 3u);
   EXPECT_EQ(platform.messages, (std::vector{Confirm(u"You are about to rename 3 file(s).")}));
@@ -197,7 +208,7 @@ TEST(ApplyTable, EmptyOrUnchangedNewNamesAreStillHandedToThePlatform) {
   FakePlatform platform;
   platform.answers = {MessageResult::Ok};
 
-  RenameFiles(table, platform);
+  RenameFiles(table, platform, platform);
 
   ASSERT_EQ(platform.fileCalls.size(), 2u);
   EXPECT_EQ(platform.fileCalls[0].to, InDir(Dir(u"data"), u""));

@@ -2,8 +2,11 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
+#include <utility>
 
 #include "platform/file_ops.h"
+#include "platform/path_separator.h"
 
 namespace quillmark::testing {
 namespace {
@@ -60,20 +63,46 @@ MessageResult FakePlatform::ShowMessage(std::u16string_view text, MessageButtons
   return answer;
 }
 
-bool FakePlatform::RenameFile(const std::u16string& oldPath, const std::u16string& newPath) {
-  return Perform({FileOperation::Rename, oldPath, newPath});
-}
+namespace {
 
-bool FakePlatform::CopyFile(const std::u16string& sourcePath, const std::u16string& targetPath) {
-  return Perform({FileOperation::Copy, sourcePath, targetPath});
-}
+// Records each step with the paths it names, and carries it out on disk when asked to.
+class FakeSteps final : public FileSteps {
+ public:
+  FakeSteps(FakePlatform& fake, std::u16string folder, std::unique_ptr<FileSteps> real)
+      : fake_(fake), prefix_(std::move(folder)), real_(std::move(real)) {
+    if (!prefix_.empty() && prefix_.back() != u'/' && prefix_.back() != u'\\') prefix_ += kPathSeparator;
+    ++fake_.openScopes;
+  }
+  ~FakeSteps() override { --fake_.openScopes; }
+  FakeSteps(const FakeSteps&) = delete;
+  FakeSteps& operator=(const FakeSteps&) = delete;
 
-bool FakePlatform::Perform(FileCall call) {
-  fileCalls.push_back(call);
-  if (fileResult && !fileResult(call)) return false;
-  if (!useRealFiles) return true;
-  return call.operation == FileOperation::Rename ? SafeRenameFile(call.from, call.to)
-                                                 : SafeCopyFile(call.from, call.to);
+  bool Rename(const std::u16string& oldName, const FileIdentity& listed, const std::u16string& newName) override {
+    if (!Record({FileOperation::Rename, prefix_ + oldName, prefix_ + newName})) return false;
+    return !real_ || real_->Rename(oldName, listed, newName);
+  }
+  bool Copy(const std::u16string& sourceName, const FileIdentity& listed, const std::u16string& newName) override {
+    if (!Record({FileOperation::Copy, prefix_ + sourceName, prefix_ + newName})) return false;
+    return !real_ || real_->Copy(sourceName, listed, newName);
+  }
+
+ private:
+  bool Record(FileCall call) {
+    fake_.fileCalls.push_back(call);
+    return !fake_.fileResult || fake_.fileResult(fake_.fileCalls.back());
+  }
+
+  FakePlatform& fake_;
+  std::u16string prefix_;
+  std::unique_ptr<FileSteps> real_;
+};
+
+}  // namespace
+
+std::unique_ptr<FileSteps> FakePlatform::BeginSteps(const std::u16string& folder, const FileIdentity& listedFolder) {
+  scopes.push_back(folder);
+  return std::make_unique<FakeSteps>(*this, folder,
+                                     useRealFiles ? SafeFileOperations().BeginSteps(folder, listedFolder) : nullptr);
 }
 
 }  // namespace quillmark::testing

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/file_operations.h"
 #include "platform/platform.h"
 
 namespace quillmark::testing {
@@ -33,13 +34,14 @@ struct FileCall {
 using FakeFailureReporter = void (*)(const std::string& complaint);
 void SetFakeFailureReporter(FakeFailureReporter reporter);
 
-// A scripted stand-in for the desktop: records every message and every file operation asked for.
+// A scripted stand-in for the desktop and the file operations: records every message, every scope
+// of file steps and every step asked for.
 // An OK/Cancel box takes its answer from `answers`; one that finds the queue empty is reported as a
 // failure of the test (and answered Cancel, so nothing is touched). An OK box needs no answer: it
 // can only be closed one way. At its end the fake reports every answer that no box asked for. File
 // operations succeed unless `fileResult` says otherwise, or are carried out for real on disk when
 // `useRealFiles` is set. It checks nothing about the texts: tests compare `messages` themselves.
-class FakePlatform : public Platform {
+class FakePlatform : public Platform, public FileOperations {
  public:
   FakePlatform() = default;
   FakePlatform(const FakePlatform&) = delete;
@@ -49,6 +51,9 @@ class FakePlatform : public Platform {
   std::deque<MessageResult> answers;
   std::vector<ShownMessage> messages;
   std::vector<FileCall> fileCalls;
+  // The folder of each scope of file steps begun, and how many are open now.
+  std::vector<std::u16string> scopes;
+  int openScopes = 0;
   int unexpectedMessages = 0;  // OK/Cancel boxes that found no answer
   bool useRealFiles = false;
   std::function<bool(const FileCall&)> fileResult;
@@ -58,11 +63,7 @@ class FakePlatform : public Platform {
   using Platform::ShowMessage;
   MessageResult ShowMessage(std::u16string_view text, MessageButtons buttons,
                             std::optional<std::u16string_view> title) override;
-  bool RenameFile(const std::u16string& oldPath, const std::u16string& newPath) override;
-  bool CopyFile(const std::u16string& sourcePath, const std::u16string& targetPath) override;
-
- private:
-  bool Perform(FileCall call);
+  std::unique_ptr<FileSteps> BeginSteps(const std::u16string& folder, const FileIdentity& listedFolder) override;
 };
 
 }  // namespace quillmark::testing

@@ -42,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     platform.answers = {ok ? MessageResult::Ok : MessageResult::Cancel};
   }
   const CommandOutcome outcome = RunBatchCommand(
-      BatchRequest{commonName, copy ? ApplyMode::Copy : ApplyMode::Rename, list.list, dirPath}, platform);
+      BatchRequest{commonName, copy ? ApplyMode::Copy : ApplyMode::Rename, list.list, dirPath}, platform, platform);
 
   CheckCommandRun(outcome, expectedOutcome, platform, expected, applied, dirPath, copy, list, newNames);
   return 0;

@@ -51,8 +51,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (expectedOutcome == CommandOutcome::RereadFileList) {
     platform.answers = {ok ? MessageResult::Ok : MessageResult::Cancel};
   }
-  const CommandOutcome outcome = RunFilterCommand(
-      FilterRequest{chrA, chrB, mode, copy ? ApplyMode::Copy : ApplyMode::Rename, list.list, dirPath}, platform);
+  const CommandOutcome outcome =
+      RunFilterCommand(FilterRequest{chrA, chrB, mode, copy ? ApplyMode::Copy : ApplyMode::Rename, list.list, dirPath},
+                       platform, platform);
 
   CheckCommandRun(outcome, expectedOutcome, platform, expected, applied, dirPath, copy, list, newNames);
   return 0;

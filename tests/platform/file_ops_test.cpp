@@ -244,6 +244,9 @@ TEST(RenameFallBacks, ActOnlyOnTheFilesTheyChecked) {
     FileOpsStep step;
     std::function<void(const TempFolder&)> otherProgram;
     TreeState expected;
+    // The one call of a no-replace rename moves whatever the old name holds at that instant; it
+    // stays where it went: nothing is moved back after that call.
+    bool moved = false;
   };
   const TreeState newVersion = {{"a.txt", "new version of a"}};
   const Row rows[] = {
@@ -273,13 +276,30 @@ TEST(RenameFallBacks, ActOnlyOnTheFilesTheyChecked) {
        FileOpsStep::SourceChecked,
        [](const TempFolder& f) { ReplaceWithAFolder(f, "a.txt"); },
        {{"a.txt", "<folder>"}}},
-      {"no-replace rename: the old name holds another file", RenameMethod::NoReplaceRename, FileOpsStep::SourceChecked,
-       [](const TempFolder& f) { SaveOver(f, "a.txt", "new version of a"); }, newVersion},
+      {"no-replace rename: the old name holds another file",
+       RenameMethod::NoReplaceRename,
+       FileOpsStep::SourceChecked,
+       [](const TempFolder& f) { SaveOver(f, "a.txt", "new version of a"); },
+       {{"b.txt", "new version of a"}},
+       true},
       {"no-replace rename: the old name became a folder",
        RenameMethod::NoReplaceRename,
        FileOpsStep::SourceChecked,
        [](const TempFolder& f) { ReplaceWithAFolder(f, "a.txt"); },
-       {{"a.txt", "<folder>"}}},
+       {{"b.txt", "<folder>"}},
+       true},
+      {"no-replace rename: another program saves the new name right after the rename",
+       RenameMethod::NoReplaceRename,
+       FileOpsStep::Moved,
+       [](const TempFolder& f) { SaveOver(f, "b.txt", "saved by another program"); },
+       {{"b.txt", "saved by another program"}},
+       true},
+      {"reserving: another program saves the new name right after the rename",
+       RenameMethod::ReserveThenRename,
+       FileOpsStep::Moved,
+       [](const TempFolder& f) { SaveOver(f, "b.txt", "saved by another program"); },
+       {{"b.txt", "saved by another program"}},
+       true},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
@@ -293,7 +313,7 @@ TEST(RenameFallBacks, ActOnlyOnTheFilesTheyChecked) {
     };
     internal::SetFileOpsHooksForTesting(hooks);
 
-    EXPECT_FALSE(SafeRenameFile(folder.Text("a.txt"), folder.Text("b.txt")));
+    EXPECT_EQ(SafeRenameFile(folder.Text("a.txt"), folder.Text("b.txt")), row.moved);
     internal::SetFileOpsHooksForTesting({});
     EXPECT_EQ(calls, 1) << "the rename never reached that step";
     EXPECT_EQ(folder.State(), TempFolder::WithFolder(row.expected));
@@ -389,32 +409,36 @@ TEST_P(CopyTest, CopiesOnlyTheDataOfASparseFile) {
 const TempFolder* watchedFolder = nullptr;
 std::vector<TreeState> statesDuringCopy;
 
-// Whoever looks into the folder while a copy is written sees no file under its name, only one
-// that says what it is.
+// Whoever looks into the folder while a copy is written sees no file under its name: nothing at all
+// where the file system has anonymous files, else only a hidden one that says what it is.
 TEST_P(CopyTest, ShowsNoPartialFileUnderItsName) {
-  TempFolder folder;
-  const std::string content = Pattern(64 * 1024, 'p');
-  folder.Write(In("a.txt"), content);
-  watchedFolder = &folder;
-  statesDuringCopy.clear();
-  hooks_.copyChunkLimit = 16 * 1024;
-  hooks_.afterCopyChunk = [](std::uint64_t) {
-    statesDuringCopy.push_back(watchedFolder->State());
-    return true;
-  };
-  Apply();
+  for (const bool anonymous : {true, false}) {
+    SCOPED_TRACE(anonymous ? "anonymous" : "through a partial file");
+    TempFolder folder;
+    const std::string content = Pattern(64 * 1024, 'p');
+    folder.Write(In("a.txt"), content);
+    watchedFolder = &folder;
+    statesDuringCopy.clear();
+    hooks_.copyChunkLimit = 16 * 1024;
+    hooks_.noAnonymousFiles = !anonymous;
+    hooks_.afterCopyChunk = [](std::uint64_t) {
+      statesDuringCopy.push_back(watchedFolder->State());
+      return true;
+    };
+    Apply();
 
-  EXPECT_TRUE(SafeCopyFile(folder.Text("a.txt"), folder.Text("copy of a.txt")));
-  ASSERT_EQ(statesDuringCopy.size(), 4u);
-  for (const TreeState& state : statesDuringCopy) {
-    EXPECT_EQ(state.count(In("copy of a.txt")), 0u);
-    ASSERT_EQ(state.size(), TempFolder::WithFolder({{"a.txt", content}}).size() + 1);
-    const auto partial = std::find_if(state.begin(), state.end(), [](const auto& entry) {
-      return entry.first.starts_with(In(".copy of a.txt.quillmark-partial-"));
-    });
-    EXPECT_NE(partial, state.end());
+    EXPECT_TRUE(SafeCopyFile(folder.Text("a.txt"), folder.Text("copy of a.txt")));
+    ASSERT_EQ(statesDuringCopy.size(), 4u);
+    for (const TreeState& state : statesDuringCopy) {
+      EXPECT_EQ(state.count(In("copy of a.txt")), 0u);
+      ASSERT_EQ(state.size(), TempFolder::WithFolder({{"a.txt", content}}).size() + (anonymous ? 0 : 1));
+      const auto partial = std::find_if(state.begin(), state.end(), [](const auto& entry) {
+        return entry.first.starts_with(In(".copy of a.txt.quillmark-partial-"));
+      });
+      EXPECT_EQ(partial != state.end(), !anonymous);
+    }
+    EXPECT_EQ(folder.State(), TempFolder::WithFolder({{"a.txt", content}, {"copy of a.txt", content}}));
   }
-  EXPECT_EQ(folder.State(), TempFolder::WithFolder({{"a.txt", content}, {"copy of a.txt", content}}));
 }
 
 std::uint64_t bytesAtFailure = 0;
@@ -497,8 +521,11 @@ TEST(SafeCopyFile, TakesNoNameThatAnotherProgramTookWhileItWrote) {
     const char* what;
     RenameMethod method;
     std::function<void(const TempFolder&)> otherProgram;
+    bool anonymous = false;
   };
   const Row rows[] = {
+      {"an anonymous copy given its name by a link", RenameMethod::NoReplaceRename,
+       [](const TempFolder& f) { SaveOver(f, "b.txt", "written by another program"); }, true},
       {"moved by a no-replace rename", RenameMethod::NoReplaceRename,
        [](const TempFolder& f) { f.Write(In("b.txt"), "written by another program"); }},
       {"moved by linking", RenameMethod::LinkThenUnlink,
@@ -512,6 +539,7 @@ TEST(SafeCopyFile, TakesNoNameThatAnotherProgramTookWhileItWrote) {
     folder.Write(In("a.txt"), "content of a");
     FileOpsTestHooks hooks;
     hooks.firstRenameMethod = row.method;
+    hooks.noAnonymousFiles = !row.anonymous;
     hooks.betweenSteps = [&](FileOpsStep step) {
       if (step == FileOpsStep::CopyWritten) row.otherProgram(folder);
     };
@@ -529,23 +557,28 @@ int OpenDescriptors() {
       std::distance(std::filesystem::directory_iterator("/proc/self/fd"), std::filesystem::directory_iterator()));
 }
 
-// The files of one command lie in one folder, which the hold looks up once: every operation acts in
-// the folder its path named then, even after another program has moved that folder away and put
-// another under its path. Released, the hold lets go of the folder, and the next operation looks the
-// path up again.
-TEST(FolderHold, ActsInTheFolderItTookUntilReleased) {
+// The steps of one command act in the folder their scope found at the folder's path when it began:
+// after another program has moved that folder away and put another under its path, the steps still
+// act in the first. The scope lets go of the folder when it ends, and a scope begun later on a path
+// that no longer leads to the listed folder refuses every step.
+TEST(FileSteps, ActInTheFolderTheirScopeHeldAndRefuseAnotherUnderItsPath) {
   TempFolder tree;
   tree.Write(In("a.txt"), "content of a");
   tree.Write(In("b.txt"), "content of b");
   const int descriptors = OpenDescriptors();
-  FolderHold hold;
-  ASSERT_TRUE(SafeRenameFile(tree.Text("a.txt"), tree.Text("a2.txt"), hold));
-
-  std::filesystem::rename(tree.Path(TempFolder::kFolder), tree.Path("moved"));
-  tree.Folder(TempFolder::kFolder);
-  tree.Write(In("b.txt"), "content of the new b");
-  EXPECT_TRUE(SafeRenameFile(tree.Text("b.txt"), tree.Text("b2.txt"), hold));
-  EXPECT_TRUE(SafeCopyFile(tree.Text("a2.txt"), tree.Text("a3.txt"), hold));
+  struct stat seen {};
+  ASSERT_EQ(stat(tree.Path(TempFolder::kFolder).c_str(), &seen), 0);
+  const FileIdentity listedFolder{seen.st_dev, seen.st_ino, seen.st_mode & S_IFMT};
+  {
+    const std::unique_ptr<FileSteps> steps = SafeFileOperations().BeginSteps(tree.FolderPath(), listedFolder);
+    ASSERT_TRUE(steps->Rename(u"a.txt", {}, u"a2.txt"));
+    std::filesystem::rename(tree.Path(TempFolder::kFolder), tree.Path("moved"));
+    tree.Folder(TempFolder::kFolder);
+    tree.Write(In("b.txt"), "content of the new b");
+    EXPECT_TRUE(steps->Rename(u"b.txt", {}, u"b2.txt"));
+    EXPECT_TRUE(steps->Copy(u"a2.txt", {}, u"a3.txt"));
+  }
+  EXPECT_EQ(OpenDescriptors(), descriptors);
   EXPECT_EQ(tree.State(), (TreeState{{"moved", "<folder>"},
                                      {"moved/a2.txt", "content of a"},
                                      {"moved/a3.txt", "content of a"},
@@ -555,10 +588,10 @@ TEST(FolderHold, ActsInTheFolderItTookUntilReleased) {
                                      {"outside", "<folder>"},
                                      {TempFolder::kNeighbour, TempFolder::kNeighbourContent}}));
 
-  hold.Release();
-  EXPECT_EQ(OpenDescriptors(), descriptors);
-  EXPECT_TRUE(SafeRenameFile(tree.Text("b.txt"), tree.Text("b3.txt"), hold));
-  EXPECT_TRUE(std::filesystem::exists(tree.Native("b3.txt")));
+  const std::unique_ptr<FileSteps> later = SafeFileOperations().BeginSteps(tree.FolderPath(), listedFolder);
+  EXPECT_FALSE(later->Rename(u"b.txt", {}, u"b3.txt"));
+  EXPECT_FALSE(later->Copy(u"b.txt", {}, u"b3.txt"));
+  EXPECT_FALSE(std::filesystem::exists(tree.Native("b3.txt")));
 }
 
 TEST(SafeCopyFile, RefusesAnUnreadableSource) {

@@ -22,10 +22,13 @@
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #endif
 
+#include "platform/file_ops.h"
 #include "platform/file_ops_internal.h"
+#include "platform/folder_listing.h"
 
 namespace quillmark::testing {
 namespace {
@@ -121,6 +124,15 @@ void ReplaceB(const TempFolder& world, void (*make)(const fs::path&)) {
   const fs::path b = world.Path(kFolderSlash + "b.txt");
   fs::remove(b);
   make(b);
+}
+
+// Moves the listed folder away and puts `make` at its path, with files of the same names in the
+// folder "elsewhere" beside it (which `make` may link to or move there).
+void ReplaceFolder(const TempFolder& world, void (*make)(const fs::path&)) {
+  world.Folder("elsewhere");
+  for (const std::string& name : kFiles) world.Write("elsewhere/" + name, "unlisted " + name);
+  fs::rename(world.Path(TempFolder::kFolder), world.Path("moved away"));
+  make(world.Path(TempFolder::kFolder));
 }
 
 constexpr const char* kNoSpecialFiles = "fifos, sockets and devices in a folder are POSIX files";
@@ -230,6 +242,27 @@ const FaultRow kFaults[] = {
      std::nullopt,
      {},
      {}},
+    // The folder's path leads elsewhere once the confirmation is answered: nothing there was listed.
+    {"FolderReplacedByALinkToAnotherFolder",
+     kNoLinks,
+     [](const TempFolder& w) {
+       ReplaceFolder(w, [](const fs::path& p) { fs::create_directory_symlink("elsewhere", p); });
+     },
+     nullptr,
+     nullptr,
+     std::nullopt,
+     {},
+     {}},
+    {"FolderReplacedByAnotherFolder",
+     nullptr,
+     [](const TempFolder& w) {
+       ReplaceFolder(w, [](const fs::path& p) { fs::rename(p.parent_path() / "elsewhere", p); });
+     },
+     nullptr,
+     nullptr,
+     std::nullopt,
+     {},
+     {}},
     {"FolderDeletedByAnotherProgram",
      nullptr,
      [](const TempFolder& w) { fs::remove_all(w.Path(TempFolder::kFolder)); },
@@ -298,12 +331,12 @@ TEST_P(Faults, CostOnlyTheFileTheyHitAndLoseNothing) {
   if (row.posixOnly) GTEST_SKIP() << row.posixOnly;
 #endif
   TempFolder world;
-  std::vector<FileListEntry> entries;
+  std::vector<std::u16string> texts;
   for (const std::string& name : kFiles) {
     world.Write(kFolderSlash + name, ContentOf(name));
-    entries.push_back({Text(name), true});
+    texts.push_back(Text(name));
   }
-  const FileListEntries list(std::move(entries));
+  const ListedFiles list(world, texts);
 
   std::optional<PermissionBitsApply> permissions;
   if (row.restrict) {
@@ -326,7 +359,7 @@ TEST_P(Faults, CostOnlyTheFileTheyHitAndLoseNothing) {
     if (row.restrict) row.restrict(world);
   };
 
-  RunBatchCommand(BatchRequest{u"N", mode, list, world.FolderPath()}, platform);
+  RunBatchCommand(BatchRequest{u"N", mode, list, world.FolderPath()}, platform, platform);
 
   if (row.lift) row.lift(world);
   permissions.reset();
@@ -356,6 +389,245 @@ INSTANTIATE_TEST_SUITE_P(RenameAndCopy, Faults,
 INSTANTIATE_TEST_SUITE_P(CopyOnly, Faults,
                          ::testing::Combine(::testing::ValuesIn(kCopyFaults), ::testing::Values(ApplyMode::Copy)),
                          FaultName);
+
+#ifndef _WIN32
+// --- Another program at a step of the file operations, and a program killed between two ---
+// The seams of the POSIX file operations pause a step of the middle file (b.txt) while another
+// program acts; a forked child plays a command killed at a step.
+
+// What an editor does to save: write a temporary file, then rename it over the name.
+void SaveOver(const TempFolder& world, const std::string& name, const std::string& content) {
+  world.Write(kFolderSlash + ".editor-temp", content);
+  fs::rename(world.Path(kFolderSlash + ".editor-temp"), world.Path(kFolderSlash + name));
+}
+
+const std::string kA = ContentOf("a.txt");
+const std::string kB = ContentOf("b.txt");
+const std::string kC = ContentOf("c.txt");
+constexpr const char* kSaved = "saved by another program";
+
+struct StepFault {
+  const char* name;
+  internal::RenameMethod method;  // NoReplaceRename, or ReserveThenRename as on FAT through FUSE
+  internal::FileOpsStep step;
+  std::function<void(const TempFolder&)> otherProgram;
+  TreeState renamed;  // the folder afterwards
+  TreeState copied;
+};
+void PrintTo(const StepFault& row, std::ostream* os) { *os << row.name; }
+
+const internal::RenameMethod kNoReplace = internal::RenameMethod::NoReplaceRename;
+const internal::RenameMethod kReserving = internal::RenameMethod::ReserveThenRename;
+using Step = internal::FileOpsStep;
+void SaveN2(const TempFolder& w) { SaveOver(w, "N2.txt", kSaved); }
+void SaveB(const TempFolder& w) { SaveOver(w, "b.txt", kSaved); }
+
+// clang-format off
+const StepFault kStepFaults[] = {
+    // The other program's save stays under the name it saved; nothing is moved back to the old name.
+    {"NewNameSavedRightAfterTheRename", kNoReplace, Step::Moved, SaveN2, {{"N1.txt", kA}, {"N2.txt", kSaved}, {"N3.txt", kC}}, {{"a.txt", kA}, {"b.txt", kB}, {"c.txt", kC}, {"N1.txt", kA}, {"N2.txt", kSaved}, {"N3.txt", kC}}},
+    {"NewNameSavedRightAfterTheRenameWithoutNoReplace", kReserving, Step::Moved, SaveN2, {{"N1.txt", kA}, {"N2.txt", kSaved}, {"N3.txt", kC}}, {{"a.txt", kA}, {"b.txt", kB}, {"c.txt", kC}, {"N1.txt", kA}, {"N2.txt", kSaved}, {"N3.txt", kC}}},
+    // Up to the last check before the one rename, a save of the new name is seen and kept.
+    {"NewNameSavedWhileItIsReserved", kReserving, Step::NameReserved, SaveN2, {{"N1.txt", kA}, {"b.txt", kB}, {"N2.txt", kSaved}, {"N3.txt", kC}}, {{"a.txt", kA}, {"b.txt", kB}, {"c.txt", kC}, {"N1.txt", kA}, {"N2.txt", kSaved}, {"N3.txt", kC}}},
+    // A rename's one call moves what the old name holds then, and nothing more happens; a copy
+    // reads only the file it checked.
+    {"OldNameSavedAfterTheCheck", kNoReplace, Step::SourceChecked, SaveB, {{"N1.txt", kA}, {"N2.txt", kSaved}, {"N3.txt", kC}}, {{"a.txt", kA}, {"b.txt", kSaved}, {"c.txt", kC}, {"N1.txt", kA}, {"N3.txt", kC}}},
+};
+// clang-format on
+
+class StepFaults : public ::testing::TestWithParam<std::tuple<StepFault, ApplyMode>> {};
+
+TEST_P(StepFaults, LeaveEveryProgramsFileWhereItPutIt) {
+  const auto& [row, mode] = GetParam();
+  TempFolder world;
+  std::vector<std::u16string> texts;
+  for (const std::string& name : kFiles) {
+    world.Write(kFolderSlash + name, ContentOf(name));
+    texts.push_back(Text(name));
+  }
+  const ListedFiles list(world, texts);
+  internal::FileOpsTestHooks hooks;
+  hooks.firstRenameMethod = row.method;
+  hooks.noAnonymousFiles = row.method != kNoReplace;
+  int reached = 0;
+  hooks.betweenSteps = [&](internal::FileOpsStep step) {
+    if (step == row.step && ++reached == 2) row.otherProgram(world);
+  };
+  const FileOpsHooks seams(hooks);
+  FakePlatform platform;
+  platform.useRealFiles = true;
+  platform.answers = {MessageResult::Ok};
+
+  RunBatchCommand(BatchRequest{u"N", mode, list, world.FolderPath()}, platform, platform);
+
+  EXPECT_GE(reached, 2) << "the middle file never reached that step";
+  EXPECT_EQ(world.State(), TempFolder::WithFolder(mode == ApplyMode::Rename ? row.renamed : row.copied));
+}
+
+std::string StepFaultName(const ::testing::TestParamInfo<std::tuple<StepFault, ApplyMode>>& info) {
+  return std::string(std::get<0>(info.param).name) +
+         (std::get<1>(info.param) == ApplyMode::Rename ? "_Rename" : "_Copy");
+}
+
+INSTANTIATE_TEST_SUITE_P(RenameAndCopy, StepFaults,
+                         ::testing::Combine(::testing::ValuesIn(kStepFaults),
+                                            ::testing::Values(ApplyMode::Rename, ApplyMode::Copy)),
+                         StepFaultName);
+
+// A command killed at a step, then the next listing of the folder.
+struct Killed {
+  const char* name;
+  ApplyMode mode;
+  internal::RenameMethod method;
+  bool anonymous;                             // the file system has anonymous files
+  std::optional<internal::FileOpsStep> step;  // where it dies; none: half-way through writing the copy
+  std::function<void(const TempFolder&)> afterDeath;
+  TreeState afterListing;
+};
+void PrintTo(const Killed& row, std::ostream* os) { *os << row.name; }
+
+constexpr std::size_t kBigSize = 1024 * 1024;
+const std::string kBig(kBigSize, 'x');
+void UserSavesAnEmptyN1(const TempFolder& w) { SaveOver(w, "N1.txt", ""); }
+
+// clang-format off
+const Killed kKilled[] = {
+    {"RenameKilledWhileItsNameIsReserved", ApplyMode::Rename, kReserving, false, Step::NameReserved, nullptr, {{"a.txt", kBig}}},
+    {"CopyKilledWhileItsNameIsReserved", ApplyMode::Copy, kReserving, false, Step::NameReserved, nullptr, {{"a.txt", kBig}}},
+    {"CopyKilledHalfWay", ApplyMode::Copy, kNoReplace, true, std::nullopt, nullptr, {{"a.txt", kBig}}},
+    {"CopyKilledHalfWayThroughAPartialFile", ApplyMode::Copy, kNoReplace, false, std::nullopt, nullptr, {{"a.txt", kBig}}},
+    // An empty file is nobody's placeholder by being empty: the user's own stays.
+    {"UsersOwnEmptyFileWhereAKilledRenameHadReserved", ApplyMode::Rename, kReserving, false, Step::NameReserved, UserSavesAnEmptyN1, {{"a.txt", kBig}, {"N1.txt", ""}}},
+};
+// clang-format on
+
+class KilledCommands : public ::testing::TestWithParam<Killed> {};
+
+TEST_P(KilledCommands, LeaveNothingThatTheNextListingKeeps) {
+  const Killed& row = GetParam();
+  TempFolder world;
+  world.Write(kFolderSlash + "a.txt", kBig);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    internal::FileOpsTestHooks hooks;
+    hooks.firstRenameMethod = row.method;
+    hooks.noAnonymousFiles = !row.anonymous;
+    hooks.copyChunkLimit = 64 * 1024;
+    if (row.step) {
+      const internal::FileOpsStep dieAt = *row.step;
+      hooks.betweenSteps = [dieAt](internal::FileOpsStep step) {
+        if (step == dieAt) _exit(0);
+      };
+    } else {
+      hooks.afterCopyChunk = [](std::uint64_t written) {
+        if (written >= kBigSize / 4) _exit(0);
+        return true;
+      };
+    }
+    internal::SetFileOpsHooksForTesting(hooks);
+    const std::u16string folder = world.FolderPath() + u"/";
+    if (row.mode == ApplyMode::Rename) {
+      SafeRenameFile(folder + u"a.txt", folder + u"N1.txt");
+    } else {
+      SafeCopyFile(folder + u"a.txt", folder + u"N1.txt");
+    }
+    _exit(1);  // it should have died on the way
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the command did not die at its step";
+
+  // What a copy killed half-way left holds no more room than it wrote.
+  for (const auto& entry : fs::directory_iterator(world.Path(TempFolder::kFolder))) {
+    struct stat st {};
+    ASSERT_EQ(lstat(entry.path().c_str(), &st), 0);
+    if (!row.step && entry.path().filename() != "a.txt") {
+      EXPECT_LE(st.st_blocks * 512, static_cast<off_t>(kBigSize / 2)) << entry.path();
+    }
+  }
+  if (row.afterDeath) row.afterDeath(world);
+  ASSERT_TRUE(ListFolder(world.FolderPath()));
+  EXPECT_EQ(world.State(), TempFolder::WithFolder(row.afterListing));
+}
+
+INSTANTIATE_TEST_SUITE_P(AtEachStep, KilledCommands, ::testing::ValuesIn(kKilled),
+                         [](const ::testing::TestParamInfo<Killed>& info) { return std::string(info.param.name); });
+
+// A listing while a command is under way takes nothing of it away.
+TEST(KilledCommands, ALiveCommandKeepsWhatItHoldsThroughAListing) {
+  for (const ApplyMode mode : {ApplyMode::Rename, ApplyMode::Copy}) {
+    SCOPED_TRACE(mode == ApplyMode::Rename ? "rename" : "copy");
+    TempFolder world;
+    world.Write(kFolderSlash + "a.txt", kBig);
+    internal::FileOpsTestHooks hooks;
+    hooks.firstRenameMethod = kReserving;
+    hooks.noAnonymousFiles = true;
+    hooks.copyChunkLimit = 64 * 1024;
+    int listings = 0;
+    hooks.betweenSteps = [&](internal::FileOpsStep step) {
+      if (step == Step::NameReserved && ListFolder(world.FolderPath())) ++listings;
+    };
+    const FileOpsHooks seams(hooks);
+    const std::u16string folder = world.FolderPath() + u"/";
+    if (mode == ApplyMode::Rename) {
+      EXPECT_TRUE(SafeRenameFile(folder + u"a.txt", folder + u"N1.txt"));
+      EXPECT_EQ(world.State(), TempFolder::WithFolder({{"N1.txt", kBig}}));
+    } else {
+      EXPECT_TRUE(SafeCopyFile(folder + u"a.txt", folder + u"N1.txt"));
+      EXPECT_EQ(world.State(), TempFolder::WithFolder({{"a.txt", kBig}, {"N1.txt", kBig}}));
+    }
+    EXPECT_EQ(listings, 1);
+  }
+}
+
+// A copy's content reaches the disk before its name appears, and its name right after: a power cut
+// leaves the whole copy under the new name or no new name at all. The moments are those the seams
+// mark: written and flushed, given its name, the folder flushed.
+TEST(DurableCopies, AreFlushedBeforeTheirNameAppearsAndTheFolderAfter) {
+  for (const bool anonymous : {true, false}) {
+    SCOPED_TRACE(anonymous ? "anonymous" : "through a partial file");
+    TempFolder world;
+    world.Write(kFolderSlash + "a.txt", kBig);
+    internal::FileOpsTestHooks hooks;
+    hooks.noAnonymousFiles = !anonymous;
+    std::vector<internal::FileOpsStep> steps;
+    std::vector<bool> namedAtStep;
+    hooks.betweenSteps = [&](internal::FileOpsStep step) {
+      if (step != Step::CopyWritten && step != Step::Moved && step != Step::FolderFlushed) return;
+      steps.push_back(step);
+      namedAtStep.push_back(fs::exists(world.Path(kFolderSlash + "N1.txt")));
+    };
+    const FileOpsHooks seams(hooks);
+    const std::u16string folder = world.FolderPath() + u"/";
+    EXPECT_TRUE(SafeCopyFile(folder + u"a.txt", folder + u"N1.txt"));
+    EXPECT_EQ(steps, (std::vector{Step::CopyWritten, Step::Moved, Step::FolderFlushed}));
+    EXPECT_EQ(namedAtStep, (std::vector{false, true, true}));
+  }
+}
+
+// A new name longer than the file system allows is refused before a byte of the copy is written.
+TEST(LongNames, AreRefusedBeforeTheCopyIsWritten) {
+  for (const bool anonymous : {true, false}) {
+    SCOPED_TRACE(anonymous ? "anonymous" : "through a partial file");
+    TempFolder world;
+    world.Write(kFolderSlash + "a.txt", kBig);
+    internal::FileOpsTestHooks hooks;
+    hooks.noAnonymousFiles = !anonymous;
+    static std::uint64_t written;
+    written = 0;
+    hooks.afterCopyChunk = [](std::uint64_t bytes) {
+      written = bytes;
+      return true;
+    };
+    const FileOpsHooks seams(hooks);
+    const std::u16string folder = world.FolderPath() + u"/";
+    EXPECT_FALSE(SafeCopyFile(folder + u"a.txt", folder + std::u16string(300, u'n') + u".txt"));
+    EXPECT_EQ(written, 0u);
+    EXPECT_EQ(world.State(), TempFolder::WithFolder({{"a.txt", kBig}}));
+  }
+}
+#endif
 
 }  // namespace
 }  // namespace quillmark::testing

@@ -1,6 +1,8 @@
 #include "tests/reliability/real_world.h"
 
 #include <iostream>
+#include <map>
+#include <optional>
 
 #ifdef _WIN32
 #include "platform/windows_api.h"
@@ -8,6 +10,7 @@
 
 #include "engine/batch_rename.h"
 #include "engine/filter_rename.h"
+#include "platform/folder_listing.h"
 #include "platform/name_codec.h"
 
 namespace quillmark::testing {
@@ -130,21 +133,8 @@ void Create(const TempFolder& world, const Item& item) {
   }
 }
 
-// The selected texts on top, in their order, and every other name of the folder below them.
-FileListEntries ListOf(const TempFolder& world, const std::vector<std::u16string>& selected) {
-  std::vector<FileListEntry> entries;
-  for (const std::u16string& text : selected) entries.push_back({text, true});
-  std::set<std::u16string> others;
-  for (const auto& entry : fs::directory_iterator(world.Path(TempFolder::kFolder))) {
-    others.insert(Text(NameBytes(entry.path().filename())));
-  }
-  for (const std::u16string& text : selected) others.erase(text);
-  for (const std::u16string& text : others) entries.push_back({text, false});
-  return FileListEntries(std::move(entries));
-}
-
 struct CommandRunner {
-  const FileListEntries& list;
+  const FileList& list;
   std::u16string dir;
   ApplyMode mode;
   FakePlatform& platform;
@@ -155,13 +145,13 @@ struct CommandRunner {
     for (std::size_t i = 0; i < given.newNames.size(); ++i) {
       table.entry(static_cast<int>(i) + 1).newName = given.newNames[i];
     }
-    ApplyTable(table, mode, platform);
+    ApplyTable(table, mode, platform, platform);
   }
   void operator()(const Filter& filter) const {
-    RunFilterCommand(FilterRequest{filter.chrA, filter.chrB, filter.mode, mode, list, dir}, platform);
+    RunFilterCommand(FilterRequest{filter.chrA, filter.chrB, filter.mode, mode, list, dir}, platform, platform);
   }
   void operator()(const Batch& batch) const {
-    RunBatchCommand(BatchRequest{batch.commonName, mode, list, dir}, platform);
+    RunBatchCommand(BatchRequest{batch.commonName, mode, list, dir}, platform, platform);
   }
 };
 
@@ -170,7 +160,7 @@ struct CommandRunner {
 void RunScenario(const Scenario& scenario, ApplyMode mode) {
   TempFolder world;
   for (const Item& item : scenario.items) Create(world, item);
-  const FileListEntries list = ListOf(world, scenario.selected);
+  const ListedFiles list(world, scenario.selected);
   FakePlatform platform;
   platform.useRealFiles = true;
   platform.answers = {MessageResult::Ok};
@@ -187,6 +177,27 @@ void RunScenario(const Scenario& scenario, ApplyMode mode) {
   ASSERT_FALSE(platform.messages.empty());
   EXPECT_EQ(platform.messages.back().buttons, MessageButtons::OkCancel) << "a message followed the confirmation";
   EXPECT_EQ(platform.unexpectedMessages, 0);
+}
+
+ListedFiles::ListedFiles(const TempFolder& world, const std::vector<std::u16string>& selected) {
+  std::map<std::u16string, FileIdentity> seen;
+  if (const std::optional<FolderListing> listing = ListFolder(world.FolderPath())) {
+    folder_ = listing->files.FolderIdentity();
+    for (std::size_t row = 0; row < listing->files.size(); ++row) {
+      seen[std::u16string(listing->files[row])] = listing->files.Identity(row);
+    }
+  }
+  const auto identityOf = [&](const std::u16string& text) {
+    const auto found = seen.find(text);
+    return found == seen.end() ? FileIdentity{} : found->second;
+  };
+  for (const std::u16string& text : selected) entries_.push_back({text, true, identityOf(text)});
+  std::set<std::u16string> others;
+  for (const auto& entry : fs::directory_iterator(world.Path(TempFolder::kFolder))) {
+    others.insert(Text(NameBytes(entry.path().filename())));
+  }
+  for (const std::u16string& text : selected) others.erase(text);
+  for (const std::u16string& text : others) entries_.push_back({text, false, identityOf(text)});
 }
 
 Tally& TheTally() {

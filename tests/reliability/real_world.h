@@ -43,6 +43,28 @@ TreeState WithEffects(TreeState state, const std::vector<Effect>& effects, Apply
 // A name in the folder as the file list shows it: the bytes decoded losslessly to 16-bit text.
 std::u16string Text(const std::string& bytes);
 
+// A file list as the window hands it to a command: the selected texts on top, in their order, and
+// every other name of the folder below them, each with what the folder's listing, made when this
+// is built, saw under it.
+class ListedFiles final : public FileList {
+ public:
+  ListedFiles(const TempFolder& world, const std::vector<std::u16string>& selected);
+  int count() const override { return static_cast<int>(entries_.size()); }
+  bool isSelected(int index) const override { return entries_[static_cast<std::size_t>(index)].selected; }
+  std::u16string text(int index) const override { return entries_[static_cast<std::size_t>(index)].text; }
+  FileIdentity folderIdentity() const override { return folder_; }
+  FileIdentity identity(int index) const override { return entries_[static_cast<std::size_t>(index)].identity; }
+
+ private:
+  struct Entry {
+    std::u16string text;
+    bool selected = false;
+    FileIdentity identity;
+  };
+  std::vector<Entry> entries_;
+  FileIdentity folder_;
+};
+
 // The three ways a scenario drives the engine.
 struct GivenNames {  // CollectSelection, new names set by hand, then RenameFiles/CopyFiles
   std::vector<std::u16string> newNames;

@@ -35,4 +35,11 @@ void FileListSnapshot::readTexts(std::span<const int> indices, std::span<std::u1
   FileList::readTexts(indices, texts);
 }
 
+FileIdentity FileListSnapshot::folderIdentity() const { return names_->FolderIdentity(); }
+
+FileIdentity FileListSnapshot::identity(int index) const {
+  if (index < 0) return {};
+  return names_->Identity(static_cast<std::size_t>(index));
+}
+
 }  // namespace quillmark

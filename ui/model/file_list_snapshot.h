@@ -24,6 +24,8 @@ class FileListSnapshot final : public FileList {
   int selectedCount() const override;
   int nextSelected(int index) const override;
   void readTexts(std::span<const int> indices, std::span<std::u16string> texts) const override;
+  FileIdentity folderIdentity() const override;
+  FileIdentity identity(int index) const override;
 
  private:
   std::shared_ptr<const NameList> names_;

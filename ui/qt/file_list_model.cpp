@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/memory.h"
+#include "ui/model/shown_name.h"
 
 namespace quillmark {
 
@@ -35,11 +36,14 @@ QModelIndex FileListModel::index(int row, int column, const QModelIndex& parent)
 QVariant FileListModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || index.parent().isValid() || static_cast<std::size_t>(index.row()) >= names_->size())
     return {};
-  // The list is narrow and cuts long names short; the tooltip shows the whole name.
-  if (role == Qt::DisplayRole || role == Qt::EditRole || role == Qt::ToolTipRole) {
-    const std::u16string_view name = (*names_)[static_cast<std::size_t>(index.row())];
+  const auto text = [](std::u16string_view name) {
     return QString(reinterpret_cast<const QChar*>(name.data()), static_cast<qsizetype>(name.size()));
-  }
+  };
+  const std::u16string_view name = (*names_)[static_cast<std::size_t>(index.row())];
+  // The list is narrow and cuts long names short; the tooltip shows the whole name. Both show it so
+  // that names that differ look different; the edit role holds the name itself.
+  if (role == Qt::DisplayRole || role == Qt::ToolTipRole) return text(ShownName(name));
+  if (role == Qt::EditRole) return text(name);
   return {};
 }
 

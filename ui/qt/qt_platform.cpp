@@ -3,10 +3,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QString>
-#include <QTimer>
 #include <utility>
 
-#include "platform/file_ops.h"
 #include "ui/qt/busy_cursor.h"
 
 namespace quillmark {
@@ -46,27 +44,6 @@ MessageResult QtPlatform::ShowMessage(std::u16string_view text, MessageButtons b
   const IdleCursor waitingForTheUser;
   box.exec();
   return box.clickedButton() == ok ? MessageResult::Ok : MessageResult::Cancel;
-}
-
-bool QtPlatform::RenameFile(const std::u16string& oldPath, const std::u16string& newPath) {
-  ReleaseFolderAfterCommand();
-  return SafeRenameFile(oldPath, newPath, folder_);
-}
-
-bool QtPlatform::CopyFile(const std::u16string& sourcePath, const std::u16string& targetPath) {
-  ReleaseFolderAfterCommand();
-  return SafeCopyFile(sourcePath, targetPath, folder_);
-}
-
-void QtPlatform::ReleaseFolderAfterCommand() {
-  if (releaseQueued_) return;
-  releaseQueued_ = true;
-  // A command runs from start to end without going back to the event loop, so the first turn of
-  // the loop comes after it.
-  QTimer::singleShot(0, &releaser_, [this] {
-    folder_.Release();
-    releaseQueued_ = false;
-  });
 }
 
 }  // namespace quillmark

@@ -13,6 +13,7 @@
 
 #include "engine/batch_rename.h"
 #include "engine/filter_rename.h"
+#include "platform/current_folder.h"
 #include "platform/drives.h"
 #include "ui/model/control_rules.h"
 #include "ui/model/window_layout.h"
@@ -52,18 +53,22 @@ FocusCause CauseOf(Qt::FocusReason reason) {
 }  // namespace
 
 Rename::Rename()
-    : ownPlatform_(std::make_unique<QtPlatform>(std::u16string(RenameLayout().title))), platform_(*ownPlatform_) {
+    : ownPlatform_(std::make_unique<QtPlatform>(std::u16string(RenameLayout().title))),
+      platform_(*ownPlatform_),
+      files_(SafeFileOperations()) {
   ownPlatform_->setWindow(this);
-  Build(QDir::currentPath());
+  Build(QString::fromStdU16String(CurrentFolder()));
 }
 
-Rename::Rename(Platform& platform, const QString& startDirectory)
-    : Rename(platform, startDirectory, ListFolder, kListingPatience) {}
+Rename::Rename(Platform& platform, const QString& startDirectory, FileOperations& files)
+    : Rename(platform, startDirectory, ListFolder, kListingPatience, files) {}
 
 Rename::Rename(Platform& platform, const QString& startDirectory, FolderLister lister,
-               std::chrono::milliseconds patience)
-    : platform_(platform), folder_(std::move(lister), patience) {
-  Build(startDirectory.isEmpty() ? QDir::currentPath() : startDirectory);
+               std::chrono::milliseconds patience, FileOperations& files)
+    : platform_(platform), files_(files), folder_(std::move(lister), patience) {
+  // Not QDir::currentPath(): its decoding turns bytes that are not UTF-8 into U+FFFD, which may name
+  // a sibling folder.
+  Build(startDirectory.isEmpty() ? QString::fromStdU16String(CurrentFolder()) : startDirectory);
 }
 
 Rename::~Rename() = default;
@@ -176,7 +181,7 @@ void Rename::RunFilter() {
                               .apply = ChosenApplyMode(),
                               .fileList = files,
                               .dirPath = dirList_->path().toStdU16String()};
-  CarryOut(RunFilterCommand(request, platform_));
+  CarryOut(RunFilterCommand(request, platform_, files_));
 }
 
 void Rename::RunBatch() {
@@ -186,7 +191,7 @@ void Rename::RunBatch() {
                              .apply = ChosenApplyMode(),
                              .fileList = files,
                              .dirPath = dirList_->path().toStdU16String()};
-  CarryOut(RunBatchCommand(request, platform_));
+  CarryOut(RunBatchCommand(request, platform_, files_));
 }
 
 void Rename::CarryOut(CommandOutcome outcome) {

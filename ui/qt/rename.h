@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "engine/rename_table.h"
+#include "platform/file_ops.h"
 #include "platform/platform.h"
 #include "ui/model/browsed_folder.h"
 
@@ -32,10 +33,13 @@ class Rename : public QWidget {
  public:
   // On the process's current directory, with the real message box and file operations.
   Rename();
-  // On `startDirectory` (the current directory when empty), with the given desktop services.
-  explicit Rename(Platform& platform, const QString& startDirectory = QString());
+  // On `startDirectory` (the current directory when empty), with the given desktop services and
+  // file operations.
+  explicit Rename(Platform& platform, const QString& startDirectory = QString(),
+                  FileOperations& files = SafeFileOperations());
   // The same, reading folders through `lister` and waiting for it at most `patience`.
-  Rename(Platform& platform, const QString& startDirectory, FolderLister lister, std::chrono::milliseconds patience);
+  Rename(Platform& platform, const QString& startDirectory, FolderLister lister, std::chrono::milliseconds patience,
+         FileOperations& files = SafeFileOperations());
   ~Rename() override;
 
   Rename(const Rename&) = delete;
@@ -63,6 +67,7 @@ class Rename : public QWidget {
 
   std::unique_ptr<QtPlatform> ownPlatform_;
   Platform& platform_;
+  FileOperations& files_;
   BrowsedFolder folder_;
   QPixmap background_;
 

@@ -7,9 +7,11 @@
 
 #include "engine/batch_rename.h"
 #include "engine/filter_rename.h"
+#include "platform/current_folder.h"
 #include "ui/model/control_rules.h"
 #include "ui/model/file_list_snapshot.h"
 #include "ui/model/folder_chain.h"
+#include "ui/model/shown_name.h"
 #include "ui/model/window_layout.h"
 #include "ui/win32/about_quillmark.h"
 #include "ui/win32/application.h"
@@ -63,18 +65,12 @@ void RegisterWindowClass(WNDPROC procedure) {
   (void)registered;
 }
 
-std::u16string CurrentDirectory() {
-  std::wstring buffer(GetCurrentDirectoryW(0, nullptr), L'\0');
-  buffer.resize(GetCurrentDirectoryW(static_cast<DWORD>(buffer.size()), buffer.data()));
-  return Utf16(buffer);
-}
-
 }  // namespace
 
-Rename::Rename(Platform& platform, const std::u16string& startFolder)
-    : platform_(platform), background_(RenameLayout().backgroundPicture) {
+Rename::Rename(Platform& platform, const std::u16string& startFolder, FileOperations& files)
+    : platform_(platform), files_(files), background_(RenameLayout().backgroundPicture) {
   // The first folder is read while the window is built, which takes longer than reading it.
-  const std::u16string start = CleanFolderPath(startFolder.empty() ? CurrentDirectory() : startFolder);
+  const std::u16string start = CleanFolderPath(startFolder.empty() ? CurrentFolder() : startFolder);
   folder_.ReadAhead(start);
   RegisterWindowClass(WindowProc);
   const WindowLayout& layout = RenameLayout();
@@ -301,7 +297,7 @@ void Rename::ShowFiles() {
   SendMessageW(filList_, LB_RESETCONTENT, 0, 0);
   SendMessageW(filList_, LB_INITSTORAGE, shownFiles_->size(), static_cast<LPARAM>(characters * sizeof(wchar_t)));
   for (std::size_t i = 0; i < names.size(); ++i) {
-    SendMessageW(filList_, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Wide(names[i]).c_str()));
+    SendMessageW(filList_, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Wide(ShownName(names[i])).c_str()));
   }
   SendMessageW(filList_, WM_SETREDRAW, TRUE, 0);
   InvalidateRect(filList_, nullptr, TRUE);
@@ -384,14 +380,14 @@ void Rename::RunFilter() {
                               .apply = ChosenApplyMode(),
                               .fileList = files,
                               .dirPath = DirPath()};
-  CarryOut(RunFilterCommand(request, platform_));
+  CarryOut(RunFilterCommand(request, platform_, files_));
 }
 
 void Rename::RunBatch() {
   const FileListSnapshot files = SnapshotOf(filList_, shownFiles_);
   const BatchRequest request{
       .commonName = WindowText(batxt_), .apply = ChosenApplyMode(), .fileList = files, .dirPath = DirPath()};
-  CarryOut(RunBatchCommand(request, platform_));
+  CarryOut(RunBatchCommand(request, platform_, files_));
 }
 
 void Rename::CarryOut(CommandOutcome outcome) {

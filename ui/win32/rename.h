@@ -6,6 +6,7 @@
 
 #include "engine/rename_table.h"
 #include "platform/drives.h"
+#include "platform/file_ops.h"
 #include "platform/platform.h"
 #include "ui/model/browsed_folder.h"
 #include "ui/win32/jpeg_picture.h"
@@ -26,7 +27,8 @@ class Rename {
  public:
   // Creates and shows the window on `startFolder` (a full path; the process's current directory
   // when empty), with the given desktop services.
-  explicit Rename(Platform& platform, const std::u16string& startFolder = {});
+  explicit Rename(Platform& platform, const std::u16string& startFolder = {},
+                  FileOperations& files = SafeFileOperations());
   ~Rename();
   Rename(const Rename&) = delete;
   Rename& operator=(const Rename&) = delete;
@@ -66,6 +68,7 @@ class Rename {
   };
 
   Platform& platform_;
+  FileOperations& files_;
   HWND window_ = nullptr;
   BuiltWindow built_;
   JpegPicture background_;

@@ -3,7 +3,6 @@
 #include <vector>
 
 #include "engine/messages.h"
-#include "platform/file_ops.h"
 #include "ui/win32/win32_text.h"
 
 namespace quillmark {
@@ -43,14 +42,6 @@ MessageResult Win32Platform::ShowMessage(std::u16string_view text, MessageButton
 
   for (const HWND window : disabling.disabled) EnableWindow(window, TRUE);
   return answer == IDOK ? MessageResult::Ok : MessageResult::Cancel;
-}
-
-bool Win32Platform::RenameFile(const std::u16string& oldPath, const std::u16string& newPath) {
-  return SafeRenameFile(oldPath, newPath);
-}
-
-bool Win32Platform::CopyFile(const std::u16string& sourcePath, const std::u16string& targetPath) {
-  return SafeCopyFile(sourcePath, targetPath);
 }
 
 }  // namespace quillmark

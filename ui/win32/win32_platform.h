@@ -6,9 +6,8 @@
 
 namespace quillmark {
 
-// The desktop services on Windows: the system's message box, and the safe file operations of
-// the platform layer. The box is modal over the whole program: it is owned by the main window,
-// and every other window of the program takes no input while it is open.
+// The desktop service on Windows: the system's message box. The box is modal over the whole program: it is owned by the
+// main window, and every other window of the program takes no input while it is open.
 class Win32Platform : public Platform {
  public:
   // The window that owns the message boxes; null (or a closed window) for none.
@@ -17,8 +16,6 @@ class Win32Platform : public Platform {
   using Platform::ShowMessage;
   MessageResult ShowMessage(std::u16string_view text, MessageButtons buttons,
                             std::optional<std::u16string_view> title) override;
-  bool RenameFile(const std::u16string& oldPath, const std::u16string& newPath) override;
-  bool CopyFile(const std::u16string& sourcePath, const std::u16string& targetPath) override;
 
  private:
   HWND owner_ = nullptr;

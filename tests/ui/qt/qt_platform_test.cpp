@@ -181,26 +181,6 @@ class QtPlatformTest : public QObject {
     QVERIFY2((seen.centre - window.frameGeometry().center()).manhattanLength() <= 2,
              qPrintable(QStringLiteral("box centred at %1,%2").arg(seen.centre.x()).arg(seen.centre.y())));
   }
-
-  // The files of a command share the folder, which stays open while the command runs and no longer:
-  // an open folder would keep its drive from being unmounted.
-  void letsGoOfTheFolderOnceTheCommandIsDone() {
-    QTemporaryDir folder;
-    for (const char* name : {"a.txt", "b.txt"}) std::ofstream(folder.filePath(name).toStdString()) << name;
-    const auto descriptors = [] {
-      return std::distance(std::filesystem::directory_iterator("/proc/self/fd"), std::filesystem::directory_iterator());
-    };
-    const auto before = descriptors();
-    QtPlatform platform(u"Quillmark 2000");
-    const auto path = [&](const char* name) { return folder.filePath(name).toStdU16String(); };
-
-    QVERIFY(platform.RenameFile(path("a.txt"), path("c.txt")));
-    QVERIFY(platform.CopyFile(path("b.txt"), path("d.txt")));
-    QCOMPARE(descriptors(), before + 1);
-    QCoreApplication::processEvents();
-    QCOMPARE(descriptors(), before);
-    QVERIFY(QFile::exists(folder.filePath("c.txt")) && QFile::exists(folder.filePath("d.txt")));
-  }
 };
 
 QTEST_MAIN(QtPlatformTest)

@@ -49,7 +49,7 @@ struct Desk {
     if (!folder.isValid()) qFatal("no temporary folder");
     MakeFiles(folder.path(), files);
     platform.useRealFiles = true;
-    window = std::make_unique<Rename>(platform, folder.path());
+    window = std::make_unique<Rename>(platform, folder.path(), platform);
     if (!quillmark::testing::ShowActive(*window)) qFatal("the window did not become active");
   }
 

@@ -90,7 +90,7 @@ class RenameWindowTest : public ::testing::Test {
 
   StagedFolder folder_;
   FakePlatform fake_;
-  Rename window_{fake_, folder_.Path()};
+  Rename window_{fake_, folder_.Path(), fake_};
 };
 
 TEST_F(RenameWindowTest, ControlsStandWhereTheLayoutPutsThemWithTheirCaptions) {

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace quillmark {
+
+// What a listing saw of one entry, so that a later step can tell whether a name still holds it:
+// the device, the file's number on it and its kind (a file, or a link to one). A zero kind means
+// nothing was seen; the step then takes whatever listable file the name holds at the time.
+struct FileIdentity {
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
+  std::uint32_t kind = 0;
+  bool known() const { return kind != 0; }
+  bool operator==(const FileIdentity&) const = default;
+};
+
+// The file steps of one command, all in the one folder the command's list was read from. The
+// scope holds that folder from the first step to its own end, so that every step acts in it even
+// if its path is given to another folder meanwhile; it refuses every step when the path no longer
+// named that folder when the scope began. Each step refuses (returns false, nothing changed)
+// instead of replacing anything, and acts on the name only while it still holds the listed file.
+class FileSteps {
+ public:
+  virtual ~FileSteps() = default;
+  // Names are plain names in the folder: a new name that is empty, ".", ".." or holds a separator
+  // is refused, so that typed text never leaves the folder.
+  virtual bool Rename(const std::u16string& oldName, const FileIdentity& listed, const std::u16string& newName) = 0;
+  virtual bool Copy(const std::u16string& sourceName, const FileIdentity& listed, const std::u16string& newName) = 0;
+};
+
+// Where a command's file steps go. The engine opens one scope when its steps begin and drops it
+// when they end.
+class FileOperations {
+ public:
+  virtual ~FileOperations() = default;
+  // `folder` is the absolute path the list was read from (a separator may end it); `listedFolder` what its listing saw
+  // there.
+  virtual std::unique_ptr<FileSteps> BeginSteps(const std::u16string& folder, const FileIdentity& listedFolder) = 0;
+};
+
+}  // namespace quillmark
