@@ -9,6 +9,8 @@
 namespace quillmark::bench {
 
 void RegisterEngineRows(std::vector<Row>& rows, int repetitions);
+// The copy rows, whose samples of ours and of the reference take turns.
+void MeasureCopyRows(std::vector<Row>& rows, MedianReporter& reporter, int samples);
 void RegisterWindowRows(std::vector<Row>& rows, int repetitions);
 
 // The folders the window rows list: 10, 100,000 and 1,000,000 files, the two big ones beside each
@@ -23,9 +25,10 @@ std::string TinyFolderPath();
 NameList LeanListing(const std::string& folder);
 
 // Rows measured in child processes of their own, each starting from a clean heap: peak memory,
-// and the start of the program. They print their figures; `self` is this program.
+// the start of the program, and the instructions of opening a big folder. They print their
+// figures; `self` is this program.
 void MeasureChildRows(const std::string& self, std::vector<Row>& rows, MedianReporter& reporter, int repetitions,
-                      bool memory, bool start);
+                      bool memory, bool start, bool instructions);
 // The child's side; returns the process's exit code.
 int RunChild(int argc, char** argv);
 

@@ -15,6 +15,8 @@ Spread SpreadOf(std::vector<double> samples) {
 void MedianReporter::ReportRuns(const std::vector<Run>& runs) {
   ConsoleReporter::ReportRuns(runs);
   for (const Run& run : runs) {
+    // A benchmark that found its result wrong says so with SkipWithError.
+    if (run.error_occurred) MarkWrong(run.run_name.function_name);
     if (run.run_type != Run::RT_Aggregate) continue;
     // Real time per iteration, converted from the run's own unit to milliseconds.
     const double ms = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit) * 1e3;
@@ -54,6 +56,12 @@ int PrintTable(const std::vector<Row>& rows, const MedianReporter& reporter) {
   for (const Row& row : rows) {
     const Spread ours = reporter.Figures(row.ours);
     const Spread reference = reporter.Figures(row.reference);
+    if (reporter.Wrong(row.ours) || reporter.Wrong(row.reference)) {
+      ++missed;
+      std::printf("%-92s | %-30s | %-30s | %6s | <= %4.2f | FAILED: %s gave a wrong result\n", row.measure.c_str(), "-",
+                  "-", "-", row.target, reporter.Wrong(row.ours) ? "ours" : "the reference");
+      continue;
+    }
     if (ours.median < 0 || reference.median <= 0) {
       std::printf("%-92s | %-30s | %-30s | %6s | <= %4.2f | not run\n", row.measure.c_str(), "-", "-", "-", row.target);
       continue;

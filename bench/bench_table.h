@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -50,9 +51,14 @@ class MedianReporter : public benchmark::ConsoleReporter {
   Spread Figures(const std::string& name) const;
   // Figures measured by hand (memory, instruction counts, child processes).
   void Record(const std::string& name, const Spread& spread) { figures_[name] = spread; }
+  // A sample of `name` whose result was wrong (a window with missing rows, a list not re-read):
+  // its row fails whatever its figures.
+  void MarkWrong(const std::string& name) { wrong_.insert(name); }
+  bool Wrong(const std::string& name) const { return wrong_.count(name) != 0; }
 
  private:
   std::map<std::string, Spread> figures_;
+  std::set<std::string> wrong_;
 };
 
 // Adds the smallest and largest sample to a benchmark's aggregates.

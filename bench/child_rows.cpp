@@ -1,6 +1,7 @@
 // Rows measured in child processes, each from a clean heap and a fresh start: peak and returned
 // memory with huge folders, and the start of the program, in wall time and in instructions counted
 // by callgrind (which the machine's load does not change).
+#include <dirent.h>
 #include <fcntl.h>
 #include <sched.h>
 #include <spawn.h>
@@ -19,9 +20,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
+#include <utility>
 
 #include "bench/bench_rows.h"
 #include "bench/plain_window.h"
@@ -73,6 +76,29 @@ class LeanModel : public QAbstractListModel {
   NameList names_;
 };
 
+// The files a window on `folder` must show: its regular files whose names do not start with a dot.
+std::size_t FilesIn(const std::string& folder) {
+  std::size_t count = 0;
+  DIR* dir = opendir(folder.c_str());
+  if (dir == nullptr) return 0;
+  while (const dirent* entry = readdir(dir)) {
+    if (entry->d_type == DT_REG && entry->d_name[0] != '.') ++count;
+  }
+  closedir(dir);
+  return count;
+}
+
+// Whether the window's file list (or the lone list of a reference) shows every file of `folder`:
+// a window that lost its rows would be measured light and fast.
+bool ShowsEveryFile(const QWidget& window, const std::string& folder) {
+  const auto* list = qobject_cast<const QListView*>(&window);
+  if (list == nullptr) list = window.findChild<QListView*>("filList");
+  const std::size_t rows = list != nullptr && list->model() != nullptr ? list->model()->rowCount() : 0;
+  if (rows == FilesIn(folder)) return true;
+  std::fprintf(stderr, "the window shows %zu rows for the %zu files of %s\n", rows, FilesIn(folder), folder.c_str());
+  return false;
+}
+
 int MemoryChild(const std::string& mode, const std::string& folder, const std::string& tiny) {
   SilentPlatform platform;
   std::unique_ptr<QWidget> window;
@@ -93,6 +119,7 @@ int MemoryChild(const std::string& mode, const std::string& folder, const std::s
   // VmHWM belongs to this program's own address space; getrusage's maximum would not do: Linux
   // carries it over an exec, so a child spawned by a large parent would report the parent's peak.
   const long kib = StatusKiB(mode == "ours" || mode == "reference" ? "VmHWM" : "VmRSS");
+  if (!ShowsEveryFile(*window, mode == "returned" ? tiny : folder)) return 1;
   std::printf("%ld\n", kib);
   std::fflush(stdout);
   return kib > 0 ? 0 : 1;
@@ -124,7 +151,47 @@ int StartChild(const std::string& mode, const std::string& folder) {
   window->repaint();
   const double micros = std::chrono::duration<double, std::micro>(Clock::now() - start).count();
   CALLGRIND_TOGGLE_COLLECT;
+  if (!ShowsEveryFile(*window, folder)) std::_Exit(1);
   std::printf("%.0f\n", micros);
+  std::fflush(stdout);
+  std::_Exit(0);
+}
+
+// Opens `folder` and paints it, counted by callgrind from the double-click (ours: in the directory
+// list of a window on the folder above it) or from the listing (the reference: the lean listing
+// into a lean model of an empty list view already shown) until the list is painted. Every thread
+// is counted (the reading thread too): instrumentation, unlike collection, is not switched per thread.
+int OpenChild(const std::string& mode, const std::string& folder) {
+  SilentPlatform platform;
+  const std::string parent = std::filesystem::path(folder).parent_path().string();
+  const QString name = QString::fromStdString(std::filesystem::path(folder).filename().string());
+  std::unique_ptr<QWidget> window;
+  if (mode == "reference") {
+    auto* view = new QListView;
+    view->setUniformItemSizes(true);
+    window.reset(view);
+    window->show();
+    QApplication::processEvents();
+    CALLGRIND_START_INSTRUMENTATION;
+    view->setModel(new LeanModel(LeanListing(folder)));
+    window->repaint();
+    CALLGRIND_STOP_INSTRUMENTATION;
+  } else {
+    window = std::make_unique<Rename>(platform, QString::fromStdString(parent));
+    window->show();
+    QApplication::processEvents();
+    auto* dirList = window->findChild<DirList*>("dirList");
+    QModelIndex row;
+    for (int r = 0; r < dirList->model()->rowCount() && !row.isValid(); ++r) {
+      if (dirList->model()->index(r, 0).data().toString() == name) row = dirList->model()->index(r, 0);
+    }
+    CALLGRIND_START_INSTRUMENTATION;
+    emit dirList->doubleClicked(row);
+    window->repaint();
+    CALLGRIND_STOP_INSTRUMENTATION;
+  }
+  if (!ShowsEveryFile(*window, folder)) std::_Exit(1);
+  std::printf("opened\n");
   std::fflush(stdout);
   std::_Exit(0);
 }
@@ -171,10 +238,12 @@ std::string Spawn(const std::vector<std::string>& command, double* secondsToFirs
 }
 
 // The instructions one start of the window takes under callgrind.
-double CountedInstructions(const std::string& self, const std::string& mode, const std::string& folder) {
+double CountedInstructions(const std::string& self, const std::string& mode, const std::string& folder,
+                           const std::string& what = "start") {
   const std::string out = "/tmp/quillmark-bench-callgrind." + mode + "." + std::to_string(getpid());
-  const std::string printed = Spawn({"valgrind", "--tool=callgrind", "--instr-atstart=no", "--collect-atstart=no",
-                                     "--callgrind-out-file=" + out, self, "--child", "start", mode, folder});
+  const std::string collect = what == "open" ? "--collect-atstart=yes" : "--collect-atstart=no";
+  const std::string printed = Spawn({"valgrind", "--tool=callgrind", "--instr-atstart=no", collect,
+                                     "--callgrind-out-file=" + out, self, "--child", what, mode, folder});
   std::ifstream file(out);
   std::string line;
   double total = -1;
@@ -223,11 +292,28 @@ int RunChild(int argc, char** argv) {
   QApplication app(argc, argv);
   if (what == "memory" && argc >= 6) return MemoryChild(argv[3], argv[4], argv[5]);
   if (what == "start" && argc >= 5) return StartChild(argv[3], argv[4]);
+  if (what == "open" && argc >= 5) return OpenChild(argv[3], argv[4]);
   return 2;
 }
 
 void MeasureChildRows(const std::string& self, std::vector<Row>& rows, MedianReporter& reporter, int repetitions,
-                      bool memory, bool start) {
+                      bool memory, bool start, bool instructions) {
+  if (instructions) {
+    // One count each: the machine's load does not change it.
+    for (const auto& [size, folder] : {std::pair{"100k", BigFolderPath()}, std::pair{"1m", HugeFolderPath()}}) {
+      for (const char* mode : {"ours", "reference"}) {
+        const std::string name = std::string("open-instructions") + size + "/" + mode;
+        const double counted = CountedInstructions(self, mode, folder, "open");
+        if (counted < 0) reporter.MarkWrong(name);
+        reporter.Record(name, SpreadOf({counted / 1e6}));
+      }
+    }
+  }
+  rows.push_back({"open a folder of 100,000 files, instructions (callgrind) vs readdir + natural sort in a list view",
+                  "open-instructions100k/ours", "open-instructions100k/reference", 1, 1, 1.1, "M"});
+  rows.push_back({"open a folder of 1,000,000 files, instructions (callgrind) vs readdir + natural sort in a list view",
+                  "open-instructions1m/ours", "open-instructions1m/reference", 1, 1, 1.1, "M"});
+
   if (memory) {
     std::vector<double> samples[4];
     const char* modes[4] = {"ours", "reference", "returned", "tiny"};
@@ -237,6 +323,7 @@ void MeasureChildRows(const std::string& self, std::vector<Row>& rows, MedianRep
         const std::string printed =
             Spawn({self, "--child", "memory", mode == 3 ? "returned" : modes[mode], folder, TinyFolderPath()});
         samples[mode].push_back(printed.empty() ? -1 : std::atof(printed.c_str()) / 1024.0);
+        if (printed.empty()) reporter.MarkWrong(std::string("memory/") + modes[mode]);
       }
     }
     for (int mode = 0; mode < 4; ++mode) reporter.Record(std::string("memory/") + modes[mode], SpreadOf(samples[mode]));
@@ -256,6 +343,10 @@ void MeasureChildRows(const std::string& self, std::vector<Row>& rows, MedianRep
         double seconds = -1;
         const std::string printed = Spawn({self, "--child", "start", modes[mode], TinyFolderPath()}, &seconds);
         wall[mode].push_back(printed.empty() ? -1 : std::atof(printed.c_str()) / 1e3);
+        if (printed.empty()) {
+          reporter.MarkWrong(std::string("start-wall/") + modes[mode]);
+          reporter.MarkWrong(std::string("start-process/") + modes[mode]);
+        }
         process[mode].push_back(printed.empty() ? -1 : seconds * 1e3);
       }
     }

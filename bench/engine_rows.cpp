@@ -2,7 +2,9 @@
 // operations, each against the bare system call or tool it stands on.
 #include <fcntl.h>
 #include <stdio.h>
+#include <spawn.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -70,8 +72,8 @@ void RenameThroughEngine(benchmark::State& state) {
   }
 }
 
-// The floor of a rename that acts only on the file it checked: in the open folder, a look at the
-// file (a regular one), the no-replace rename, and a look at what now holds the new name.
+// The floor of a rename that never replaces a file: the no-replace rename, name after name, in
+// the open folder. Every check ours makes beyond it is its cost.
 void RenameBareLoop(benchmark::State& state) {
   RenameFixture fixture;
   const int folder = open(fixture.folder.path().c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
@@ -80,17 +82,37 @@ void RenameBareLoop(benchmark::State& state) {
     const auto& to = fixture.atA ? fixture.bNames : fixture.aNames;
     const Clock::time_point start = Clock::now();
     for (std::size_t i = 0; i < from.size(); ++i) {
-      struct stat before;
-      struct stat after;
-      if (fstatat(folder, from[i].c_str(), &before, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(before.st_mode)) continue;
-      renameat2(folder, from[i].c_str(), folder, to[i].c_str(), RENAME_NOREPLACE);
-      fstatat(folder, to[i].c_str(), &after, AT_SYMLINK_NOFOLLOW);
-      benchmark::DoNotOptimize(after.st_ino == before.st_ino);
+      benchmark::DoNotOptimize(renameat2(folder, from[i].c_str(), folder, to[i].c_str(), RENAME_NOREPLACE));
     }
     state.SetIterationTime(SecondsSince(start));
     fixture.atA = !fixture.atA;
   }
   close(folder);
+}
+
+// A peer: mmv, a tool that renames by pattern and refuses to replace a file, on the same files,
+// timed as a whole process from its start to its end.
+void RenameWithMmv(benchmark::State& state) {
+  RenameFixture fixture;
+  for (auto _ : state) {
+    const std::string from = fixture.folder.path() + (fixture.atA ? "/a *.txt" : "/b *.txt");
+    const std::string to = fixture.atA ? "b #1.txt" : "a #1.txt";
+    const char* arguments[] = {"mmv", "-r", "--", from.c_str(), to.c_str(), nullptr};
+    const Clock::time_point start = Clock::now();
+    pid_t child = 0;
+    int status = 0;
+    if (posix_spawnp(&child, "mmv", nullptr, nullptr, const_cast<char* const*>(arguments), environ) != 0 ||
+        waitpid(child, &status, 0) < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+      state.SkipWithError("mmv did not run (scripts/setup installs it)");
+      break;
+    }
+    state.SetIterationTime(SecondsSince(start));
+    fixture.atA = !fixture.atA;
+    if (access((fixture.folder / (fixture.atA ? fixture.aNames : fixture.bNames).back()).c_str(), F_OK) != 0) {
+      state.SkipWithError("mmv left files unrenamed");
+      break;
+    }
+  }
 }
 
 constexpr std::size_t kMiB = 1024 * 1024;
@@ -143,28 +165,64 @@ void CleanUp(const CopySources& sources) {
   }
 }
 
-void CopyThroughEngine(benchmark::State& state) {
-  CopySources& sources = CopySources::Get();
-  ConfirmingPlatform platform;
-  for (auto _ : state) {
-    CleanUp(sources);
-    RenameTable table;
-    FillTable(table, sources.folder.path(), sources.names, sources.copies);
-    const Clock::time_point start = Clock::now();
-    CopyFiles(table, platform, SafeFileOperations());
-    state.SetIterationTime(SecondsSince(start));
+// The floor of a copy that is complete and on disk before its name appears, and never replaces a
+// file: an unnamed file in the folder (O_TMPFILE; an exclusive create where the file system has
+// none), copy_file_range until the source is used up, fsync, and the link that gives it its name;
+// the folder synced once after the last file.
+bool CopyDurable(const std::string& source, int folder, const std::string& folderPath, const std::string& target) {
+  const int in = open(source.c_str(), O_RDONLY | O_CLOEXEC);
+  if (in < 0) return false;
+  bool unnamed = true;
+  int out = open(folderPath.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0644);
+  if (out < 0) {
+    unnamed = false;
+    out = openat(folder, target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
   }
+  bool copied = out >= 0;
+  while (copied) {
+    const ssize_t n = copy_file_range(in, nullptr, out, nullptr, 1 << 30, 0);
+    if (n == 0) break;
+    copied = n > 0;
+  }
+  copied = copied && fsync(out) == 0;
+  if (copied && unnamed) {
+    const std::string self = "/proc/self/fd/" + std::to_string(out);
+    copied = linkat(AT_FDCWD, self.c_str(), folder, target.c_str(), AT_SYMLINK_FOLLOW) == 0;
+  }
+  if (out >= 0) close(out);
+  close(in);
+  return copied;
 }
 
-void CopyBareLoop(benchmark::State& state) {
-  CopySources& sources = CopySources::Get();
-  for (auto _ : state) {
-    CleanUp(sources);
-    const Clock::time_point start = Clock::now();
-    for (std::size_t i = 0; i < sources.copies.size(); ++i)
-      CopyBare(sources.folder / sources.names[i], sources.folder / sources.copies[i]);
-    state.SetIterationTime(SecondsSince(start));
+double CopyThroughEngine(CopySources& sources) {
+  ConfirmingPlatform platform;
+  CleanUp(sources);
+  RenameTable table;
+  FillTable(table, sources.folder.path(), sources.names, sources.copies);
+  const Clock::time_point start = Clock::now();
+  CopyFiles(table, platform, SafeFileOperations());
+  return SecondsSince(start);
+}
+
+double CopyDurableLoop(CopySources& sources) {
+  CleanUp(sources);
+  const int folder = open(sources.folder.path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const Clock::time_point start = Clock::now();
+  for (std::size_t i = 0; i < sources.copies.size(); ++i)
+    CopyDurable(sources.folder / sources.names[i], folder, sources.folder.path(), sources.copies[i]);
+  fsync(folder);
+  const double seconds = SecondsSince(start);
+  close(folder);
+  return seconds;
+}
+
+// Whether every copy is there, whole.
+bool AllCopied(const CopySources& sources) {
+  for (const std::string& copy : sources.copies) {
+    struct stat status;
+    if (stat((sources.folder / copy).c_str(), &status) != 0 || status.st_size != static_cast<off_t>(kMiB)) return false;
   }
+  return true;
 }
 
 }  // namespace
@@ -178,13 +236,31 @@ void RegisterEngineRows(std::vector<Row>& rows, int repetitions) {
             std::max(repetitions, 11));
   configure(benchmark::RegisterBenchmark("rename999/reference", RenameBareLoop)->Iterations(5),
             std::max(repetitions, 11));
-  // Copies swing with the disk's write-back: more samples, each on a synced file system.
-  configure(benchmark::RegisterBenchmark("copy999/ours", CopyThroughEngine)->Iterations(1), 11);
-  configure(benchmark::RegisterBenchmark("copy999/reference", CopyBareLoop)->Iterations(1), 11);
-  rows.push_back({"apply 999 renames: engine + safe rename vs lstat + renameat2 + lstat loop", "rename999/ours",
-                  "rename999/reference", 1, 1, 1.3, "ms"});
-  rows.push_back({"apply 999 copies of 1 MiB: engine + safe copy vs exclusive create + copy_file_range", "copy999/ours",
-                  "copy999/reference", 1, 1, 1.1, "ms"});
+  configure(benchmark::RegisterBenchmark("rename999/mmv", RenameWithMmv)->Iterations(5), std::max(repetitions, 11));
+  rows.push_back({"apply 999 renames: engine + safe rename vs a bare renameat2 RENAME_NOREPLACE loop", "rename999/ours",
+                  "rename999/reference", 1, 1, 1.2, "ms",
+                  "beyond the bare loop: the look at each file before it is renamed (a regular file, the one "
+                  "listed) and the engine's table"});
+  rows.push_back({"apply 999 renames: engine + safe rename vs mmv on the same files, whole process (a peer)",
+                  "rename999/ours", "rename999/mmv", 1, 1, 1.0, "ms"});
+}
+
+void MeasureCopyRows(std::vector<Row>& rows, MedianReporter& reporter, int samples) {
+  // Copies swing with the disk's write-back and the machine's load: ours and the reference take
+  // turns sample by sample, each on a synced file system, so a slow spell hits both.
+  CopySources& sources = CopySources::Get();
+  std::vector<double> ours;
+  std::vector<double> reference;
+  for (int sample = 0; sample < samples; ++sample) {
+    ours.push_back(CopyThroughEngine(sources) * 1e3);
+    if (!AllCopied(sources)) reporter.MarkWrong("copy999/ours");
+    reference.push_back(CopyDurableLoop(sources) * 1e3);
+    if (!AllCopied(sources)) reporter.MarkWrong("copy999/reference");
+  }
+  reporter.Record("copy999/ours", SpreadOf(ours));
+  reporter.Record("copy999/reference", SpreadOf(reference));
+  rows.push_back({"apply 999 copies of 1 MiB: engine + safe copy vs O_TMPFILE + copy_file_range + fsync + linkat",
+                  "copy999/ours", "copy999/reference", 1, 1, 1.1, "ms"});
 }
 
 }  // namespace quillmark::bench

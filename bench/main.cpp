@@ -33,18 +33,23 @@ int main(int argc, char** argv) {
   MedianReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
 
-  // The rows measured in child processes run after the timed rows; a filter that names neither
-  // "memory" nor "start" skips them.
+  // The copy rows and the rows measured in child processes run after the timed rows; a filter
+  // that names none of "copy", "memory", "start" and "instructions" skips them.
   bool memory = true;
   bool start = true;
+  bool copy = true;
+  bool instructions = true;
   for (int i = 1; i < argc; ++i) {
     const std::string argument = argv[i];
     if (argument.rfind("--benchmark_filter=", 0) == 0) {
       memory = argument.find("memory") != std::string::npos;
       start = argument.find("start") != std::string::npos;
+      copy = argument.find("copy") != std::string::npos;
+      instructions = argument.find("instructions") != std::string::npos;
     }
   }
-  MeasureChildRows(argv[0], rows, reporter, repetitions, memory, start);
+  if (copy) MeasureCopyRows(rows, reporter, 11);
+  MeasureChildRows(argv[0], rows, reporter, repetitions, memory, start, instructions);
 
   const int missed = PrintTable(rows, reporter);
   return missed == 0 ? 0 : 1;

@@ -105,8 +105,8 @@ void OpenThroughWindow(benchmark::State& state, const char* name, int count) {
   auto* filList = window.findChild<QListView*>("filList");
   for (auto _ : state) {
     const QModelIndex folder = RowNamed(*dirList, QString::fromLatin1(name));
-    dirList->setCurrentIndex(folder);
     const Clock::time_point start = Clock::now();
+    dirList->setCurrentIndex(folder);
     emit dirList->doubleClicked(folder);
     window.repaint();
     state.SetIterationTime(SecondsSince(start));
@@ -164,34 +164,14 @@ void ListBare(benchmark::State& state) {
 
 enum class Command { Filter, Batch };
 
-// `count` files of the list selected, spread evenly over it as if clicked one by one, so that no two
-// selected rows touch. A person selects files one click at a time, and a command acts on 999 at most:
-// the rows measure 999 and 5,000.
-std::vector<int> SpreadRows(int rows, int count) {
-  std::vector<int> chosen;
-  const int step = std::max(2, rows / std::max(count, 1));
-  for (int row = 0; row < rows && static_cast<int>(chosen.size()) < count; row += step) chosen.push_back(row);
-  return chosen;
-}
-
-void SelectSpread(FileListView& list, int count) {
+// Every other file of the list selected, as if clicked one by one: no two selected rows touch.
+void SelectEveryOther(FileListView& list) {
   RowSet rows(static_cast<std::size_t>(list.model()->rowCount()));
-  for (const int row : SpreadRows(list.model()->rowCount(), count))
-    rows.Mark(static_cast<std::size_t>(row), static_cast<std::size_t>(row), true);
+  for (std::size_t row = 0; row < rows.size(); row += 2) rows.Mark(row, row, true);
   list.setSelectedRows(rows);
 }
 
-// The same in a plain list view.
-void SelectSpread(QListView& list, int count) {
-  QItemSelection ranges;
-  for (const int row : SpreadRows(list.model()->rowCount(), count))
-    ranges.append(QItemSelectionRange(list.model()->index(row, 0)));
-  list.selectionModel()->select(ranges, QItemSelectionModel::Select);
-}
-
-constexpr int kCommandSelection = 5'000;
-
-// A command clicked in the window with 5,000 files selected: the capture, the naming, the
+// A command clicked in the window with every other file selected: the capture, the naming, the
 // confirmation (cancelled) and the closing re-read, until the list is repainted.
 void CommandThroughWindow(benchmark::State& state, const std::string& folder, Command command) {
   CancellingPlatform platform;
@@ -204,7 +184,7 @@ void CommandThroughWindow(benchmark::State& state, const std::string& folder, Co
   auto* list = window.findChild<FileListView*>("filList");
   auto* button = window.findChild<QPushButton*>(command == Command::Filter ? "cmdFilter" : "cmdBatchRename");
   for (auto _ : state) {
-    SelectSpread(*list, kCommandSelection);
+    SelectEveryOther(*list);
     const Clock::time_point start = Clock::now();
     button->click();
     window.repaint();
@@ -218,11 +198,29 @@ void FilterHuge(benchmark::State& state) { CommandThroughWindow(state, HugeFolde
 void BatchBig(benchmark::State& state) { CommandThroughWindow(state, BigFolderPath(), Command::Batch); }
 void BatchHuge(benchmark::State& state) { CommandThroughWindow(state, HugeFolderPath(), Command::Batch); }
 
+// `count` files of the list selected, spread evenly over it, as if clicked one by one.
+void SelectSpread(FileListView& list, std::size_t count) {
+  RowSet rows(static_cast<std::size_t>(list.model()->rowCount()));
+  const std::size_t step = std::max<std::size_t>(rows.size() / count, 1);
+  for (std::size_t row = 0, marked = 0; row < rows.size() && marked < count; row += step, ++marked)
+    rows.Mark(row, row, true);
+  list.setSelectedRows(rows);
+}
+
+void SelectSpread(QListView& list, std::size_t count) {
+  QItemSelection ranges;
+  const int rows = list.model()->rowCount();
+  const int step = std::max(rows / static_cast<int>(count), 1);
+  for (int row = 0, marked = 0; row < rows && marked < static_cast<int>(count); row += step, ++marked)
+    ranges.append(QItemSelectionRange(list.model()->index(row, 0)));
+  list.selectionModel()->select(ranges, QItemSelectionModel::Select);
+}
+
 enum class Leg { ClickToConfirmation, AnswerToRepaint };
 
-// "Filter and  Rename" on the list of 100,000 files with `selected` of them selected, timed from the
-// click to the confirmation painted, or from the answer to the re-read list painted.
-void FilterLeg(benchmark::State& state, Leg leg, int selected) {
+// "Filter and  Rename" on the list of 100,000 files with `selected` of them selected, timed from
+// the click to the confirmation painted, or from the answer to the re-read list painted.
+void FilterLeg(benchmark::State& state, Leg leg, std::size_t selected) {
   CancellingPlatform platform;
   Rename window(platform, QString::fromStdString(BigFolderPath()));
   window.show();
@@ -233,6 +231,7 @@ void FilterLeg(benchmark::State& state, Leg leg, int selected) {
   auto* button = window.findChild<QPushButton*>("cmdFilter");
   for (auto _ : state) {
     SelectSpread(*list, selected);
+    if (list->selectedRows().Count() != selected) state.SkipWithError("the selection was not made");
     platform.Arm();
     const Clock::time_point start = Clock::now();
     button->click();
@@ -241,19 +240,22 @@ void FilterLeg(benchmark::State& state, Leg leg, int selected) {
     state.SetIterationTime(leg == Leg::ClickToConfirmation
                                ? std::chrono::duration<double>(platform.shown - start).count()
                                : std::chrono::duration<double>(end - platform.answered).count());
+    if (platform.first) state.SkipWithError("no confirmation was shown");
+    if (list->model()->rowCount() != 100'000 || list->selectedRows().Count() != 0)
+      state.SkipWithError("the list was not re-read");
   }
 }
 
-void ClickToConfirmation999(benchmark::State& state) { FilterLeg(state, Leg::ClickToConfirmation, 999); }
-void ClickToConfirmation5000(benchmark::State& state) { FilterLeg(state, Leg::ClickToConfirmation, 5'000); }
-void AnswerToRepaint999(benchmark::State& state) { FilterLeg(state, Leg::AnswerToRepaint, 999); }
-void AnswerToRepaint5000(benchmark::State& state) { FilterLeg(state, Leg::AnswerToRepaint, 5'000); }
+void Confirm999(benchmark::State& state) { FilterLeg(state, Leg::ClickToConfirmation, 999); }
+void Confirm5000(benchmark::State& state) { FilterLeg(state, Leg::ClickToConfirmation, 5'000); }
+void Answer999(benchmark::State& state) { FilterLeg(state, Leg::AnswerToRepaint, 999); }
+void Answer5000(benchmark::State& state) { FilterLeg(state, Leg::AnswerToRepaint, 5'000); }
 
 // The floor of a confirmation: the same button in a window of the same plain controls, whose click
 // counts the selected rows of a plain list of as many rows and shows the same message box, painted.
-// Between clicks it does what the window does there (the rows selected, the folder read again), so
-// both sides start each click with the processor's caches alike.
-void BareConfirmation(benchmark::State& state, int count) {
+// Between clicks it does what the window does there (half the list selected, the folder read
+// again), so both sides start each click with the processor's caches alike.
+void BareConfirmation(benchmark::State& state, std::size_t selectedCount) {
   CancellingPlatform platform;
   QStringList files;
   const NameList names = LeanListing(BigFolderPath());
@@ -264,8 +266,9 @@ void BareConfirmation(benchmark::State& state, int count) {
   auto& list = *window.findChild<QListView*>("filList");
   list.setSelectionMode(QAbstractItemView::MultiSelection);
   std::vector<bool> selected(names.size());
-  for (const int row : SpreadRows(static_cast<int>(names.size()), count))
-    selected[static_cast<std::size_t>(row)] = true;
+  const std::size_t step = std::max<std::size_t>(selected.size() / selectedCount, 1);
+  for (std::size_t row = 0, marked = 0; row < selected.size() && marked < selectedCount; row += step, ++marked)
+    selected[row] = true;
   QObject::connect(&button, &QPushButton::clicked, [&platform, &selected] {
     const auto count = std::count(selected.begin(), selected.end(), true);
     platform.ShowMessage(u"You are about to rename " + std::u16string(1, u'0' + count % 10) + u" file(s).",
@@ -273,7 +276,7 @@ void BareConfirmation(benchmark::State& state, int count) {
   });
   window.show();
   for (auto _ : state) {
-    SelectSpread(list, count);
+    SelectSpread(list, selectedCount);
     platform.Arm();
     const Clock::time_point start = Clock::now();
     button.click();
@@ -282,6 +285,7 @@ void BareConfirmation(benchmark::State& state, int count) {
     benchmark::DoNotOptimize(LeanListing(BigFolderPath()).size());
   }
 }
+
 void BareConfirmation999(benchmark::State& state) { BareConfirmation(state, 999); }
 void BareConfirmation5000(benchmark::State& state) { BareConfirmation(state, 5'000); }
 
@@ -324,12 +328,12 @@ void RegisterWindowRows(std::vector<Row>& rows, int repetitions) {
   configure(benchmark::RegisterBenchmark("filter-entry/reference", FilterBig)->Iterations(3));
   configure(benchmark::RegisterBenchmark("batch-entry/ours", BatchHuge)->Iterations(1), repetitions);
   configure(benchmark::RegisterBenchmark("batch-entry/reference", BatchBig)->Iterations(3));
-  configure(benchmark::RegisterBenchmark("confirm999/ours", ClickToConfirmation999)->Iterations(3));
+  configure(benchmark::RegisterBenchmark("confirm999/ours", Confirm999)->Iterations(3));
   configure(benchmark::RegisterBenchmark("confirm999/reference", BareConfirmation999)->Iterations(3));
-  configure(benchmark::RegisterBenchmark("confirm5000/ours", ClickToConfirmation5000)->Iterations(3));
+  configure(benchmark::RegisterBenchmark("confirm5000/ours", Confirm5000)->Iterations(3));
   configure(benchmark::RegisterBenchmark("confirm5000/reference", BareConfirmation5000)->Iterations(3));
-  configure(benchmark::RegisterBenchmark("answer999/ours", AnswerToRepaint999)->Iterations(3));
-  configure(benchmark::RegisterBenchmark("answer5000/ours", AnswerToRepaint5000)->Iterations(3));
+  configure(benchmark::RegisterBenchmark("answer999/ours", Answer999)->Iterations(3));
+  configure(benchmark::RegisterBenchmark("answer5000/ours", Answer5000)->Iterations(3));
   configure(benchmark::RegisterBenchmark("answer/reference", LeanBig)->Iterations(3));
 
   rows.push_back({"open a folder of 100,000 files, double-click to painted vs readdir + natural sort", "open100k/ours",
@@ -340,7 +344,7 @@ void RegisterWindowRows(std::vector<Row>& rows, int repetitions) {
                   "open1m/reference", 1, 1, 1.3});
   rows.push_back({"re-read 100,000 files (Refresh) to painted vs readdir + bytewise sort", "reread100k/ours",
                   "reread100k/reference", 1, 1, 2.0});
-  // Per listed entry, with the closing re-read: 5,000 selected in each.
+  // Per listed entry, with the closing re-read: 500,000 of 1,000,000 selected against 50,000 of 100,000.
   rows.push_back({"filter command to list repainted, per entry: 1,000,000 vs 100,000 files", "filter-entry/ours",
                   "filter-entry/reference", 1'000'000 / 1e6, 100'000 / 1e6, 1.5, "ns",
                   "the closing re-read is most of it: sorting costs log(n) per name (1.2 times more at 1,000,000), "
@@ -350,17 +354,17 @@ void RegisterWindowRows(std::vector<Row>& rows, int repetitions) {
                   "the closing re-read is most of it: sorting costs log(n) per name (1.2 times more at 1,000,000), "
                   "and a million names (32 MiB of text) no longer fit the processor's caches"});
   for (const char* selected : {"999", "5000"}) {
-    const std::string count = selected == std::string("999") ? "999" : "5,000";
+    const std::string shown = std::string(selected) == "999" ? "999" : "5,000";
     rows.push_back(
-        {"click Filter and  Rename to confirmation painted, " + count + " of 100,000 selected, vs plain window",
+        {"click Filter and  Rename to confirmation painted, " + shown + " of 100,000 selected, vs plain window",
          std::string("confirm") + selected + "/ours", std::string("confirm") + selected + "/reference", 1, 1, 1.3, "ms",
-         "beyond the box itself: the selection read from Qt's selection model, the 999 selected names "
-         "read from the list's text, which lies scattered in memory, and their new names built"});
-    rows.push_back({"answer to 100,000-file list repainted, " + count + " selected, vs readdir + natural sort",
+         "beyond the box itself: the selected names read from the list's text, which lies scattered "
+         "in memory, and their new names built; a sample is about a millisecond, so the machine's "
+         "hiccups weigh heavily"});
+    rows.push_back({"answer to 100,000-file list repainted, " + shown + " selected, vs readdir + natural sort",
                     std::string("answer") + selected + "/ours", "answer/reference", 1, 1, 1.3, "ms",
                     "beyond the reference: the hand-over to the reading thread and back (each wake-up waits for a "
-                    "free core on a loaded machine), the list model reset with its selection, the window "
-                    "repainted"});
+                    "free core on a loaded machine), the list model reset, the window repainted"});
   }
 }
 

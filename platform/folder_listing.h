@@ -1,5 +1,7 @@
 #pragma once
 
+#include <atomic>
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -26,5 +28,15 @@ struct FolderListing {
 // files' list records what the listing saw of the folder and of each file, for the commands to check against. On
 // POSIX it also removes what killed commands of this program left in the folder (see file_ops.h).
 std::optional<FolderListing> ListFolder(std::u16string_view folder);
+
+// A reading's progress, for whoever waits for it on another thread: a listing reports the entries
+// it has read (ReportListedEntries) to the counter its thread was handed, none by default. A folder
+// of a million entries is then told apart from one that has stopped answering: one keeps counting.
+void ReportListingProgressTo(std::atomic<std::size_t>* counter);
+void ReportListedEntries(std::size_t entries);
+// The file system has answered in full: what the reading does next (sorting) is the program's own
+// work, which does not stop answering, and is waited for to its end.
+void ReportListingFinished();
+inline constexpr std::size_t kListingFinished = static_cast<std::size_t>(-1);
 
 }  // namespace quillmark

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -103,9 +104,13 @@ std::optional<FolderListing> ListFolder(std::u16string_view folder) {
     const auto bytes = std::min(static_cast<std::size_t>(folderStatus.st_size), kMostUnits);
     listing.files.Reserve(bytes / 8, bytes);
   }
+  // Reported in steps: a counter shared with another thread costs a little on every change.
+  constexpr std::size_t kReportStep = 4096;
+  std::size_t unreported = 0;
   std::optional<bool> numbersHold;
   std::vector<std::string> leftovers;
   while (const dirent* entry = readdir(dir.get())) {
+    if (++unreported == kReportStep) ReportListedEntries(std::exchange(unreported, 0));
     // Hidden entries, and "." and ".."; among them a partial copy or placeholder of ours that a
     // killed program left.
     if (entry->d_name[0] == '.') {

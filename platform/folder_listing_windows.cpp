@@ -3,6 +3,8 @@
 #include "platform/exact_path_windows.h"
 #include "platform/folder_listing.h"
 
+#include <utility>
+
 namespace quillmark {
 namespace {
 
@@ -44,7 +46,11 @@ std::optional<FolderListing> ListFolder(std::u16string_view folder) {
   FolderListing listing;
   // What a command later checks the folder against; its files are taken as they stand then.
   listing.files.SetFolderIdentity(FolderIdentityOf(pattern->substr(0, pattern->size() - 1)));
+  // Reported in steps: a counter shared with another thread costs a little on every change.
+  constexpr std::size_t kReportStep = 4096;
+  std::size_t unreported = 0;
   do {
+    if (++unreported == kReportStep) ReportListedEntries(std::exchange(unreported, 0));
     if (IsDotOrDotDot(data.cFileName)) continue;
     // What Explorer hides by default stays out of both lists.
     if (data.dwFileAttributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)) continue;

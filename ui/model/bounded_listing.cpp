@@ -1,5 +1,6 @@
 #include "ui/model/bounded_listing.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <memory>
@@ -18,6 +19,7 @@ struct Reading {
   std::condition_variable done;
   bool finished = false;
   std::optional<FolderListing> listing;
+  std::atomic<std::size_t> entries{0};  // what the reading has reported so far
 };
 
 // One thread that reads folders, one at a time, and sleeps between readings. It is kept for the
@@ -97,7 +99,9 @@ ListingUnderWay StartListing(const FolderLister& lister, std::u16string folder) 
   turnHeldHere = &state->turn;
   auto reading = std::make_shared<Reading>();
   std::function<void()> job = [reading, lister, folder = std::move(folder)] {
+    ReportListingProgressTo(&reading->entries);
     std::optional<FolderListing> listing = lister(folder);
+    ReportListingProgressTo(nullptr);
     const std::lock_guard done(reading->mutex);
     reading->listing = std::move(listing);
     reading->finished = true;
@@ -135,7 +139,18 @@ std::optional<FolderListing> ListingUnderWay::Wait(std::chrono::milliseconds pat
   const std::shared_ptr<Reading> reading = std::move(state_->reading);
   if (reading == nullptr) return std::nullopt;
   std::unique_lock lock(reading->mutex);
-  if (!reading->done.wait_for(lock, patience, [&reading] { return reading->finished; })) {
+  std::size_t seen = reading->entries.load(std::memory_order_relaxed);
+  while (!reading->done.wait_for(lock, patience, [&reading] { return reading->finished; })) {
+    // Entries found meanwhile: a big folder, not a stuck one. It gets another spell of patience.
+    const std::size_t now = reading->entries.load(std::memory_order_relaxed);
+    if (patience.count() > 0 && now == kListingFinished) {
+      reading->done.wait(lock, [&reading] { return reading->finished; });
+      break;
+    }
+    if (patience.count() > 0 && now != seen) {
+      seen = now;
+      continue;
+    }
     std::shared_ptr<Reader>& reader = CurrentReader();
     if (reader != nullptr) {
       const std::lock_guard retire(reader->mutex);

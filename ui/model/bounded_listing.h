@@ -14,12 +14,14 @@ namespace quillmark {
 // Reads a folder the way ListFolder does; tests put a listing of their own in its place.
 using FolderLister = std::function<std::optional<FolderListing>(std::u16string_view folder)>;
 
-// How long the window waits for a folder before it counts as unreadable. A network share or a
-// drive that has stopped answering can block a reading for minutes.
+// How long the window waits for a folder that finds no entry before it counts as unreadable. A
+// network share or a drive that has stopped answering can block a reading for minutes; a folder
+// of a million files that is still being read is waited for as long as it keeps finding entries.
 inline constexpr std::chrono::milliseconds kListingPatience{3000};
 
-// Reads `folder` through `lister` on a reading thread and waits at most `patience` for it, so no
-// file system can hold up the caller longer than that. A reading that takes longer counts as a
+// Reads `folder` through `lister` on a reading thread and waits for it while it makes progress
+// (ReportListedEntries), giving up after `patience` without any, so no file system that has
+// stopped answering holds up the caller longer than that. A reading given up counts as a
 // failure (nullopt): its thread is left to finish on its own, what it finds is thrown away, and
 // the next reading gets a thread of its own. It does not retry and does not cancel the reading,
 // which the system offers no way to do. Callers take turns.
@@ -37,7 +39,8 @@ class ListingUnderWay {
   ListingUnderWay& operator=(ListingUnderWay&&) noexcept;
   ~ListingUnderWay();
 
-  // Waits at most `patience` (from now) for the reading; only the first call waits.
+  // Waits for the reading while it reports progress, at most `patience` (from now) without any;
+  // only the first call waits.
   std::optional<FolderListing> Wait(std::chrono::milliseconds patience);
 
  private:

@@ -5,8 +5,28 @@
 
 namespace quillmark {
 
+namespace {
+
+// The reading and the natural sort of both lists, on the reading thread: the window's thread
+// only takes the result. Each reading thread keeps its own sorting memory for its next reading; a
+// reading given up and still running on another thread never shares it with the next one.
+FolderLister SortedAsRead(FolderLister lister) {
+  return [lister = std::move(lister)](std::u16string_view path) {
+    std::optional<FolderListing> listing = lister(path);
+    ReportListingFinished();
+    if (listing) {
+      thread_local NaturalSortBuffers buffers;
+      SortNaturally(listing->files, buffers);
+      SortNaturally(listing->folders, buffers);
+    }
+    return listing;
+  };
+}
+
+}  // namespace
+
 BrowsedFolder::BrowsedFolder(FolderLister lister, std::chrono::milliseconds patience)
-    : lister_(std::move(lister)), patience_(patience) {}
+    : lister_(SortedAsRead(std::move(lister))), patience_(patience) {}
 
 void BrowsedFolder::ReadAhead(std::u16string path) {
   ahead_.reset();  // a reading ahead that nobody took: the turn is needed for this one
@@ -23,14 +43,12 @@ std::optional<FolderListing> BrowsedFolder::Read(const std::u16string& path) {
     ahead.reset();  // a reading of another folder waits no longer, and gives up the turn
     listing = ListFolderWithin(lister_, path, patience_);
   }
-  if (listing) SortNaturally(listing->files, sortBuffers_);
   return listing;
 }
 
 bool BrowsedFolder::Open(std::u16string path) {
   std::optional<FolderListing> listing = Read(path);
   if (!listing) return false;
-  SortNaturally(listing->folders, sortBuffers_);
   path_ = std::move(path);
   folders_ = std::move(listing->folders);
   files_ = std::make_shared<const Names>(std::move(listing->files));

@@ -14,7 +14,8 @@
 namespace quillmark {
 
 // The folder the directory list and the file list show. Opening a folder reads it once, and that
-// one reading gives both lists their rows: its sub-folders and its files, each in natural order.
+// one reading gives both lists their rows: its sub-folders and its files, each in natural order,
+// sorted on the reading thread.
 // A reading waits at most its patience (ListFolderWithin), so a folder that does not answer counts
 // as one that cannot be read. It holds names only; how they are drawn, and which rows are
 // selected, is the front end's business.
@@ -51,7 +52,6 @@ class BrowsedFolder {
   std::u16string path_;
   Names folders_;
   std::shared_ptr<const Names> files_ = std::make_shared<const Names>();
-  NaturalSortBuffers sortBuffers_;
 };
 
 }  // namespace quillmark

@@ -31,6 +31,7 @@ std::wstring ResourceName(std::string_view fileName) {
 
 JpegPicture::JpegPicture(std::string_view fileName) {
   const std::wstring name = ResourceName(fileName);
+  const bool transparent = fileName.ends_with(".png");
   const HMODULE module = GetModuleHandleW(nullptr);
   const HRSRC found = FindResourceW(module, name.c_str(), MAKEINTRESOURCEW(10));  // RT_RCDATA
   if (found == nullptr) return;
@@ -52,7 +53,8 @@ JpegPicture::JpegPicture(std::string_view fileName) {
       FAILED(stream->InitializeFromMemory(static_cast<BYTE*>(const_cast<void*>(bytes)), size)) ||
       FAILED(factory->CreateDecoderFromStream(stream.pointer, nullptr, WICDecodeMetadataCacheOnDemand, &decoder)) ||
       FAILED(decoder->GetFrame(0, &frame)) ||
-      FAILED(WICConvertBitmapSource(GUID_WICPixelFormat32bppBGR, frame.pointer, &converted))) {
+      FAILED(WICConvertBitmapSource(transparent ? GUID_WICPixelFormat32bppPBGRA : GUID_WICPixelFormat32bppBGR,
+                                    frame.pointer, &converted))) {
     return;
   }
   UINT width = 0;
@@ -77,6 +79,7 @@ JpegPicture::JpegPicture(std::string_view fileName) {
   bitmap_ = bitmap;
   width_ = static_cast<int>(width);
   height_ = static_cast<int>(height);
+  transparent_ = transparent;
 }
 
 JpegPicture::~JpegPicture() {
@@ -87,6 +90,15 @@ void JpegPicture::Draw(HDC dc, const RECT& target) const {
   if (bitmap_ == nullptr) return;
   const HDC source = CreateCompatibleDC(dc);
   const HGDIOBJ previous = SelectObject(source, bitmap_);
+  if (transparent_) {
+    // Premultiplied by WIC, as AlphaBlend wants it.
+    const BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
+    AlphaBlend(dc, target.left, target.top, target.right - target.left, target.bottom - target.top, source, 0, 0,
+               width_, height_, blend);
+    SelectObject(source, previous);
+    DeleteDC(source);
+    return;
+  }
   SetStretchBltMode(dc, HALFTONE);
   SetBrushOrgEx(dc, 0, 0, nullptr);
   StretchBlt(dc, target.left, target.top, target.right - target.left, target.bottom - target.top, source, 0, 0, width_,

@@ -6,14 +6,14 @@
 
 namespace quillmark {
 
-// A JPEG picture from the executable's resources, decoded once by the Windows Imaging Component
-// into a bitmap that can be drawn at any size. It does not own COM: the thread must have called
-// CoInitializeEx before loading. A picture that cannot be found or decoded is empty and draws
-// nothing.
+// A JPEG or PNG picture from the executable's resources, decoded once by the Windows Imaging
+// Component into a bitmap that can be drawn at any size; a PNG keeps its transparency. It does not own COM: the thread
+// must have called CoInitializeEx before loading. A picture that cannot be found or decoded is empty and draws nothing.
 class JpegPicture {
  public:
   JpegPicture() = default;
-  // The RCDATA resource named after `fileName` ("background.jpg" is BACKGROUND_JPG).
+  // The RCDATA resource named after `fileName` ("background.jpg" is BACKGROUND_JPG); a name that
+  // ends in ".png" is a picture with transparency.
   explicit JpegPicture(std::string_view fileName);
   ~JpegPicture();
   JpegPicture(const JpegPicture&) = delete;
@@ -23,13 +23,15 @@ class JpegPicture {
   int width() const { return width_; }
   int height() const { return height_; }
 
-  // Stretched to fill `target` exactly, proportions not kept.
+  // Stretched to fill `target` exactly, proportions not kept; a transparent picture is laid over
+  // what is already there.
   void Draw(HDC dc, const RECT& target) const;
 
  private:
   HBITMAP bitmap_ = nullptr;
   int width_ = 0;
   int height_ = 0;
+  bool transparent_ = false;
 };
 
 }  // namespace quillmark

@@ -16,12 +16,9 @@ namespace {
 
 constexpr wchar_t kClassName[] = L"QuillmarkRename";
 
-// A typed letter would send the list's caret to the next name that starts with it; in this list
-// only a click or the space bar acts on an entry, so letters are dropped before the list sees them.
-LRESULT CALLBACK IgnoreTypedLetters(HWND list, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR /*id*/,
-                                    DWORD_PTR /*data*/) {
-  if (message == WM_CHAR && wParam != L' ') return 0;
-  return DefSubclassProc(list, message, wParam, lParam);
+COLORREF SystemOr(const Colour& colour, int systemColour) {
+  return colour.source == Colour::Source::Given ? RGB(colour.rgb.red, colour.rgb.green, colour.rgb.blue)
+                                                : GetSysColor(systemColour);
 }
 
 std::u16string StartFolder(const std::u16string& given) {
@@ -36,12 +33,14 @@ Rename::Rename(Platform& platform, const std::u16string& startFolder, FileOperat
     : controls_(built_),
       // The first folder is read while the window is built, which takes longer than reading it.
       controller_(controls_, platform, files, Native, StartFolder(startFolder)),
-      background_(RenameLayout().backgroundPicture) {
+      background_(RenameLayout().backgroundPicture),
+      openFolder_("folder-open.png"),
+      closedFolder_("folder-closed.png") {
   if (!Create(kClassName, RenameLayout(), Placement::Default)) return;
   built_.Build(window(), RenameLayout());
-  SetWindowSubclass(built_.Control("filList"), IgnoreTypedLetters, 1, 0);
+  controls_.AttachLists();
 
-  MeasureFolderRows();
+  controls_.MeasureListRows();
 
   controller_.Start();
   savedFocus_ = GetFocus();
@@ -79,7 +78,7 @@ LRESULT Rename::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       reinterpret_cast<MEASUREITEMSTRUCT*>(lParam)->itemHeight = 16;
       return TRUE;
     case WM_DRAWITEM:
-      DrawFolderRow(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
+      DrawRow(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
       return TRUE;
     case WM_COMMAND:
       OnCommand(wParam, lParam);
@@ -93,7 +92,7 @@ LRESULT Rename::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       return TRUE;
     case WM_DPICHANGED:
       built_.OnDpiChanged(wParam, lParam);
-      MeasureFolderRows();
+      MeasureListRows();
       return 0;
     case WM_SETFOCUS:
       if (savedFocus_ != nullptr && IsWindow(savedFocus_)) SetFocus(savedFocus_);
@@ -137,49 +136,7 @@ void Rename::OnActivate(bool active) {
   restoringFocus_ = false;
 }
 
-void Rename::MeasureFolderRows() {
-  // The folder rows are drawn by the window, as high as their font needs.
-  const HWND list = built_.Control("dirList");
-  const BuiltControl* folders = built_.ByWindow(list);
-  if (folders == nullptr) return;
-  const HDC dc = GetDC(list);
-  const HGDIOBJ previous = SelectObject(dc, folders->font);
-  TEXTMETRICW metrics{};
-  GetTextMetricsW(dc, &metrics);
-  SelectObject(dc, previous);
-  ReleaseDC(list, dc);
-  SendMessageW(list, LB_SETITEMHEIGHT, 0, metrics.tmHeight + 2);
-}
-
-void Rename::DrawFolderRow(const DRAWITEMSTRUCT& item) const {
-  const BuiltControl* control = built_.ByWindow(item.hwndItem);
-  if (control == nullptr || control->layout->kind != ControlKind::DirectoryList) return;
-  const HWND list = item.hwndItem;
-  RECT box = item.rcItem;
-  if (item.itemID != static_cast<UINT>(-1)) {
-    const bool selected = (item.itemState & ODS_SELECTED) != 0;
-    const HBRUSH fill = selected                         ? GetSysColorBrush(COLOR_HIGHLIGHT)
-                        : control->background != nullptr ? control->background
-                                                         : GetSysColorBrush(COLOR_WINDOW);
-    FillRect(item.hDC, &box, fill);
-    const LRESULT length = SendMessageW(list, LB_GETTEXTLEN, item.itemID, 0);
-    if (length >= 0) {
-      std::wstring label(static_cast<std::size_t>(length) + 1, L'\0');
-      label.resize(static_cast<std::size_t>(
-          std::max<LRESULT>(SendMessageW(list, LB_GETTEXT, item.itemID, reinterpret_cast<LPARAM>(label.data())), 0)));
-      const HGDIOBJ previous = SelectObject(item.hDC, control->font);
-      SetBkMode(item.hDC, TRANSPARENT);
-      SetTextColor(item.hDC, GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
-      RECT text = box;
-      // The indent the window model gave the row, kept as its item data.
-      text.left += 2 + MulDiv(static_cast<int>(item.itemData), built_.dpi(), 96);
-      DrawTextW(item.hDC, label.c_str(), static_cast<int>(label.size()), &text,
-                DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
-      SelectObject(item.hDC, previous);
-    }
-  }
-  if (item.itemState & ODS_FOCUS) DrawFocusRect(item.hDC, &box);
-}
+void Rename::DrawRow(const DRAWITEMSTRUCT& item) const { controls_.DrawRow(item, openFolder_, closedFolder_); }
 
 void Rename::PaintBackground(HDC dc) const {
   RECT client;

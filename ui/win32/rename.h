@@ -39,14 +39,15 @@ class Rename final : public TopLevelWindow {
   void OnCommand(WPARAM wParam, LPARAM lParam);
   void OnActivate(bool active);
   std::string_view FocusedName() const;
-  void MeasureFolderRows();
-  void DrawFolderRow(const DRAWITEMSTRUCT& item) const;
+  void DrawRow(const DRAWITEMSTRUCT& item) const;
   void PaintBackground(HDC dc) const;
 
   BuiltWindow built_;
   Win32Controls controls_;
   RenameController controller_;
   JpegPicture background_;
+  JpegPicture openFolder_;
+  JpegPicture closedFolder_;
 
   // The control that had the focus when the window was last left; it gets it back on return.
   HWND savedFocus_ = nullptr;

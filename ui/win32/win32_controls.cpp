@@ -54,16 +54,10 @@ void Win32Controls::SetRows(std::string_view control, std::vector<ListRow> rows,
     SendMessageW(list, CB_SETCURSEL, static_cast<WPARAM>(current), 0);
     return;
   }
-  SendMessageW(list, WM_SETREDRAW, FALSE, 0);
-  SendMessageW(list, LB_RESETCONTENT, 0, 0);
-  for (const ListRow& row : rows) {
-    const LRESULT added = SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Wide(row.label).c_str()));
-    // The owner-drawn rows keep their indent beside their text.
-    SendMessageW(list, LB_SETITEMDATA, static_cast<WPARAM>(added), row.indent);
-  }
+  if (list != folderRows_.window()) return;
+  folders_ = std::move(rows);
+  folderRows_.ShowRows(folders_.size());
   SendMessageW(list, LB_SETCURSEL, static_cast<WPARAM>(current), 0);
-  SendMessageW(list, WM_SETREDRAW, TRUE, 0);
-  InvalidateRect(list, nullptr, TRUE);
 }
 
 int Win32Controls::CurrentRow(std::string_view control) const {
@@ -83,17 +77,50 @@ int Win32Controls::CurrentRow(std::string_view control) const {
 
 void Win32Controls::SetNames(std::string_view control, std::shared_ptr<const NameList> names) {
   const BuiltControl* found = Find(control);
-  if (found == nullptr || names == nullptr) return;
-  const HWND list = found->window;
-  std::size_t characters = 0;
-  for (std::size_t i = 0; i < names->size(); ++i) characters += (*names)[i].size() + 1;
-  SendMessageW(list, WM_SETREDRAW, FALSE, 0);
-  SendMessageW(list, LB_RESETCONTENT, 0, 0);
-  SendMessageW(list, LB_INITSTORAGE, names->size(), static_cast<LPARAM>(characters * sizeof(wchar_t)));
-  for (std::size_t i = 0; i < names->size(); ++i)
-    SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Wide(ShownName((*names)[i])).c_str()));
-  SendMessageW(list, WM_SETREDRAW, TRUE, 0);
-  InvalidateRect(list, nullptr, TRUE);
+  if (found == nullptr || names == nullptr || found->window != fileRows_.window()) return;
+  names_ = std::move(names);
+  fileRows_.ShowRows(names_->size());
+}
+
+void Win32Controls::AttachLists() {
+  // In the file list only a click or the space bar acts on an entry; a letter selects nothing.
+  fileRows_.Attach(built_.Control("filList"), VirtualListBox::Typing::Ignored,
+                   [this](std::size_t row) { return ShownName((*names_)[row]); });
+  folderRows_.Attach(built_.Control("dirList"), VirtualListBox::Typing::JumpToLetter,
+                     [this](std::size_t row) { return folders_[row].label; });
+}
+
+void Win32Controls::MeasureListRows() {
+  fileRows_.SetRowHeight(0);
+  folderRows_.SetRowHeight(2, VirtualListBox::PictureRowHeight(folderRows_.window()));
+}
+
+namespace {
+
+COLORREF SystemOr(const Colour& colour, int systemColour) {
+  return colour.source == Colour::Source::Given ? RGB(colour.rgb.red, colour.rgb.green, colour.rgb.blue)
+                                                : GetSysColor(systemColour);
+}
+
+}  // namespace
+
+void Win32Controls::DrawRow(const DRAWITEMSTRUCT& item, const JpegPicture& openFolder,
+                            const JpegPicture& closedFolder) const {
+  const BuiltControl* control = built_.ByWindow(item.hwndItem);
+  if (control == nullptr) return;
+  const COLORREF background = SystemOr(control->layout->background, COLOR_WINDOW);
+  const COLORREF text = SystemOr(control->layout->text, COLOR_WINDOWTEXT);
+  if (item.hwndItem == fileRows_.window()) {
+    fileRows_.Draw(item, background, text);
+  } else if (item.hwndItem == folderRows_.window() && item.itemID < folders_.size()) {
+    const ListRow& row = folders_[item.itemID];
+    const JpegPicture* picture = row.icon == RowIcon::OpenFolder     ? &openFolder
+                                 : row.icon == RowIcon::ClosedFolder ? &closedFolder
+                                                                     : nullptr;
+    folderRows_.Draw(item, background, text, row.indent, picture);
+  } else if (item.hwndItem == folderRows_.window()) {
+    folderRows_.Draw(item, background, text);
+  }
 }
 
 RowSet Win32Controls::SelectedRows(std::string_view control) const {

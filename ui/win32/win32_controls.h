@@ -4,6 +4,8 @@
 #include <optional>
 
 #include "ui/model/window_controls.h"
+#include "ui/win32/jpeg_picture.h"
+#include "ui/win32/virtual_list_box.h"
 #include "ui/win32/window_builder.h"
 #include "ui/win32/windows_api.h"
 
@@ -31,12 +33,24 @@ class Win32Controls final : public WindowControls {
   // Whether the wait cursor is to be shown: the window answers WM_SETCURSOR with it meanwhile.
   bool busy() const { return busy_; }
 
+  // Takes over the built file and directory lists, which hold no text of their own: their rows are
+  // drawn from the names and rows the window model last gave.
+  void AttachLists();
+  // Sets the lists' row heights from their fonts, at the window's dots per inch.
+  void MeasureListRows();
+  // Draws a row of either list (WM_DRAWITEM), a folder row after its picture.
+  void DrawRow(const DRAWITEMSTRUCT& item, const JpegPicture& openFolder, const JpegPicture& closedFolder) const;
+
  private:
   const BuiltControl* Find(std::string_view control) const;
 
   const BuiltWindow& built_;
   bool busy_ = false;
   HCURSOR previous_ = nullptr;
+  std::vector<ListRow> folders_;
+  std::shared_ptr<const NameList> names_ = std::make_shared<const NameList>();
+  VirtualListBox folderRows_;
+  VirtualListBox fileRows_;
 };
 
 // The event a control's notification (WM_COMMAND's high word) stands for; none for a notification

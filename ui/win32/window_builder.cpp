@@ -83,13 +83,16 @@ Recipe RecipeOf(const ControlLayout& control, LabelText labelText) {
     case ControlKind::DriveList:
       return {L"COMBOBOX", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP};
     case ControlKind::DirectoryList:
-      // Drawn by the window, to indent each folder by its depth.
-      return {L"LISTBOX",
-              LBS_NOTIFY | LBS_OWNERDRAWFIXED | LBS_HASSTRINGS | LBS_NOINTEGRALHEIGHT | WS_VSCROLL | WS_TABSTOP,
+      // Both lists hold no text: the window draws each row from the names it already holds, so a
+      // folder of a million entries costs a count, not a million strings copied into the control.
+      // Folders are indented by their depth.
+      return {L"LISTBOX", LBS_NOTIFY | LBS_OWNERDRAWFIXED | LBS_NODATA | LBS_NOINTEGRALHEIGHT | WS_VSCROLL | WS_TABSTOP,
               WS_EX_CLIENTEDGE};
     case ControlKind::FileList:
       // Simple multiple selection: a click or the space bar switches one entry.
-      return {L"LISTBOX", LBS_MULTIPLESEL | LBS_NOINTEGRALHEIGHT | WS_VSCROLL | WS_TABSTOP, WS_EX_CLIENTEDGE};
+      return {L"LISTBOX",
+              LBS_MULTIPLESEL | LBS_OWNERDRAWFIXED | LBS_NODATA | LBS_NOINTEGRALHEIGHT | WS_VSCROLL | WS_TABSTOP,
+              WS_EX_CLIENTEDGE};
     case ControlKind::PushButton:
       // Never BS_DEFPUSHBUTTON: no button answers Enter for the window.
       return {L"BUTTON", BS_PUSHBUTTON | WS_TABSTOP};

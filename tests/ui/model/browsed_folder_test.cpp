@@ -109,6 +109,44 @@ TEST_F(BrowsedFolderTest, FolderThatDoesNotAnswerCountsAsUnreadableAndItsLateAns
   EXPECT_EQ(folder.files()->ToVector(), Names{u"late.txt"});
 }
 
+// A folder so big that reading it takes several spells of patience is no folder that has stopped
+// answering: it keeps finding entries, and it is waited for until it is read. One that stops
+// finding entries half-way counts as unreadable a spell of patience later. Once the file system has
+// answered in full, what follows is the program's own work (the sort), waited for to its end.
+TEST_F(BrowsedFolderTest, AReadingThatKeepsFindingEntriesIsWaitedForPastThePatience) {
+  struct Case {
+    const char* what;
+    int spellsWithEntries;  // of 20 ms each, against a patience of 200 ms
+    int spellsWithout;
+    bool answeredInFullFirst;
+    bool opens;
+  };
+  // clang-format off
+  const Case cases[] = {
+      {"finds entries all the way", 30, 0, false, true},
+      {"stops finding entries half-way", 5, 30, false, false},
+      {"answers in full, then works past the patience", 0, 30, true, true},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    BrowsedFolder folder(
+        [c](std::u16string_view) -> std::optional<FolderListing> {
+          if (c.answeredInFullFirst) ReportListingFinished();
+          for (int spell = 0; spell < c.spellsWithEntries + c.spellsWithout; ++spell) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            if (spell < c.spellsWithEntries) ReportListedEntries(4096);
+          }
+          FolderListing listing;
+          listing.files.Append(u"last.txt");
+          return listing;
+        },
+        std::chrono::milliseconds(200));
+    EXPECT_EQ(folder.Open(Path()), c.opens);
+    EXPECT_EQ(folder.files()->ToVector(), c.opens ? Names{u"last.txt"} : Names{});
+  }
+}
+
 // The window reads its first folder while it builds its controls. The Open that follows takes that
 // reading (the folder is read once), an Open of another folder reads that folder, a reading ahead
 // that does not answer counts as unreadable after the patience, and once a reading ahead is taken

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -464,6 +465,144 @@ TEST_F(RenameWindowTest, TypedLetterLeavesTheSelectionAndSpaceSwitchesTheEntry) 
   SendMessageW(files, WM_CHAR, L' ', 0);
   SendMessageW(files, WM_KEYUP, VK_SPACE, 0);
   EXPECT_EQ(SelectedRows(files), (std::vector<int>{0, 2}));
+}
+
+// A click as the mouse gives it, in the middle of one row of a list.
+void ClickRow(HWND list, int row) {
+  RECT box{};
+  SendMessageW(list, LB_GETITEMRECT, row, reinterpret_cast<LPARAM>(&box));
+  const LPARAM middle = MAKELPARAM((box.left + box.right) / 2, (box.top + box.bottom) / 2);
+  SendMessageW(list, WM_LBUTTONDOWN, MK_LBUTTON, middle);
+  SendMessageW(list, WM_LBUTTONUP, 0, middle);
+  RunQueuedMessages();
+}
+
+TEST_F(RenameWindowTest, AClickOnAFileSwitchesThatRowAlone) {
+  const HWND files = Of("filList");
+  struct Step {
+    int row;
+    std::vector<int> selected;
+  };
+  // clang-format off
+  const Step steps[] = {
+      {1, {1}},
+      {2, {1, 2}},
+      {1, {2}},
+      {2, {}},
+  };
+  // clang-format on
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.row);
+    ClickRow(files, step.row);
+    EXPECT_EQ(SelectedRows(files), step.selected);
+  }
+}
+
+TEST_F(RenameWindowTest, ALetterInTheFolderListMovesToTheNextFolderWithIt) {
+  folder_.Folder("Second");
+  // The sub-folders are read when a folder is opened: the same folder is opened again.
+  const HWND folders = Of("dirList");
+  Command("dirList", LBN_DBLCLK);
+  const Rows rows = ListRows(folders);
+  ASSERT_GE(rows.size(), 3u);
+  ASSERT_EQ(rows[rows.size() - 2], u"Second");
+  const auto current = [&] { return SendMessageW(folders, LB_GETCURSEL, 0, 0); };
+  const LRESULT opened = current();
+  SendMessageW(folders, WM_CHAR, L's', 0);
+  EXPECT_EQ(current(), static_cast<LRESULT>(rows.size() - 2));
+  SendMessageW(folders, WM_CHAR, L'S', 0);
+  EXPECT_EQ(current(), static_cast<LRESULT>(rows.size() - 1));
+  // No folder starts with it: the choice stays.
+  SendMessageW(folders, WM_CHAR, L'x', 0);
+  EXPECT_EQ(current(), static_cast<LRESULT>(rows.size() - 1));
+  EXPECT_NE(opened, current());
+}
+
+// The colour of each pixel of `list` as it paints itself.
+class Painted {
+ public:
+  explicit Painted(HWND list) {
+    GetClientRect(list, &box_);
+    const HDC screen = GetDC(nullptr);
+    dc_ = CreateCompatibleDC(screen);
+    bitmap_ = CreateCompatibleBitmap(screen, box_.right, box_.bottom);
+    ReleaseDC(nullptr, screen);
+    previous_ = SelectObject(dc_, bitmap_);
+    SendMessageW(list, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc_), 0);
+    SendMessageW(list, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc_), PRF_CLIENT | PRF_ERASEBKGND);
+  }
+  ~Painted() {
+    SelectObject(dc_, previous_);
+    DeleteObject(bitmap_);
+    DeleteDC(dc_);
+  }
+  Painted(const Painted&) = delete;
+  Painted& operator=(const Painted&) = delete;
+
+  COLORREF At(int x, int y) const { return GetPixel(dc_, x, y); }
+  // Whether some pixel of the row's stretch from `left` to `right` differs from `colour`.
+  bool Marked(const RECT& row, int left, int right, COLORREF colour) const {
+    for (int y = row.top; y < row.bottom; ++y) {
+      for (int x = left; x < right; ++x) {
+        if (At(x, y) != colour) return true;
+      }
+    }
+    return false;
+  }
+
+ private:
+  RECT box_{};
+  HDC dc_ = nullptr;
+  HBITMAP bitmap_ = nullptr;
+  HGDIOBJ previous_ = nullptr;
+};
+
+RECT RowBox(HWND list, int row) {
+  RECT box{};
+  SendMessageW(list, LB_GETITEMRECT, row, reinterpret_cast<LPARAM>(&box));
+  return box;
+}
+
+TEST_F(RenameWindowTest, RowsAreDrawnFromTheNamesWithTheListsColours) {
+  const HWND files = Of("filList");
+  SendMessageW(files, LB_SETSEL, TRUE, 1);
+  {
+    const Painted painted(files);
+    const COLORREF background = RGB(255, 255, 192);
+    // A row's background reaches its left edge; its name stands on it.
+    const RECT unselected = RowBox(files, 0);
+    EXPECT_EQ(painted.At(0, (unselected.top + unselected.bottom) / 2), background);
+    EXPECT_TRUE(painted.Marked(unselected, 0, 40, background));
+    const RECT selected = RowBox(files, 1);
+    EXPECT_EQ(painted.At(0, (selected.top + selected.bottom) / 2), GetSysColor(COLOR_HIGHLIGHT));
+    EXPECT_TRUE(painted.Marked(selected, 0, 40, GetSysColor(COLOR_HIGHLIGHT)));
+    // Under the last row, the list's own background and nothing on it.
+    RECT below = RowBox(files, 2);
+    OffsetRect(&below, 0, below.bottom - below.top);
+    EXPECT_FALSE(painted.Marked(below, 0, 60, background));
+  }
+
+  // The folders: an open folder before each folder of the chain, a closed one before each
+  // sub-folder, which stands a step further in than the folder it is in.
+  const HWND folders = Of("dirList");
+  const int rows = static_cast<int>(ListRows(folders).size());
+  const int depth = std::min(static_cast<int>(SendMessageW(folders, LB_GETCURSEL, 0, 0)) + 1, 6);
+  const Painted painted(folders);
+  const RECT root = RowBox(folders, 0);
+  const COLORREF window = painted.At(0, root.top);  // the list's own colour, edge to edge
+  EXPECT_TRUE(painted.Marked(root, 1, 17, window));
+  const RECT sub = RowBox(folders, rows - 1);
+  const int indent = 8 * depth;
+  EXPECT_FALSE(painted.Marked(sub, 0, 1 + indent, window));
+  EXPECT_FALSE(painted.Marked(root, 0, 1, window));
+  EXPECT_TRUE(painted.Marked(sub, 1 + indent, 17 + indent, window));
+  bool differs = false;
+  for (int y = 0; y < root.bottom - root.top && !differs; ++y) {
+    for (int x = 0; x < 16 && !differs; ++x) {
+      differs = painted.At(1 + x, root.top + y) != painted.At(1 + indent + x, sub.top + y);
+    }
+  }
+  EXPECT_TRUE(differs) << "the open and the closed folder look alike";
 }
 
 TEST_F(RenameWindowTest, OpeningAFolderByDoubleClickOrEnterShowsItsFiles) {
