@@ -16,11 +16,6 @@ namespace {
 
 constexpr wchar_t kClassName[] = L"QuillmarkRename";
 
-COLORREF SystemOr(const Colour& colour, int systemColour) {
-  return colour.source == Colour::Source::Given ? RGB(colour.rgb.red, colour.rgb.green, colour.rgb.blue)
-                                                : GetSysColor(systemColour);
-}
-
 std::u16string StartFolder(const std::u16string& given) {
   return CleanFolderPath(given.empty() ? CurrentFolder() : given);
 }
@@ -92,7 +87,7 @@ LRESULT Rename::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       return TRUE;
     case WM_DPICHANGED:
       built_.OnDpiChanged(wParam, lParam);
-      MeasureListRows();
+      controls_.MeasureListRows();
       return 0;
     case WM_SETFOCUS:
       if (savedFocus_ != nullptr && IsWindow(savedFocus_)) SetFocus(savedFocus_);
