@@ -38,14 +38,17 @@ namespace {
 
 QString Native(const QString& path) { return QDir::toNativeSeparators(path); }
 
-// Two folders that stand for drives, each with a file of its own, and a third that is gone.
+// Two folders that stand for drives, each with a file of its own, and a third that is gone; the
+// folder that holds them has a file too, so that opening it shows one.
 struct Drives {
   Drives() {
     if (!root.isValid() || !QDir(root.path()).mkpath("c/Tools") || !QDir(root.path()).mkpath("d/Data")) {
       qFatal("cannot build the drives");
     }
     MakeFiles(path("c/Tools"), {"tool.exe"});
+    MakeFiles(path("c"), {"in-c.txt"});
     MakeFiles(path("d"), {"on-d.txt"});
+    MakeFiles(root.path(), {"in-parent.txt"});
   }
   QString path(const QString& relative) const { return QDir(root.path()).filePath(relative); }
   std::vector<quillmark::Drive> list() const {
@@ -62,58 +65,92 @@ struct Drives {
 class RenameListsTest : public QObject {
   Q_OBJECT
 
+ private:
+  // Each test's own drives, which it may change, and a window on drive C:, built but not yet shown.
+  std::optional<Drives> drives_;
+  std::optional<FakePlatform> platform_;
+  std::optional<Rename> window_;
+
+  // For a test that needs its folders changed before the window first reads them: a new window on
+  // `start`, reading folders through `lister` when one is given.
+  Rename& Reopen(const QString& start, quillmark::FolderLister lister = {}, std::chrono::milliseconds patience = {}) {
+    window_.reset();
+    platform_.emplace();
+    if (lister)
+      window_.emplace(*platform_, start, std::move(lister), patience);
+    else
+      window_.emplace(*platform_, start);
+    return *window_;
+  }
+
+  // A new window on a folder of its own that holds exactly `files` and `folders`.
+  Rename& ReopenOnFolderWith(const QStringList& files, const QStringList& folders = {}) {
+    if (!QDir(drives_->root.path()).mkdir("files")) qFatal("cannot make the folder");
+    MakeFiles(filesFolder(), files);
+    for (const QString& folder : folders) {
+      if (!QDir(filesFolder()).mkdir(folder)) qFatal("cannot make the folder");
+    }
+    return Reopen(filesFolder());
+  }
+  QString filesFolder() const { return drives_->path("files"); }
+
  private slots:
+  void init() {
+    drives_.emplace();
+    Reopen(drives_->path("c"));
+  }
+
+  void cleanup() {
+    window_.reset();
+    platform_.reset();
+    drives_.reset();
+  }
+
   void driveChoiceMovesBothLists() {
-    Drives drives;
-    FakePlatform platform;
-    Rename window(platform, drives.path("c/Tools"));
+    Rename& window = Reopen(drives_->path("c/Tools"));
     QVERIFY(quillmark::testing::ShowActive(window));
     auto* drvList = Find<DriveList>(window, "drvList");
     auto* dirList = Find<DirList>(window, "dirList");
-    window.controller().ShowDrives(drives.list());
+    window.controller().ShowDrives(drives_->list());
     QCOMPARE(drvList->currentText(), QStringLiteral("C:"));
 
     drvList->setFocus();
     QTest::keyClick(drvList, Qt::Key_Down);  // the user picks D:
 
     QCOMPARE(drvList->currentText(), QStringLiteral("D:"));
-    QCOMPARE(dirList->path(), Native(drives.path("d")));
+    QCOMPARE(dirList->path(), Native(drives_->path("d")));
     QCOMPARE(Rows(Find<QListView>(window, "filList")), QStringList{"on-d.txt"});
-    QVERIFY(platform.messages.empty());
+    QVERIFY(platform_->messages.empty());
   }
 
   // A drive that cannot be read: the drive list shows it, the other two lists stay, no message.
   void unreadableDriveLeavesTheListsWhereTheyWere() {
-    Drives drives;
-    FakePlatform platform;
-    Rename window(platform, drives.path("c/Tools"));
+    Rename& window = Reopen(drives_->path("c/Tools"));
     QVERIFY(quillmark::testing::ShowActive(window));
     auto* drvList = Find<DriveList>(window, "drvList");
     auto* dirList = Find<DirList>(window, "dirList");
-    window.controller().ShowDrives(drives.list());
+    window.controller().ShowDrives(drives_->list());
     QSignalSpy pathChanges(dirList, &DirList::pathChanged);
 
     drvList->setCurrentIndex(drvList->findText("E:"));
 
     QCOMPARE(drvList->currentText(), QStringLiteral("E:"));
-    QCOMPARE(dirList->path(), Native(drives.path("c/Tools")));
+    QCOMPARE(dirList->path(), Native(drives_->path("c/Tools")));
     QCOMPARE(Rows(Find<QListView>(window, "filList")), QStringList{"tool.exe"});
     QCOMPARE(pathChanges.count(), 0);
-    QVERIFY(platform.messages.empty());
+    QVERIFY(platform_->messages.empty());
 
     // A readable drive brings the three lists back in step.
     drvList->setCurrentIndex(drvList->findText("D:"));
-    QCOMPARE(dirList->path(), Native(drives.path("d")));
+    QCOMPARE(dirList->path(), Native(drives_->path("d")));
     QCOMPARE(Rows(Find<QListView>(window, "filList")), QStringList{"on-d.txt"});
   }
 
   // A folder on a mount that stopped answering: the window waits no longer than its patience, the
   // lists stay where they were, the window goes on taking input, and the late answer is ignored.
   void folderThatDoesNotAnswerLeavesTheListsWhereTheyWere() {
-    Drives drives;
-    QVERIFY(QDir(drives.path("c")).mkdir("stuck"));
-    MakeFiles(drives.path("c"), {"in-c.txt"});
-    const std::u16string stuck = QDir::cleanPath(drives.path("c/stuck")).toStdU16String();
+    QVERIFY(QDir(drives_->path("c")).mkdir("stuck"));
+    const std::u16string stuck = QDir::cleanPath(drives_->path("c/stuck")).toStdU16String();
     auto answer = std::make_shared<std::latch>(1);
     auto answered = std::make_shared<std::latch>(1);
     quillmark::FolderLister lister = [stuck, answer, answered](std::u16string_view path) {
@@ -124,8 +161,7 @@ class RenameListsTest : public QObject {
       answered->count_down();
       return std::optional(std::move(late));
     };
-    FakePlatform platform;
-    Rename window(platform, drives.path("c"), lister, std::chrono::milliseconds(50));
+    Rename& window = Reopen(drives_->path("c"), lister, std::chrono::milliseconds(50));
     QVERIFY(quillmark::testing::ShowActive(window));
     auto* dirList = Find<DirList>(window, "dirList");
     auto* filList = Find<QListView>(window, "filList");
@@ -137,28 +173,26 @@ class RenameListsTest : public QObject {
     dirList->setCurrentIndex(target);
     QTest::keyClick(dirList, Qt::Key_Return);
 
-    QCOMPARE(dirList->path(), Native(QDir::cleanPath(drives.path("c"))));
+    QCOMPARE(dirList->path(), Native(QDir::cleanPath(drives_->path("c"))));
     QCOMPARE(Rows(filList), QStringList{"in-c.txt"});
     QCOMPARE(pathChanges.count(), 0);
-    QVERIFY(platform.messages.empty());
+    QVERIFY(platform_->messages.empty());
     ClickRow(filList, "in-c.txt");  // the window still takes input
     QCOMPARE(SelectedRows(filList), QStringList{"in-c.txt"});
 
     answer->count_down();
     answered->wait();
     QCoreApplication::processEvents();
-    QCOMPARE(dirList->path(), Native(QDir::cleanPath(drives.path("c"))));
+    QCOMPARE(dirList->path(), Native(QDir::cleanPath(drives_->path("c"))));
     QCOMPARE(Rows(filList), QStringList{"in-c.txt"});
   }
 
   void directoryListShowsTheChainThenTheSubdirectories() {
-    Drives drives;
-    FakePlatform platform;
-    Rename window(platform, drives.path("c"));
+    Rename& window = *window_;
     auto* dirList = Find<DirList>(window, "dirList");
 
     QStringList expected;
-    QString walked = QDir::cleanPath(drives.path("c"));
+    QString walked = QDir::cleanPath(drives_->path("c"));
     for (QDir step(walked);; step.cdUp()) {
       expected.prepend(step.isRoot() ? Native(step.absolutePath()) : QFileInfo(step.absolutePath()).fileName());
       if (step.isRoot()) break;
@@ -195,11 +229,7 @@ class RenameListsTest : public QObject {
     QFETCH(QString, row);
     QFETCH(QString, how);
     QFETCH(QString, opened);
-    Drives drives;
-    MakeFiles(drives.path("c"), {"in-c.txt"});
-    MakeFiles(drives.root.path(), {"in-parent.txt"});
-    FakePlatform platform;
-    Rename window(platform, drives.path("c"));
+    Rename& window = *window_;
     QVERIFY(quillmark::testing::ShowActive(window));
     auto* dirList = Find<DirList>(window, "dirList");
 
@@ -222,7 +252,7 @@ class RenameListsTest : public QObject {
       QTest::keyClick(dirList, Qt::Key_Return);
     }
 
-    const QString expected = opened == "/" ? QDir::rootPath() : drives.path(opened);
+    const QString expected = opened == "/" ? QDir::rootPath() : drives_->path(opened);
     QCOMPARE(dirList->path(), Native(QDir::cleanPath(expected)));
     const QStringList files =
         QDir(expected).entryList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
@@ -234,13 +264,10 @@ class RenameListsTest : public QObject {
   // Files only, without hidden ones, in natural order: numbers by value, letter case and accents
   // ignored, names that differ only there in a fixed order.
   void fileListShowsFilesInNaturalOrder() {
-    QTemporaryDir folder;
-    MakeFiles(folder.path(),
-              {"file10.txt", "File2.txt", "file1.txt", "b", ".hidden", "Zeta 3.doc", "zeta 20.doc", "photo 8.jpg",
-               "photo 7.jpg", "photo 007.jpg", QString::fromUtf8("Éclair"), "eclair", "f"});
-    QVERIFY(QDir(folder.path()).mkdir("a folder"));
-    FakePlatform platform;
-    Rename window(platform, folder.path());
+    Rename& window =
+        ReopenOnFolderWith({"file10.txt", "File2.txt", "file1.txt", "b", ".hidden", "Zeta 3.doc", "zeta 20.doc",
+                            "photo 8.jpg", "photo 7.jpg", "photo 007.jpg", QString::fromUtf8("Éclair"), "eclair", "f"},
+                           {"a folder"});
     QCOMPARE(Rows(Find<QListView>(window, "filList")),
              QStringList({"b", "eclair", QString::fromUtf8("Éclair"), "f", "file1.txt", "File2.txt", "file10.txt",
                           "photo 007.jpg", "photo 7.jpg", "photo 8.jpg", "Zeta 3.doc", "zeta 20.doc"}));
@@ -248,10 +275,7 @@ class RenameListsTest : public QObject {
 
   // A click or the space bar toggles one entry and leaves the others; Shift makes no range.
   void selectionTogglesSingleEntries() {
-    QTemporaryDir folder;
-    MakeFiles(folder.path(), {"a", "b", "c", "d"});
-    FakePlatform platform;
-    Rename window(platform, folder.path());
+    Rename& window = ReopenOnFolderWith({"a", "b", "c", "d"});
     QVERIFY(quillmark::testing::ShowActive(window));
     auto* list = Find<quillmark::FileListView>(window, "filList");
 
@@ -281,10 +305,7 @@ class RenameListsTest : public QObject {
   // Letters jump and arrows move the current entry; neither touches the selection, which only a
   // click or the space bar changes.
   void typingInTheFileListSelectsNothing() {
-    QTemporaryDir folder;
-    MakeFiles(folder.path(), {"apple.txt", "banana.txt", "cherry.txt", "date.txt"});
-    FakePlatform platform;
-    Rename window(platform, folder.path());
+    Rename& window = ReopenOnFolderWith({"apple.txt", "banana.txt", "cherry.txt", "date.txt"});
     QVERIFY(quillmark::testing::ShowActive(window));
     auto* list = Find<QListView>(window, "filList");
     ClickRow(list, "apple.txt");
@@ -315,10 +336,7 @@ class RenameListsTest : public QObject {
 
   // Dragging across entries is not a click on each of them.
   void draggingAcrossTheFileListSelectsNothing() {
-    QTemporaryDir folder;
-    MakeFiles(folder.path(), {"a", "b", "c", "d"});
-    FakePlatform platform;
-    Rename window(platform, folder.path());
+    Rename& window = ReopenOnFolderWith({"a", "b", "c", "d"});
     QVERIFY(quillmark::testing::ShowActive(window));
     auto* list = Find<QListView>(window, "filList");
     const QPoint from = list->visualRect(list->model()->index(0, 0)).center();
@@ -338,10 +356,7 @@ class RenameListsTest : public QObject {
   // The list paints a row as selected exactly while it is selected, in the window's colours,
   // whether the list has the focus or not.
   void fileListPaintsTheSelectedRows() {
-    QTemporaryDir folder;
-    MakeFiles(folder.path(), {"a", "b"});
-    FakePlatform platform;
-    Rename window(platform, folder.path());
+    Rename& window = ReopenOnFolderWith({"a", "b"});
     QVERIFY(quillmark::testing::ShowActive(window));
     auto* list = Find<QListView>(window, "filList");
     QWidget* elsewhere = Find(window, "chrA");
@@ -367,10 +382,7 @@ class RenameListsTest : public QObject {
   // it in step while one listens. Runs only where an assistive technology bus is up (a test of its
   // own starts one); elsewhere Qt reports no listener and the list has nothing to tell.
   void fileListTellsAScreenReaderWhatIsSelected() {
-    QTemporaryDir folder;
-    MakeFiles(folder.path(), {"a", "b", "c"});
-    FakePlatform platform;
-    Rename window(platform, folder.path());
+    Rename& window = ReopenOnFolderWith({"a", "b", "c"});
     QVERIFY(quillmark::testing::ShowActive(window));
     // The bus answers Qt's first call a moment after the window shows.
     if (qEnvironmentVariableIsSet("QUILLMARK_SCREEN_READER")) QTRY_VERIFY_WITH_TIMEOUT(QAccessible::isActive(), 10000);
@@ -401,11 +413,8 @@ class RenameListsTest : public QObject {
   // A name too long for the list is cut short on screen; its tooltip shows it whole, so that two
   // names that differ only at the end can be told apart.
   void fileListTooltipShowsTheWholeName() {
-    QTemporaryDir folder;
     const QString stem = QStringLiteral("holiday pictures from the summer at the seaside, the second week, ");
-    MakeFiles(folder.path(), {stem + "morning.jpg", stem + "evening.jpg"});
-    FakePlatform platform;
-    Rename window(platform, folder.path());
+    Rename& window = ReopenOnFolderWith({stem + "morning.jpg", stem + "evening.jpg"});
     QVERIFY(quillmark::testing::ShowActive(window));
     auto* list = Find<QListView>(window, "filList");
     for (int row = 0; row < 2; ++row) {
@@ -430,11 +439,8 @@ class RenameListsTest : public QObject {
 
   void openingADeletedFolderStaysWhereItWas() {
     QFETCH(QString, how);
-    Drives drives;
-    QVERIFY(QDir(drives.path("c")).mkdir("Gone"));
-    MakeFiles(drives.path("c"), {"in-c.txt"});
-    FakePlatform platform;
-    Rename window(platform, drives.path("c"));
+    QVERIFY(QDir(drives_->path("c")).mkdir("Gone"));
+    Rename& window = Reopen(drives_->path("c"));
     QVERIFY(quillmark::testing::ShowActive(window));
     auto* dirList = Find<DirList>(window, "dirList");
     auto* filList = Find<QListView>(window, "filList");
@@ -444,7 +450,7 @@ class RenameListsTest : public QObject {
     const QModelIndex gone = dirList->model()->match(dirList->model()->index(0, 0), Qt::DisplayRole, "Gone").value(0);
     QVERIFY(gone.isValid());
 
-    QVERIFY(QDir(drives.path("c/Gone")).removeRecursively());
+    QVERIFY(QDir(drives_->path("c/Gone")).removeRecursively());
     const QPoint at = dirList->visualRect(gone).center();
     if (how == "double-click") {
       QTest::mouseClick(dirList->viewport(), Qt::LeftButton, {}, at);
@@ -467,36 +473,31 @@ class RenameListsTest : public QObject {
     QVERIFY(tools.isValid());
     QTest::mouseClick(dirList->viewport(), Qt::LeftButton, {}, dirList->visualRect(tools).center());
     QTest::mouseDClick(dirList->viewport(), Qt::LeftButton, {}, dirList->visualRect(tools).center());
-    QCOMPARE(dirList->path(), Native(drives.path("c/Tools")));
+    QCOMPARE(dirList->path(), Native(drives_->path("c/Tools")));
   }
 
   // The list shows changes on disk only once re-read; a re-read drops the selection.
   void refreshRereadsTheFiles() {
-    QTemporaryDir folder;
-    MakeFiles(folder.path(), {"old.txt", "gone.txt"});
-    FakePlatform platform;
-    Rename window(platform, folder.path());
+    Rename& window = ReopenOnFolderWith({"old.txt", "gone.txt"});
     QVERIFY(quillmark::testing::ShowActive(window));
     auto* list = Find<QListView>(window, "filList");
     ClickRow(list, "old.txt");
 
-    MakeFiles(folder.path(), {"new.txt"});
-    QVERIFY(QFile::remove(QDir(folder.path()).filePath("gone.txt")));
+    MakeFiles(filesFolder(), {"new.txt"});
+    QVERIFY(QFile::remove(QDir(filesFolder()).filePath("gone.txt")));
     QCOMPARE(Rows(list), QStringList({"gone.txt", "old.txt"}));
 
     QTest::mouseClick(Find(window, "refrsh"), Qt::LeftButton);
 
     QCOMPARE(Rows(list), QStringList({"new.txt", "old.txt"}));
     QVERIFY(SelectedRows(list).isEmpty());
-    QVERIFY(platform.messages.empty());
+    QVERIFY(platform_->messages.empty());
   }
 
   // Both lists keep to the rules of Qt's item models through every change browsing makes.
   void bothListModelsKeepTheItemModelRules() {
-    Drives drives;
-    MakeFiles(drives.path("c"), {"b.txt", "a.txt"});
-    FakePlatform platform;
-    Rename window(platform, drives.path("c"));
+    MakeFiles(drives_->path("c"), {"b.txt", "a.txt"});
+    Rename& window = Reopen(drives_->path("c"));
     QVERIFY(quillmark::testing::ShowActive(window));
     auto* dirList = Find<DirList>(window, "dirList");
     auto* filList = Find<QListView>(window, "filList");
@@ -504,20 +505,18 @@ class RenameListsTest : public QObject {
     QAbstractItemModelTester fileRules(filList->model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
 
     ClickRow(filList, "a.txt");
-    QVERIFY(window.controller().OpenFolder(quillmark::FolderToOpen(drives.path("c/Tools"))));
+    QVERIFY(window.controller().OpenFolder(quillmark::FolderToOpen(drives_->path("c/Tools"))));
     QCOMPARE(Rows(filList), QStringList{"tool.exe"});
-    MakeFiles(drives.path("c/Tools"), {"new.txt"});
+    MakeFiles(drives_->path("c/Tools"), {"new.txt"});
     QTest::mouseClick(Find(window, "refrsh"), Qt::LeftButton);
     QCOMPARE(Rows(filList), QStringList({"new.txt", "tool.exe"}));
-    QVERIFY(window.controller().OpenFolder(quillmark::FolderToOpen(drives.path("d"))));
-    QVERIFY(!window.controller().OpenFolder(quillmark::FolderToOpen(drives.path("e-without-medium"))));
+    QVERIFY(window.controller().OpenFolder(quillmark::FolderToOpen(drives_->path("d"))));
+    QVERIFY(!window.controller().OpenFolder(quillmark::FolderToOpen(drives_->path("e-without-medium"))));
     QCOMPARE(Rows(filList), QStringList{"on-d.txt"});
   }
 
   void emptyDirectoryGivesAnEmptyList() {
-    QTemporaryDir folder;
-    FakePlatform platform;
-    Rename window(platform, folder.path());
+    Rename& window = ReopenOnFolderWith({});
     QCOMPARE(Find<QListView>(window, "filList")->model()->rowCount(), 0);
   }
 };
