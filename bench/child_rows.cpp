@@ -185,6 +185,9 @@ int OpenChild(const std::string& mode, const std::string& folder) {
     for (int r = 0; r < dirList->model()->rowCount() && !row.isValid(); ++r) {
       if (dirList->model()->index(r, 0).data().toString() == name) row = dirList->model()->index(r, 0);
     }
+    // The first click of a real double-click makes its row the current one, and the window opens
+    // the current row.
+    dirList->setCurrentIndex(row);
     CALLGRIND_START_INSTRUMENTATION;
     emit dirList->doubleClicked(row);
     window->repaint();
