@@ -12,7 +12,7 @@ namespace quillmark {
 class JpegPicture {
  public:
   JpegPicture() = default;
-  // The RCDATA resource named after `fileName` ("background.jpg" is BACKGROUND_JPG); a name that
+  // The RCDATA resource named after `fileName` ("background.jpg" is BACKGROUND_JPG, "folder-open.png" FOLDER_OPEN_PNG); a name that
   // ends in ".png" is a picture with transparency.
   explicit JpegPicture(std::string_view fileName);
   ~JpegPicture();

@@ -12,6 +12,7 @@
 
 #include "tests/fake/fake_platform.h"
 #include "tests/ui/win32/window_test_support.h"
+#include "ui/win32/jpeg_picture.h"
 
 namespace quillmark {
 namespace {
@@ -561,6 +562,16 @@ RECT RowBox(HWND list, int row) {
   RECT box{};
   SendMessageW(list, LB_GETITEMRECT, row, reinterpret_cast<LPARAM>(&box));
   return box;
+}
+
+// A picture the resources lack draws nothing and says nothing, so each one is looked for here:
+// the folder icons once went missing behind a text that still marked the row.
+TEST_F(RenameWindowTest, EveryPictureOfTheWindowsIsInTheResourcesAndDecodes) {
+  for (const char* name : {"background.jpg", "about.jpg", "folder-open.png", "folder-closed.png"}) {
+    const JpegPicture picture(name);
+    EXPECT_FALSE(picture.empty()) << name;
+    EXPECT_GT(picture.width(), 0) << name;
+  }
 }
 
 TEST_F(RenameWindowTest, RowsAreDrawnFromTheNamesWithTheListsColours) {
