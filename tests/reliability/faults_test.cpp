@@ -377,7 +377,9 @@ TEST_P(Faults, CostOnlyTheFileTheyHitAndLoseNothing) {
   ++TheTally().faultsInjected;
 }
 
-std::string FaultName(const ::testing::TestParamInfo<std::tuple<FaultRow, ApplyMode>>& info) {
+// A row of any of these tables, named after the row and the way it is applied.
+template <typename Row>
+std::string FaultName(const ::testing::TestParamInfo<std::tuple<Row, ApplyMode>>& info) {
   return std::string(std::get<0>(info.param).name) +
          (std::get<1>(info.param) == ApplyMode::Rename ? "_Rename" : "_Copy");
 }
@@ -385,10 +387,10 @@ std::string FaultName(const ::testing::TestParamInfo<std::tuple<FaultRow, ApplyM
 INSTANTIATE_TEST_SUITE_P(RenameAndCopy, Faults,
                          ::testing::Combine(::testing::ValuesIn(kFaults),
                                             ::testing::Values(ApplyMode::Rename, ApplyMode::Copy)),
-                         FaultName);
+                         FaultName<FaultRow>);
 INSTANTIATE_TEST_SUITE_P(CopyOnly, Faults,
                          ::testing::Combine(::testing::ValuesIn(kCopyFaults), ::testing::Values(ApplyMode::Copy)),
-                         FaultName);
+                         FaultName<FaultRow>);
 
 #ifndef _WIN32
 // --- Another program at a step of the file operations, and a program killed between two ---
@@ -464,15 +466,10 @@ TEST_P(StepFaults, LeaveEveryProgramsFileWhereItPutIt) {
   EXPECT_EQ(world.State(), TempFolder::WithFolder(mode == ApplyMode::Rename ? row.renamed : row.copied));
 }
 
-std::string StepFaultName(const ::testing::TestParamInfo<std::tuple<StepFault, ApplyMode>>& info) {
-  return std::string(std::get<0>(info.param).name) +
-         (std::get<1>(info.param) == ApplyMode::Rename ? "_Rename" : "_Copy");
-}
-
 INSTANTIATE_TEST_SUITE_P(RenameAndCopy, StepFaults,
                          ::testing::Combine(::testing::ValuesIn(kStepFaults),
                                             ::testing::Values(ApplyMode::Rename, ApplyMode::Copy)),
-                         StepFaultName);
+                         FaultName<StepFault>);
 
 // A command killed at a step, then the next listing of the folder.
 struct Killed {
