@@ -1,5 +1,7 @@
 #pragma once
 
+#include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -14,8 +16,10 @@ namespace quillmark {
 // What the user did to a control, as every front end reports it: a click (push button, option
 // button, check box, clickable label), a change of its text or of its chosen entry, the focus
 // moving into it, a double-click on a list entry, a change of a list's selection; and the keys the
-// window answers wherever the focus is, reported for the control that has it: Enter, and F1 (Help).
-enum class EventKind { Click, Change, Focus, DoubleClick, Selection, Enter, Help };
+// window answers wherever the focus is, reported for the control that has it: Enter, and F1 (Help);
+// and a request to close a window (its close box, Alt+F4, the system), reported for the window's
+// own name, which the window model answers when it keeps the window open for now.
+enum class EventKind { Click, Change, Focus, DoubleClick, Selection, Enter, Help, Close };
 
 struct ControlEvent {
   EventKind kind;
@@ -59,11 +63,33 @@ class WindowControls {
   // The file list's selected rows, read at once; its size is the number of names shown.
   virtual RowSet SelectedRows(std::string_view control) const = 0;
 
-  // The wait cursor over the program's windows, while the window model reads or runs a command on
-  // the user-interface thread.
+  // The wait cursor over the program's windows, while the window model reads or runs a command.
   virtual void SetBusy(bool busy) = 0;
   // Shows the About window, or brings it to the front when it is open.
   virtual void OpenAboutWindow() = 0;
+
+  // Keeps the program's windows painted but deaf to the user's input, as while a message box is
+  // open (only the progress window, when it is open, takes its Stop), until `finished` returns true;
+  // returns at once when it already does. `tick` runs on the window's thread first and then about
+  // every `interval`; `finished` is asked after each tick and whenever WakeWait is called. Work
+  // that runs meanwhile runs on another thread: this is how the window waits for it.
+  virtual void WaitModal(const std::function<bool()>& finished, const std::function<void()>& tick,
+                         std::chrono::milliseconds interval) = 0;
+  // Makes a WaitModal under way ask `finished` again now. Safe to call from any thread, at any time.
+  virtual void WakeWait() = 0;
+
+  // The progress window (ProgressLayout), owned by this window and modal to it: opening shows it (or
+  // keeps it shown), closing hides it. While it is open its controls are reached through this object
+  // by name, like the window's own. Its Stop button, Esc and its close box report a Click on
+  // "cmdStop" to this window's event report.
+  virtual void OpenProgressWindow() = 0;
+  virtual void CloseProgressWindow() = 0;
+  // A progress bar's position: `value` of `maximum` (0 to maximum).
+  virtual void SetValue(std::string_view control, int value, int maximum) = 0;
+
+  // A line shown in a list's place while the list has no rows, such as how far a reading has come;
+  // empty for none. It is not a row: nothing can select it, and SelectedRows does not count it.
+  virtual void SetListNote(std::string_view control, std::u16string_view note) = 0;
 };
 
 }  // namespace quillmark

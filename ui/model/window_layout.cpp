@@ -87,10 +87,34 @@ constexpr WindowLayout kAboutQuillmark{.name = "AboutQuillmark",
                                        .controls = kAboutControls,
                                        .tabOrder = kAboutTabOrder};
 
+// clang-format off
+constexpr ControlLayout kProgressControls[] = {
+    {.name = "lblTask", .kind = Kind::Label, .place = {240, 180, 4920, 285}},
+    {.name = "lblFile", .kind = Kind::Label, .place = {240, 510, 4920, 285}},
+    {.name = "barProgress", .kind = Kind::ProgressBar, .place = {240, 870, 4920, 285}, .accessibleName = u"Progress"},
+    {.name = "lblCount", .kind = Kind::Label, .place = {240, 1320, 3000, 285}},
+    {.name = "cmdStop", .kind = Kind::PushButton, .place = {3840, 1290, 1320, 375}, .caption = u"Stop", .align = TextAlign::Centre},
+};
+
+constexpr std::string_view kProgressTabOrder[] = {"cmdStop"};
+// clang-format on
+
+constexpr WindowLayout kProgress{.name = "Progress",
+                                 .title = kApplicationTitle,
+                                 .clientWidth = 5400,
+                                 .clientHeight = 1890,
+                                 .background = Colour::System(),
+                                 .backgroundPicture = "",
+                                 .font = std::nullopt,
+                                 .labelText = LabelText::OneLine,
+                                 .controls = kProgressControls,
+                                 .tabOrder = kProgressTabOrder};
+
 }  // namespace
 
 const WindowLayout& RenameLayout() { return kRename; }
 const WindowLayout& AboutQuillmarkLayout() { return kAboutQuillmark; }
+const WindowLayout& ProgressLayout() { return kProgress; }
 
 const ControlLayout* FindControl(const WindowLayout& window, std::string_view name) {
   const auto found = std::find_if(window.controls.begin(), window.controls.end(),

@@ -25,6 +25,7 @@ enum class ControlKind {
   Label,
   ClickableLabel,  // a label that reacts to a click
   Picture,         // stretched to its box
+  ProgressBar,     // how much of a long task is done
 };
 
 // A place in twips (1440 to the inch; 15 to the pixel at 96 dots per inch), relative to the
@@ -102,9 +103,12 @@ struct WindowLayout {
   std::span<const std::string_view> tabOrder;
 };
 
-// The main window `Rename` and the About window `AboutQuillmark`.
+// The main window `Rename`, the About window `AboutQuillmark`, and `Progress`, the small window a
+// long command shows over the main window: what is being done, the file in hand, a bar, how many
+// of how many, and Stop.
 const WindowLayout& RenameLayout();
 const WindowLayout& AboutQuillmarkLayout();
+const WindowLayout& ProgressLayout();
 
 // The control called `name` in `window`, or null.
 const ControlLayout* FindControl(const WindowLayout& window, std::string_view name);

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <thread>
 #include <utility>
 
 #include "ui/qt/about_quillmark.h"
@@ -142,6 +143,17 @@ void QtControls::SetBusy(bool busy) {
 
 void QtControls::OpenAboutWindow() { ShowAboutQuillmark(); }
 
+// Not yet drawn: the wait runs without painting, and there is no progress window or list note.
+void QtControls::WaitModal(const std::function<bool()>& finished, const std::function<void()>& tick,
+                      std::chrono::milliseconds interval) {
+  for (tick(); !finished(); tick()) std::this_thread::sleep_for(interval);
+}
+void QtControls::WakeWait() {}
+void QtControls::OpenProgressWindow() {}
+void QtControls::CloseProgressWindow() {}
+void QtControls::SetValue(std::string_view, int, int) {}
+void QtControls::SetListNote(std::string_view, std::u16string_view) {}
+
 QObject* ReportEvents(QWidget& window, const WindowLayout& layout, EventReport report) {
   auto* focus = new FocusReporter(&window, report);
   for (const ControlLayout& control : layout.controls) {
@@ -182,6 +194,7 @@ QObject* ReportEvents(QWidget& window, const WindowLayout& layout, EventReport r
       case ControlKind::MultiLineTextBox:
       case ControlKind::Label:
       case ControlKind::Picture:
+      case ControlKind::ProgressBar:
         break;
     }
   }

@@ -30,6 +30,13 @@ class QtControls final : public WindowControls {
   RowSet SelectedRows(std::string_view control) const override;
   void SetBusy(bool busy) override;
   void OpenAboutWindow() override;
+  void WaitModal(const std::function<bool()>& finished, const std::function<void()>& tick,
+                 std::chrono::milliseconds interval) override;
+  void WakeWait() override;
+  void OpenProgressWindow() override;
+  void CloseProgressWindow() override;
+  void SetValue(std::string_view control, int value, int maximum) override;
+  void SetListNote(std::string_view control, std::u16string_view note) override;
 
  private:
   template <typename Control = QWidget>

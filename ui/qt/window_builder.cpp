@@ -11,6 +11,7 @@
 #include <QPalette>
 #include <QPixmap>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
@@ -148,6 +149,8 @@ QWidget* MakeUsual(const ControlLayout& control, QWidget* container) {
       picture->setFocusPolicy(Qt::NoFocus);
       return picture;
     }
+    case ControlKind::ProgressBar:
+      return new QProgressBar(container);
   }
   return nullptr;
 }

@@ -1,5 +1,6 @@
 #include "ui/win32/win32_controls.h"
 
+#include <thread>
 #include <vector>
 
 #include "ui/model/shown_name.h"
@@ -149,6 +150,17 @@ void Win32Controls::SetBusy(bool busy) {
 }
 
 void Win32Controls::OpenAboutWindow() { ShowAboutQuillmark(); }
+
+// Not yet drawn: the wait runs without painting, and there is no progress window or list note.
+void Win32Controls::WaitModal(const std::function<bool()>& finished, const std::function<void()>& tick,
+                      std::chrono::milliseconds interval) {
+  for (tick(); !finished(); tick()) std::this_thread::sleep_for(interval);
+}
+void Win32Controls::WakeWait() {}
+void Win32Controls::OpenProgressWindow() {}
+void Win32Controls::CloseProgressWindow() {}
+void Win32Controls::SetValue(std::string_view, int, int) {}
+void Win32Controls::SetListNote(std::string_view, std::u16string_view) {}
 
 std::optional<EventKind> EventOf(ControlKind kind, int notification) {
   switch (kind) {

@@ -114,6 +114,8 @@ Recipe RecipeOf(const ControlLayout& control, LabelText labelText) {
       return {L"STATIC", centred | labelLines | SS_NOPREFIX | SS_NOTIFY};
     case ControlKind::Picture:
       return {L"STATIC", SS_OWNERDRAW};
+    case ControlKind::ProgressBar:
+      return {L"msctls_progress32", 0};
   }
   return {L"STATIC", 0};
 }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <condition_variable>
 #include <map>
+#include <mutex>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -22,6 +24,9 @@ class FakeControls final : public WindowControls {
     int current = -1;
     std::shared_ptr<const NameList> names;
     RowSet selected;
+    int value = 0;
+    int maximum = 0;
+    std::u16string note;  // a list's note in place of its rows
   };
 
   std::map<std::string, Control, std::less<>> controls;
@@ -30,6 +35,9 @@ class FakeControls final : public WindowControls {
   bool busy = false;
   bool busyEver = false;  // the wait cursor was shown at some time
   bool aboutOpen = false;
+  bool progressOpen = false;
+  bool progressEverOpen = false;
+  int waits = 0;  // how many times the window model waited for work off its thread
 
   Control& operator[](std::string_view name) { return controls[std::string(name)]; }
   // The labels of a list's rows.
@@ -84,7 +92,37 @@ class FakeControls final : public WindowControls {
   }
   void OpenAboutWindow() override { aboutOpen = true; }
 
+  // Waits as a window would, without drawing: ticks on the calling thread every `interval`, and
+  // looks at `finished` again as soon as it is woken.
+  void WaitModal(const std::function<bool()>& finished, const std::function<void()>& tick,
+                 std::chrono::milliseconds interval) override {
+    ++waits;
+    for (tick(); !finished(); tick()) {
+      std::unique_lock lock(wakeLock_);
+      wake_.wait_for(lock, interval, [this] { return woken_; });
+      woken_ = false;
+    }
+  }
+  void WakeWait() override {
+    {
+      const std::lock_guard lock(wakeLock_);
+      woken_ = true;
+    }
+    wake_.notify_all();
+  }
+  void OpenProgressWindow() override { progressOpen = progressEverOpen = true; }
+  void CloseProgressWindow() override { progressOpen = false; }
+  void SetValue(std::string_view control, int value, int maximum) override {
+    (*this)[control].value = value;
+    (*this)[control].maximum = maximum;
+  }
+  void SetListNote(std::string_view control, std::u16string_view note) override { (*this)[control].note = note; }
+
  private:
+  std::mutex wakeLock_;
+  std::condition_variable wake_;
+  bool woken_ = false;
+
   const Control& Find(std::string_view control) const {
     static const Control none;
     const auto found = controls.find(control);
