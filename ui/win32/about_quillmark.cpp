@@ -1,6 +1,7 @@
 #include "ui/win32/about_quillmark.h"
 
 #include "ui/model/window_layout.h"
+#include "ui/win32/application.h"
 
 namespace quillmark {
 
@@ -63,6 +64,9 @@ LRESULT AboutQuillmark::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_DPICHANGED:
       built_.OnDpiChanged(wParam, lParam);
       return 0;
+    case WM_SETCURSOR:
+      if (AnswerBusyCursor()) return TRUE;
+      break;
     case WM_COMMAND:
       return 0;
     default:

@@ -7,7 +7,17 @@ namespace quillmark {
 namespace {
 LastWindowClosed lastWindowClosed = LastWindowClosed::KeepRunning;
 int openWindows = 0;
+bool programBusy = false;
 }  // namespace
+
+void SetProgramBusy(bool busy) { programBusy = busy; }
+bool ProgramBusy() { return programBusy; }
+
+bool AnswerBusyCursor() {
+  if (!programBusy) return false;
+  SetCursor(LoadCursorW(nullptr, MAKEINTRESOURCEW(32514)));  // IDC_WAIT
+  return true;
+}
 
 void SetLastWindowClosed(LastWindowClosed action) { lastWindowClosed = action; }
 

@@ -16,6 +16,14 @@ void TopLevelWindowOpened();
 void TopLevelWindowClosed();
 int OpenTopLevelWindows();
 
+// Whether the program is busy: each of its windows then answers WM_SETCURSOR with the wait cursor
+// (AnswerBusyCursor), over its controls too, since a control asks its window first.
+void SetProgramBusy(bool busy);
+bool ProgramBusy();
+// The answer of a window to WM_SETCURSOR while the program is busy: the wait cursor, and true;
+// false when the program is not busy and the window answers as usual.
+bool AnswerBusyCursor();
+
 // The message loop of the program's one thread, until the last window has closed. Keyboard
 // messages go through the dialog manager first, which moves the focus with Tab; Enter and Esc
 // then reach a window as the commands IDOK and IDCANCEL, which no push button answers.

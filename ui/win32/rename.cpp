@@ -6,6 +6,7 @@
 
 #include "platform/current_folder.h"
 #include "ui/model/window_layout.h"
+#include "ui/win32/application.h"
 #include "ui/win32/screen_units.h"
 #include "ui/win32/win32_text.h"
 #include "ui/win32/windows_paths.h"
@@ -34,6 +35,9 @@ Rename::Rename(Platform& platform, const std::u16string& startFolder, FileOperat
   if (!Create(kClassName, RenameLayout(), Placement::Default)) return;
   built_.Build(window(), RenameLayout());
   controls_.AttachLists();
+  // The progress window's Stop comes here, as if it were one of this window's controls.
+  controls_.ReportEventsTo(
+      [this](std::string_view control, const ControlEvent& event) { controller_.Handle(control, event); });
 
   controls_.MeasureListRows();
 
@@ -61,10 +65,12 @@ LRESULT Rename::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         return *brush;
       break;
     case WM_SETCURSOR:
-      if (controls_.busy()) {
-        SetCursor(LoadCursorW(nullptr, MAKEINTRESOURCEW(32514)));  // IDC_WAIT
-        return TRUE;
-      }
+      if (AnswerBusyCursor()) return TRUE;
+      break;
+    case WM_CLOSE:
+      // The close box, Alt+F4, the task bar or the system: the window model may keep the window
+      // open for now, while work it cannot leave half done ends.
+      if (controller_.Handle(RenameLayout().name, {EventKind::Close})) return 0;
       break;
     case WM_NOTIFY:
       if (const auto drawn = built_.CustomDraw(*reinterpret_cast<const NMHDR*>(lParam))) return *drawn;
@@ -90,7 +96,11 @@ LRESULT Rename::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       controls_.MeasureListRows();
       return 0;
     case WM_SETFOCUS:
-      if (savedFocus_ != nullptr && IsWindow(savedFocus_)) SetFocus(savedFocus_);
+      if (savedFocus_ != nullptr && IsWindow(savedFocus_)) {
+        restoringFocus_ = true;
+        SetFocus(savedFocus_);
+        restoringFocus_ = false;
+      }
       return 0;
     default:
       break;
@@ -109,7 +119,8 @@ void Rename::OnCommand(WPARAM wParam, LPARAM lParam) {
   if (control == nullptr) return;
   const std::optional<EventKind> kind = EventOf(control->layout->kind, HIWORD(wParam));
   if (!kind) return;
-  const FocusCause cause = restoringFocus_ ? FocusCause::WindowActivated : FocusCause::Moved;
+  const FocusCause cause =
+      restoringFocus_ || controls_.restoringFocus() ? FocusCause::WindowActivated : FocusCause::Moved;
   controller_.Handle(control->layout->name, {*kind, cause});
 }
 

@@ -30,6 +30,8 @@ class Rename final : public TopLevelWindow {
 
   // What the window's controls do.
   RenameController& controller() { return controller_; }
+  // The window's controls as the window model reads and writes them.
+  Win32Controls& controls() { return controls_; }
 
   // Lists the file list's folder again, as the "Refresh " button does.
   void RereadFileList() { controller_.RereadFileList(); }

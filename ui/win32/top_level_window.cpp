@@ -5,7 +5,7 @@
 
 namespace quillmark {
 
-bool TopLevelWindow::Create(const wchar_t* className, const WindowLayout& layout, Placement placement) {
+bool TopLevelWindow::Create(const wchar_t* className, const WindowLayout& layout, Placement placement, HWND owner) {
   WNDCLASSEXW windowClass{};
   windowClass.cbSize = sizeof(windowClass);
   // Registered by the first window of its class; the same class again is refused, which is fine.
@@ -19,9 +19,12 @@ bool TopLevelWindow::Create(const wchar_t* className, const WindowLayout& layout
     windowClass.lpszClassName = className;
     RegisterClassExW(&windowClass);
   }
-  const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
+  // An owned window is minimised with its owner, never on its own.
+  const DWORD style =
+      owner != nullptr ? WS_POPUP | WS_CAPTION | WS_SYSMENU : WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
+  const DWORD exStyle = owner != nullptr ? WS_EX_DLGMODALFRAME : 0;
   RECT frame = PixelsOf({0, 0, layout.clientWidth, layout.clientHeight});
-  AdjustWindowRectEx(&frame, style, FALSE, 0);
+  AdjustWindowRectEx(&frame, style, FALSE, exStyle);
   const int width = frame.right - frame.left;
   const int height = frame.bottom - frame.top;
   int left = CW_USEDEFAULT;
@@ -32,8 +35,13 @@ bool TopLevelWindow::Create(const wchar_t* className, const WindowLayout& layout
     SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
     left = work.left + (work.right - work.left - width) / 2;
     top = work.top + (work.bottom - work.top - height) / 2;
+  } else if (placement == Placement::CentredOnOwner && owner != nullptr) {
+    RECT over;
+    GetWindowRect(owner, &over);
+    left = over.left + (over.right - over.left - width) / 2;
+    top = over.top + (over.bottom - over.top - height) / 2;
   }
-  CreateWindowExW(0, className, L"", style, left, top, width, height, nullptr, nullptr, GetModuleHandleW(nullptr),
+  CreateWindowExW(exStyle, className, L"", style, left, top, width, height, owner, nullptr, GetModuleHandleW(nullptr),
                   this);
   return window_ != nullptr;
 }

@@ -22,9 +22,11 @@ class TopLevelWindow {
   TopLevelWindow() = default;
   virtual ~TopLevelWindow() = default;
 
-  enum class Placement { Default, CentredOnScreen };
-  // Creates the window of class `className` for `layout`; false when it could not be created.
-  bool Create(const wchar_t* className, const WindowLayout& layout, Placement placement);
+  enum class Placement { Default, CentredOnScreen, CentredOnOwner };
+  // Creates the window of class `className` for `layout`; false when it could not be created. A
+  // window with an `owner` stays above it and goes with it; it has a close box but no minimise
+  // button, as a dialog box has, and is placed centred over it (CentredOnOwner).
+  bool Create(const wchar_t* className, const WindowLayout& layout, Placement placement, HWND owner = nullptr);
 
   virtual LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
   // The window is gone (its last message); the object may delete itself here.

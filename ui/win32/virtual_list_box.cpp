@@ -55,6 +55,33 @@ void VirtualListBox::ShowRows(std::size_t rows) {
   InvalidateRect(list_, nullptr, TRUE);
 }
 
+void VirtualListBox::SetNote(std::u16string_view note) {
+  if (note == note_) return;
+  note_ = note;
+  if (list_ != nullptr) InvalidateRect(list_, nullptr, TRUE);
+}
+
+bool VirtualListBox::ShowsNote() const { return !note_.empty() && Rows() == 0; }
+
+// The empty list's background, in the colours its window gives it as for a row, and the note at
+// the place of the first row's text.
+void VirtualListBox::PaintNote(HDC dc) const {
+  RECT client;
+  GetClientRect(list_, &client);
+  const auto given = reinterpret_cast<HBRUSH>(SendMessageW(
+      GetParent(list_), WM_CTLCOLORLISTBOX, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(list_)));
+  FillRect(dc, &client, given != nullptr ? given : GetSysColorBrush(COLOR_WINDOW));
+  const HGDIOBJ previousFont = SelectObject(dc, Font());
+  SetBkMode(dc, TRANSPARENT);
+  if (given == nullptr) SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
+  const LRESULT rowHeight = SendMessageW(list_, LB_GETITEMHEIGHT, 0, 0);
+  RECT place{client.left + 1, client.top, client.right,
+             client.top + static_cast<LONG>(std::max<LRESULT>(rowHeight, 1))};
+  DrawTextW(dc, reinterpret_cast<const wchar_t*>(note_.data()), static_cast<int>(note_.size()), &place,
+            DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
+  SelectObject(dc, previousFont);
+}
+
 std::size_t VirtualListBox::Rows() const {
   const LRESULT count = SendMessageW(list_, LB_GETCOUNT, 0, 0);
   return count > 0 ? static_cast<std::size_t>(count) : 0;
@@ -126,6 +153,24 @@ LRESULT VirtualListBox::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       buffer[name.size()] = L'\0';
       return static_cast<LRESULT>(name.size());
     }
+    case WM_ERASEBKGND:
+      if (ShowsNote()) return 1;  // painted whole with the note
+      break;
+    case WM_PAINT:
+      if (ShowsNote()) {
+        PAINTSTRUCT paint;
+        const HDC dc = BeginPaint(list_, &paint);
+        PaintNote(dc);
+        EndPaint(list_, &paint);
+        return 0;
+      }
+      break;
+    case WM_PRINTCLIENT:
+      if (ShowsNote()) {
+        PaintNote(reinterpret_cast<HDC>(wParam));
+        return 0;
+      }
+      break;
     case WM_CHAR:
       // A list box without texts of its own finds no row by a letter: that is done here, or
       // nothing is done at all. The space bar stays the list box's own.

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <functional>
 #include <string>
+#include <string_view>
 
 namespace quillmark {
 
@@ -40,6 +41,10 @@ class VirtualListBox {
   // what RowText reads.
   void ShowRows(std::size_t rows);
 
+  // A line drawn in the list's place while it has no rows, such as how far a reading has come; empty
+  // for none. It is no row: the list box knows nothing of it, so nothing can select it.
+  void SetNote(std::u16string_view note);
+
   // Draws one row of a WM_DRAWITEM: `background` and `text` are the colours of an unselected row;
   // the text stands `indent` pixels in, after `picture` when there is one.
   void Draw(const DRAWITEMSTRUCT& item, COLORREF background, COLORREF text, int indent = 0,
@@ -54,12 +59,15 @@ class VirtualListBox {
   LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
   std::size_t Rows() const;
   void JumpTo(wchar_t letter);
+  bool ShowsNote() const;
+  void PaintNote(HDC dc) const;
 
   HFONT Font() const;
 
   HWND list_ = nullptr;
   Typing typing_ = Typing::Ignored;
   RowText text_;
+  std::u16string note_;
 };
 
 }  // namespace quillmark

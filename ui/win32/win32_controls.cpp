@@ -1,16 +1,31 @@
 #include "ui/win32/win32_controls.h"
 
-#include <thread>
+#include <algorithm>
+#include <chrono>
+#include <utility>
 #include <vector>
 
 #include "ui/model/shown_name.h"
 #include "ui/win32/about_quillmark.h"
+#include "ui/win32/application.h"
+#include "ui/win32/progress_window.h"
 #include "ui/win32/win32_text.h"
 
 namespace quillmark {
 
+Win32Controls::Win32Controls(const BuiltWindow& built)
+    : built_(built), wake_(CreateEventW(nullptr, FALSE, FALSE, nullptr)) {}
+
+Win32Controls::~Win32Controls() {
+  progress_.reset();
+  if (wake_ != nullptr) CloseHandle(wake_);
+}
+
 const BuiltControl* Win32Controls::Find(std::string_view control) const {
-  return built_.ByWindow(built_.Control(control));
+  if (const BuiltControl* found = built_.ByWindow(built_.Control(control))) return found;
+  // The progress window's controls, by the same names, while it exists.
+  if (progress_ != nullptr) return progress_->built().ByWindow(progress_->built().Control(control));
+  return nullptr;
 }
 
 std::u16string Win32Controls::Text(std::string_view control) const {
@@ -140,27 +155,161 @@ RowSet Win32Controls::SelectedRows(std::string_view control) const {
   return selected;
 }
 
+namespace {
+
+// Shows the cursor the window under it now asks for: the system asks again only when the mouse
+// moves.
+void RefreshCursor() {
+  POINT at;
+  if (!GetCursorPos(&at)) return;
+  const HWND under = WindowFromPoint(at);
+  if (under == nullptr || GetWindowThreadProcessId(under, nullptr) != GetCurrentThreadId()) return;
+  const LRESULT hit = SendMessageW(under, WM_NCHITTEST, 0, MAKELPARAM(at.x, at.y));
+  SendMessageW(under, WM_SETCURSOR, reinterpret_cast<WPARAM>(under), MAKELPARAM(hit, WM_MOUSEMOVE));
+}
+
+bool IsUserInput(UINT message) {
+  return (message >= WM_KEYFIRST && message <= WM_KEYLAST) || (message >= WM_MOUSEFIRST && message <= WM_MOUSELAST) ||
+         (message >= WM_NCMOUSEMOVE && message <= WM_NCXBUTTONDBLCLK) || message == WM_NCMOUSEHOVER ||
+         message == WM_NCMOUSELEAVE || message == WM_MOUSEHOVER || message == WM_MOUSELEAVE;
+}
+
+// The program's windows on this thread that take input now: the ones a wait makes deaf.
+std::vector<HWND> EnabledProgramWindows(HWND except) {
+  struct Found {
+    HWND except;
+    std::vector<HWND> windows;
+  } found{except, {}};
+  EnumThreadWindows(
+      GetCurrentThreadId(),
+      [](HWND window, LPARAM data) -> BOOL {
+        auto& found = *reinterpret_cast<Found*>(data);
+        if (window != found.except && IsBuiltWindow(window) && IsWindowEnabled(window)) found.windows.push_back(window);
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&found));
+  return found.windows;
+}
+
+}  // namespace
+
 void Win32Controls::SetBusy(bool busy) {
   if (busy == busy_) return;
   busy_ = busy;
-  if (busy)
-    previous_ = SetCursor(LoadCursorW(nullptr, MAKEINTRESOURCEW(32514)));  // IDC_WAIT
-  else
-    SetCursor(previous_);
+  SetProgramBusy(busy);
+  RefreshCursor();
 }
 
 void Win32Controls::OpenAboutWindow() { ShowAboutQuillmark(); }
 
-// Not yet drawn: the wait runs without painting, and there is no progress window or list note.
+// A modal loop of the kind a message box runs: the program's windows are disabled, so that the
+// system gives them no input, yet their messages are dispatched, so that they paint; input already
+// queued for them is dropped. The progress window alone stays enabled. The loop sleeps until a
+// message comes, WakeWait is called, or the next tick is due.
 void Win32Controls::WaitModal(const std::function<bool()>& finished, const std::function<void()>& tick,
-                      std::chrono::milliseconds interval) {
-  for (tick(); !finished(); tick()) std::this_thread::sleep_for(interval);
+                              std::chrono::milliseconds interval) {
+  using Clock = std::chrono::steady_clock;
+  tick();
+  if (finished()) return;
+
+  const bool wasBusy = busy_;
+  const bool wasWaiting = std::exchange(waiting_, true);
+  SetBusy(true);
+  const HWND active = GetActiveWindow();
+  const HWND focus = GetFocus();
+  const HWND progress = progress_ != nullptr ? progress_->window() : nullptr;
+  const std::vector<HWND> disabled = EnabledProgramWindows(progress);
+  for (const HWND window : disabled) EnableWindow(window, FALSE);
+
+  std::optional<WPARAM> quit;
+  Clock::time_point nextTick = Clock::now() + interval;
+  for (bool done = false; !done;) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(nextTick - Clock::now()).count();
+    const DWORD woke = MsgWaitForMultipleObjectsEx(1, &wake_, static_cast<DWORD>(std::max<long long>(left, 0)),
+                                                   QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+    if (woke == WAIT_OBJECT_0) {
+      done = finished();
+      continue;
+    }
+    if (woke == WAIT_OBJECT_0 + 1) {
+      MSG message;
+      while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        if (message.message == WM_QUIT) {
+          // Handed on to the loop outside once the work is over, as a modal loop does.
+          quit = message.wParam;
+          continue;
+        }
+        const HWND root = message.hwnd != nullptr ? GetAncestor(message.hwnd, GA_ROOT) : nullptr;
+        const HWND shownProgress = progress_ != nullptr && progress_->shown() ? progress_->window() : nullptr;
+        if (IsUserInput(message.message) && (root == nullptr || root != shownProgress)) continue;
+        if (root != nullptr && root == shownProgress && IsDialogMessageW(root, &message)) continue;
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+      }
+    }
+    if (Clock::now() >= nextTick) {
+      tick();
+      done = finished();
+      nextTick = Clock::now() + interval;
+    }
+  }
+
+  for (const HWND window : disabled) {
+    if (IsWindow(window)) EnableWindow(window, TRUE);
+  }
+  waiting_ = wasWaiting;
+  SetBusy(wasBusy);
+  RestoreFocusAfterWait(active, focus);
+  if (quit) PostQuitMessage(static_cast<int>(*quit));
 }
-void Win32Controls::WakeWait() {}
-void Win32Controls::OpenProgressWindow() {}
-void Win32Controls::CloseProgressWindow() {}
-void Win32Controls::SetValue(std::string_view, int, int) {}
-void Win32Controls::SetListNote(std::string_view, std::u16string_view) {}
+
+// A disabled window loses the focus and, when the progress window went away meanwhile, maybe the
+// activation: both go back where they were, as when a dialog box ends. The user may have gone to
+// another program meanwhile; the window is then made the active one of this program without
+// coming to the front.
+void Win32Controls::RestoreFocusAfterWait(HWND active, HWND focus) {
+  if (progress_ != nullptr && progress_->shown()) return;
+  if (active == nullptr || !IsWindow(active) || !IsWindowEnabled(active)) return;
+  if (GetActiveWindow() != active) SetActiveWindow(active);
+  if (GetActiveWindow() != active || GetFocus() == focus) return;
+  if (focus == nullptr || !IsWindow(focus) || (focus != active && !IsChild(active, focus))) return;
+  restoringFocus_ = true;
+  ::SetFocus(focus);
+  restoringFocus_ = false;
+}
+
+void Win32Controls::WakeWait() {
+  if (wake_ != nullptr) SetEvent(wake_);
+}
+
+void Win32Controls::OpenProgressWindow() {
+  if (progress_ == nullptr || progress_->window() == nullptr) {
+    progress_.reset();
+    progress_ =
+        std::make_unique<ProgressWindow>(built_.window(), [this](std::string_view control, const ControlEvent& event) {
+          if (report_) report_(control, event);
+        });
+  }
+  progress_->Show();
+}
+
+void Win32Controls::CloseProgressWindow() {
+  if (progress_ != nullptr) progress_->Hide();
+}
+
+void Win32Controls::SetValue(std::string_view control, int value, int maximum) {
+  const BuiltControl* found = Find(control);
+  if (found == nullptr || found->layout->kind != ControlKind::ProgressBar) return;
+  SendMessageW(found->window, PBM_SETRANGE32, 0, std::max(maximum, 0));
+  SendMessageW(found->window, PBM_SETPOS, static_cast<WPARAM>(std::clamp(value, 0, std::max(maximum, 0))), 0);
+}
+
+void Win32Controls::SetListNote(std::string_view control, std::u16string_view note) {
+  const BuiltControl* found = Find(control);
+  if (found == nullptr) return;
+  if (found->window == fileRows_.window()) fileRows_.SetNote(note);
+  if (found->window == folderRows_.window()) folderRows_.SetNote(note);
+}
 
 std::optional<EventKind> EventOf(ControlKind kind, int notification) {
   switch (kind) {

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "ui/model/window_controls.h"
 #include "ui/win32/jpeg_picture.h"
@@ -12,9 +14,19 @@
 namespace quillmark {
 
 // The controls of a built Win32 window as the window model reads and writes them, by name.
+class ProgressWindow;
+
 class Win32Controls final : public WindowControls {
  public:
-  explicit Win32Controls(const BuiltWindow& built) : built_(built) {}
+  using Report = std::function<void(std::string_view control, const ControlEvent& event)>;
+
+  explicit Win32Controls(const BuiltWindow& built);
+  ~Win32Controls() override;
+  Win32Controls(const Win32Controls&) = delete;
+  Win32Controls& operator=(const Win32Controls&) = delete;
+
+  // Where the windows this object opens itself (the progress window) report what the user does.
+  void ReportEventsTo(Report report) { report_ = std::move(report); }
 
   std::u16string Text(std::string_view control) const override;
   void SetText(std::string_view control, std::u16string_view text) override;
@@ -37,8 +49,9 @@ class Win32Controls final : public WindowControls {
   void SetValue(std::string_view control, int value, int maximum) override;
   void SetListNote(std::string_view control, std::u16string_view note) override;
 
-  // Whether the wait cursor is to be shown: the window answers WM_SETCURSOR with it meanwhile.
-  bool busy() const { return busy_; }
+  // Whether the focus is being handed back to where it was before a wait, which is no move of the
+  // focus by the user.
+  bool restoringFocus() const { return restoringFocus_; }
 
   // Takes over the built file and directory lists, which hold no text of their own: their rows are
   // drawn from the names and rows the window model last gave.
@@ -51,9 +64,16 @@ class Win32Controls final : public WindowControls {
  private:
   const BuiltControl* Find(std::string_view control) const;
 
+  void RestoreFocusAfterWait(HWND active, HWND focus);
+
   const BuiltWindow& built_;
+  Report report_;
   bool busy_ = false;
-  HCURSOR previous_ = nullptr;
+  // Set by WakeWait from any thread; the wait sleeps on it and on the window's messages.
+  HANDLE wake_ = nullptr;
+  bool waiting_ = false;
+  bool restoringFocus_ = false;
+  std::unique_ptr<ProgressWindow> progress_;
   std::vector<ListRow> folders_;
   std::shared_ptr<const NameList> names_ = std::make_shared<const NameList>();
   VirtualListBox folderRows_;

@@ -52,6 +52,8 @@ class BuiltWindow {
   // The dots per inch the window is laid out for.
   int dpi() const { return dpi_; }
 
+  // The window the controls were built in.
+  HWND window() const { return window_; }
   HWND Control(std::string_view name) const;
   const BuiltControl* ById(int id) const;
   const BuiltControl* ByWindow(HWND control) const;

@@ -71,6 +71,45 @@ inline void Click(HWND control) {
   RunQueuedMessages();
 }
 
+// The colour of each pixel of `list` as it paints itself.
+class Painted {
+ public:
+  explicit Painted(HWND list) {
+    GetClientRect(list, &box_);
+    const HDC screen = GetDC(nullptr);
+    dc_ = CreateCompatibleDC(screen);
+    bitmap_ = CreateCompatibleBitmap(screen, box_.right, box_.bottom);
+    ReleaseDC(nullptr, screen);
+    previous_ = SelectObject(dc_, bitmap_);
+    SendMessageW(list, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc_), 0);
+    SendMessageW(list, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc_), PRF_CLIENT | PRF_ERASEBKGND);
+  }
+  ~Painted() {
+    SelectObject(dc_, previous_);
+    DeleteObject(bitmap_);
+    DeleteDC(dc_);
+  }
+  Painted(const Painted&) = delete;
+  Painted& operator=(const Painted&) = delete;
+
+  COLORREF At(int x, int y) const { return GetPixel(dc_, x, y); }
+  // Whether some pixel of the row's stretch from `left` to `right` differs from `colour`.
+  bool Marked(const RECT& row, int left, int right, COLORREF colour) const {
+    for (int y = row.top; y < row.bottom; ++y) {
+      for (int x = left; x < right; ++x) {
+        if (At(x, y) != colour) return true;
+      }
+    }
+    return false;
+  }
+
+ private:
+  RECT box_{};
+  HDC dc_ = nullptr;
+  HBITMAP bitmap_ = nullptr;
+  HGDIOBJ previous_ = nullptr;
+};
+
 // A fresh folder under the system's temporary folder, removed with everything in it.
 class TempFolder {
  public:

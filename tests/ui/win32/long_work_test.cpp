@@ -1,0 +1,365 @@
+// The main window while long work runs off its thread: the modal wait, the progress window, the
+// note in the file list's place and the request to close.
+
+#include "ui/win32/windows_api.h"
+
+#include <commctrl.h>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "platform/name_list.h"
+#include "tests/fake/fake_platform.h"
+#include "tests/ui/win32/window_test_support.h"
+#include "ui/win32/about_quillmark.h"
+#include "ui/win32/application.h"
+#include "ui/win32/rename.h"
+
+namespace quillmark {
+namespace {
+
+using testing::Control;
+using testing::FakePlatform;
+using testing::ListRows;
+using testing::Painted;
+using testing::RunQueuedMessages;
+using testing::TempFolder;
+using testing::TextOf;
+using Rows = std::vector<std::u16string>;
+using namespace std::chrono_literals;
+
+struct Reported {
+  std::string control;
+  EventKind kind;
+  bool operator==(const Reported&) const = default;
+};
+
+// Counts the paints a window handles.
+class PaintCounter {
+ public:
+  explicit PaintCounter(HWND window) : window_(window) {
+    SetWindowSubclass(window_, Count, 1, reinterpret_cast<DWORD_PTR>(&paints_));
+  }
+  ~PaintCounter() { RemoveWindowSubclass(window_, Count, 1); }
+  PaintCounter(const PaintCounter&) = delete;
+  PaintCounter& operator=(const PaintCounter&) = delete;
+  int paints() const { return paints_; }
+
+ private:
+  static LRESULT CALLBACK Count(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR paints) {
+    if (message == WM_PAINT) ++*reinterpret_cast<int*>(paints);
+    return DefSubclassProc(window, message, wParam, lParam);
+  }
+  HWND window_;
+  int paints_ = 0;
+};
+
+// Work on another thread that ends when told to, or after `after`; it wakes the wait when it ends.
+class Work {
+ public:
+  Work(WindowControls& controls, std::chrono::milliseconds after)
+      : thread_([this, &controls, after] {
+          const auto end = std::chrono::steady_clock::now() + after;
+          while (!stop_ && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(5ms);
+          done_ = true;
+          controls.WakeWait();
+        }) {}
+  ~Work() {
+    stop_ = true;
+    thread_.join();
+  }
+  Work(const Work&) = delete;
+  Work& operator=(const Work&) = delete;
+  void Stop() { stop_ = true; }
+  bool done() const { return done_; }
+
+ private:
+  std::atomic<bool> stop_ = false;
+  std::atomic<bool> done_ = false;
+  std::thread thread_;
+};
+
+// Three files, there before the window lists them.
+struct StagedFolder : TempFolder {
+  StagedFolder() { Files({"apple.txt", "banana.txt", "cherry.txt"}); }
+};
+
+class LongWorkTest : public ::testing::Test {
+ protected:
+  LongWorkTest() {
+    window_.controls().ReportEventsTo([this](std::string_view control, const ControlEvent& event) {
+      reported_.push_back({std::string(control), event.kind});
+    });
+  }
+  ~LongWorkTest() override { EXPECT_EQ(fake_.unexpectedMessages, 0); }
+
+  HWND Of(const char* name) const { return Control(window_.window(), name); }
+  Win32Controls& controls() { return window_.controls(); }
+  // The progress window: the window of its class that the main window owns.
+  HWND ProgressWindow() const {
+    const HWND found = FindWindowExW(nullptr, nullptr, L"QuillmarkProgress", nullptr);
+    return found != nullptr && GetWindow(found, GW_OWNER) == window_.window() ? found : nullptr;
+  }
+  HWND InProgress(const char* name) const { return Control(ProgressWindow(), name); }
+
+  StagedFolder folder_;
+  FakePlatform fake_;
+  Rename window_{fake_, folder_.Path(), fake_};
+  std::vector<Reported> reported_;
+};
+
+// A click as the mouse gives it, posted to the queue the way the system delivers it.
+void PostClick(HWND control) {
+  RECT box;
+  GetClientRect(control, &box);
+  const LPARAM middle = MAKELPARAM(box.right / 2, box.bottom / 2);
+  PostMessageW(control, WM_LBUTTONDOWN, MK_LBUTTON, middle);
+  PostMessageW(control, WM_LBUTTONUP, 0, middle);
+}
+
+TEST_F(LongWorkTest, WaitPaintsTheWindowButGivesItNoInput) {
+  const HWND window = window_.window();
+  SetFocus(Of("batxt"));
+  testing::SetTextOf(Of("batxt"), u"holiday");
+  folder_.Files({"date.txt"});  // Refresh would show it
+  const PaintCounter counter(window);
+  Work work(controls(), 600ms);
+
+  int ticks = 0;
+  int paintsWhileWorking = 0;
+  bool disabledWhileWorking = false;
+  bool busyWhileWorking = false;
+  controls().WaitModal(
+      [&] {
+        if (!work.done()) paintsWhileWorking = counter.paints();
+        return work.done();
+      },
+      [&] {
+        if (++ticks == 1) {
+          InvalidateRect(window, nullptr, TRUE);
+          PostClick(Of("refrsh"));
+          PostMessageW(Of("batxt"), WM_CHAR, L'x', 0);
+          PostMessageW(Of("batxt"), WM_KEYDOWN, VK_BACK, 0);
+        }
+        disabledWhileWorking = !IsWindowEnabled(window);
+        busyWhileWorking = ProgramBusy();
+      },
+      20ms);
+
+  EXPECT_GT(ticks, 1);
+  EXPECT_GT(paintsWhileWorking, 0) << "no paint handled while the work ran";
+  EXPECT_TRUE(disabledWhileWorking);
+  EXPECT_TRUE(busyWhileWorking);
+  RunQueuedMessages();
+  EXPECT_EQ(ListRows(Of("filList")).size(), 3u) << "Refresh was pressed during the wait";
+  EXPECT_EQ(TextOf(Of("batxt")), u"holiday");
+  // Everything as it was: enabled, the arrow, the focus back where it was without emptying the box.
+  EXPECT_TRUE(IsWindowEnabled(window));
+  EXPECT_FALSE(ProgramBusy());
+  EXPECT_EQ(GetFocus(), Of("batxt"));
+  EXPECT_TRUE(reported_.empty());
+}
+
+TEST_F(LongWorkTest, WaitLeavesAWindowDisabledBeforeItDisabledAndTheAboutWindowPaintsToo) {
+  const HWND about = ShowAboutQuillmark();
+  ASSERT_NE(about, nullptr);
+  const PaintCounter counter(about);
+  Work work(controls(), 400ms);
+  bool aboutDisabled = false;
+  int paints = 0;
+  controls().WaitModal([&] { return work.done(); },
+                       [&] {
+                         if (!aboutDisabled) InvalidateRect(about, nullptr, TRUE);
+                         aboutDisabled = !IsWindowEnabled(about);
+                         paints = counter.paints();
+                       },
+                       20ms);
+  EXPECT_TRUE(aboutDisabled);
+  EXPECT_GT(paints, 0);
+  EXPECT_TRUE(IsWindowEnabled(about));
+  DestroyWindow(about);
+
+  // A window that was disabled before the wait stays so after it.
+  EnableWindow(window_.window(), FALSE);
+  Work more(controls(), 100ms);
+  controls().WaitModal([&] { return more.done(); }, [] {}, 20ms);
+  EXPECT_FALSE(IsWindowEnabled(window_.window()));
+  EnableWindow(window_.window(), TRUE);
+}
+
+TEST_F(LongWorkTest, WakeWaitEndsTheWaitBeforeTheNextTick) {
+  Work work(controls(), 100ms);
+  int ticks = 0;
+  controls().WaitModal([&] { return work.done(); }, [&] { ++ticks; }, 60s);
+  EXPECT_EQ(ticks, 1);
+
+  // Work already done: one tick, and the windows are never disabled.
+  ticks = 0;
+  bool disabled = false;
+  controls().WaitModal([] { return true; },
+                       [&] {
+                         ++ticks;
+                         disabled = !IsWindowEnabled(window_.window());
+                       },
+                       60s);
+  EXPECT_EQ(ticks, 1);
+  EXPECT_FALSE(disabled);
+}
+
+TEST_F(LongWorkTest, ProgressWindowShowsItsTextsAndBarOverTheMainWindow) {
+  EXPECT_EQ(ProgressWindow(), nullptr);
+  controls().OpenProgressWindow();
+  const HWND progress = ProgressWindow();
+  ASSERT_NE(progress, nullptr);
+  EXPECT_TRUE(IsWindowVisible(progress));
+  EXPECT_EQ(TextOf(progress), u"Quillmark 2000");
+  EXPECT_EQ(GetActiveWindow(), progress);
+  EXPECT_EQ(GetFocus(), InProgress("cmdStop"));
+  EXPECT_EQ(GetWindowLongPtrW(progress, GWL_STYLE) & WS_MINIMIZEBOX, 0);
+  // Centred over the main window.
+  RECT outer;
+  RECT inner;
+  GetWindowRect(window_.window(), &outer);
+  GetWindowRect(progress, &inner);
+  EXPECT_LE(std::abs((outer.left + outer.right) - (inner.left + inner.right)), 2);
+  EXPECT_LE(std::abs((outer.top + outer.bottom) - (inner.top + inner.bottom)), 2);
+
+  wchar_t className[64] = {};
+  GetClassNameW(InProgress("barProgress"), className, 64);
+  EXPECT_STREQ(className, L"msctls_progress32");
+  EXPECT_EQ(TextOf(InProgress("cmdStop")), u"Stop");
+
+  // Its controls are reached by name as the main window's are.
+  // clang-format off
+  const struct { const char* name; std::u16string_view text; } kTexts[] = {
+      {"lblTask",  u"Copying files"},
+      {"lblFile",  u"IMG_0042.JPG"},
+      {"lblCount", u"42 of 999"},
+  };
+  // clang-format on
+  for (const auto& expected : kTexts) {
+    controls().SetText(expected.name, expected.text);
+    EXPECT_EQ(TextOf(InProgress(expected.name)), expected.text) << expected.name;
+    EXPECT_EQ(controls().Text(expected.name), expected.text) << expected.name;
+  }
+  controls().SetValue("barProgress", 42, 999);
+  EXPECT_EQ(SendMessageW(InProgress("barProgress"), PBM_GETPOS, 0, 0), 42);
+  EXPECT_EQ(SendMessageW(InProgress("barProgress"), PBM_GETRANGE, FALSE, 0), 999);
+
+  controls().CloseProgressWindow();
+  EXPECT_FALSE(IsWindowVisible(progress));
+  EXPECT_EQ(GetActiveWindow(), window_.window());
+  // Opened again, it is the same window, shown again.
+  controls().OpenProgressWindow();
+  EXPECT_EQ(ProgressWindow(), progress);
+  EXPECT_TRUE(IsWindowVisible(progress));
+  EXPECT_TRUE(reported_.empty());
+}
+
+// Esc as the message loop hands it to the dialog manager.
+void PressKey(HWND window, WPARAM key) {
+  MSG down{GetFocus(), WM_KEYDOWN, key, 0, 0, {}};
+  if (!IsDialogMessageW(window, &down)) ADD_FAILURE() << "the dialog manager passed the key over";
+  RunQueuedMessages();
+}
+
+TEST_F(LongWorkTest, StopEscEnterAndTheCloseBoxOfTheProgressWindowEachReportStop) {
+  controls().OpenProgressWindow();
+  const HWND progress = ProgressWindow();
+  ASSERT_NE(progress, nullptr);
+  // clang-format off
+  const struct { const char* how; void (*act)(HWND progress, HWND stop); } kWays[] = {
+      {"Stop",      [](HWND, HWND stop) { SendMessageW(stop, BM_CLICK, 0, 0); }},
+      {"Esc",       [](HWND progress, HWND) { PressKey(progress, VK_ESCAPE); }},
+      {"Enter",     [](HWND progress, HWND) { PressKey(progress, VK_RETURN); }},
+      {"close box", [](HWND progress, HWND) { SendMessageW(progress, WM_SYSCOMMAND, SC_CLOSE, 0); }},
+  };
+  // clang-format on
+  for (const auto& way : kWays) {
+    SCOPED_TRACE(way.how);
+    reported_.clear();
+    SetFocus(InProgress("cmdStop"));
+    way.act(progress, InProgress("cmdStop"));
+    RunQueuedMessages();
+    EXPECT_EQ(reported_, (std::vector<Reported>{{"cmdStop", EventKind::Click}}));
+    // Whether to stop is the window model's decision; the window stays until it is closed.
+    EXPECT_TRUE(IsWindowVisible(progress));
+  }
+}
+
+TEST_F(LongWorkTest, DuringAWaitOnlyTheProgressWindowTakesAClick) {
+  Work work(controls(), 30s);
+  window_.controls().ReportEventsTo([&](std::string_view control, const ControlEvent& event) {
+    reported_.push_back({std::string(control), event.kind});
+    work.Stop();
+  });
+  int ticks = 0;
+  controls().WaitModal([&] { return work.done(); },
+                       [&] {
+                         if (++ticks != 2) return;
+                         controls().OpenProgressWindow();
+                         PostClick(Of("refrsh"));
+                         PostClick(InProgress("cmdStop"));
+                       },
+                       20ms);
+  EXPECT_EQ(reported_, (std::vector<Reported>{{"cmdStop", EventKind::Click}}));
+  controls().CloseProgressWindow();
+  EXPECT_TRUE(IsWindowEnabled(window_.window()));
+  EXPECT_EQ(GetActiveWindow(), window_.window());
+}
+
+TEST_F(LongWorkTest, ListNoteShowsInTheEmptyListsPlaceAndGoesWithRows) {
+  const HWND files = Of("filList");
+  RECT firstRows{};
+  SendMessageW(files, LB_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&firstRows));
+  firstRows.bottom += 2 * (firstRows.bottom - firstRows.top);
+  // The colours of the first three rows' place, as the list paints it.
+  const auto pixels = [&] {
+    const Painted painted(files);
+    std::vector<COLORREF> colours;
+    for (int y = firstRows.top; y < firstRows.bottom; ++y) {
+      for (int x = firstRows.left; x < firstRows.right; ++x) colours.push_back(painted.At(x, y));
+    }
+    return colours;
+  };
+  SetFocus(files);
+  controls().SetNames("filList", std::make_shared<const NameList>());
+  const std::vector<COLORREF> empty = pixels();
+
+  controls().SetListNote("filList", u"Reading\u2026 420,000 files");
+  EXPECT_NE(pixels(), empty) << "the note is not drawn";
+  // It is no row: nothing to select, nothing to read.
+  EXPECT_EQ(SendMessageW(files, LB_GETCOUNT, 0, 0), 0);
+  testing::Click(files);
+  EXPECT_EQ(controls().SelectedRows("filList").size(), 0u);
+  EXPECT_TRUE(ListRows(files).empty());
+
+  // Rows hide it: they paint as they do without a note.
+  controls().SetNames("filList", std::make_shared<const NameList>(NameList{u"apple.txt", u"banana.txt"}));
+  const std::vector<COLORREF> rowsWithNote = pixels();
+  controls().SetListNote("filList", u"");
+  EXPECT_EQ(pixels(), rowsWithNote);
+  EXPECT_EQ(ListRows(files), (Rows{u"apple.txt", u"banana.txt"}));
+
+  // Emptied with the note cleared: the empty list as it was.
+  controls().SetNames("filList", std::make_shared<const NameList>());
+  EXPECT_EQ(pixels(), empty);
+}
+
+TEST_F(LongWorkTest, CloseAsksTheWindowModelWhichLetsTheWindowGoWhenNothingRuns) {
+  ASSERT_NE(window_.window(), nullptr);
+  SendMessageW(window_.window(), WM_CLOSE, 0, 0);
+  RunQueuedMessages();
+  EXPECT_EQ(window_.window(), nullptr);
+}
+
+}  // namespace
+}  // namespace quillmark

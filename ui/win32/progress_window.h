@@ -1,0 +1,42 @@
+#pragma once
+
+#include <functional>
+#include <string_view>
+
+#include "ui/model/window_controls.h"
+#include "ui/win32/top_level_window.h"
+#include "ui/win32/window_builder.h"
+#include "ui/win32/windows_api.h"
+
+namespace quillmark {
+
+// The small window a long command shows over the main window (ProgressLayout): what is being
+// done, the file in hand, a bar, how many of how many, and Stop. It has no behaviour of its own:
+// Stop, Esc, Enter on Stop and its close box are all reported as a click on "cmdStop" to the
+// window that owns it, whose window model decides what stopping means. Closing it only hides it.
+class ProgressWindow final : public TopLevelWindow {
+ public:
+  using Report = std::function<void(std::string_view control, const ControlEvent& event)>;
+
+  // Creates the window, hidden, owned by `owner`.
+  ProgressWindow(HWND owner, Report report);
+  ~ProgressWindow() override;
+
+  // Shows the window centred over its owner, active and with the focus on Stop; leaves it as it
+  // is when it is already shown.
+  void Show();
+  void Hide();
+  bool shown() const { return window() != nullptr && IsWindowVisible(window()); }
+
+  const BuiltWindow& built() const { return built_; }
+
+ private:
+  LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam) override;
+  void ReportStop() const;
+
+  HWND owner_;
+  Report report_;
+  BuiltWindow built_;
+};
+
+}  // namespace quillmark
