@@ -1,6 +1,7 @@
 #pragma once
 
 #include <condition_variable>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <memory>
@@ -38,6 +39,9 @@ class FakeControls final : public WindowControls {
   bool progressOpen = false;
   bool progressEverOpen = false;
   int waits = 0;  // how many times the window model waited for work off its thread
+  // Runs on the waiting thread at every turn of a wait, as the user's clicks and the painting
+  // would while the window waits.
+  std::function<void()> whileWaiting;
 
   Control& operator[](std::string_view name) { return controls[std::string(name)]; }
   // The labels of a list's rows.
@@ -98,6 +102,7 @@ class FakeControls final : public WindowControls {
                  std::chrono::milliseconds interval) override {
     ++waits;
     for (tick(); !finished(); tick()) {
+      if (whileWaiting) whileWaiting();
       std::unique_lock lock(wakeLock_);
       wake_.wait_for(lock, interval, [this] { return woken_; });
       woken_ = false;
