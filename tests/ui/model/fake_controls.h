@@ -1,6 +1,7 @@
 #pragma once
 
 #include <condition_variable>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <memory>
@@ -38,6 +39,8 @@ class FakeControls final : public WindowControls {
   bool progressOpen = false;
   bool progressEverOpen = false;
   int waits = 0;  // how many times the window model waited for work off its thread
+  // Told of each note a list is given, as it is given (a test that acts while the window waits).
+  std::function<void(std::string_view control, std::u16string_view note)> noted;
 
   Control& operator[](std::string_view name) { return controls[std::string(name)]; }
   // The labels of a list's rows.
@@ -116,7 +119,10 @@ class FakeControls final : public WindowControls {
     (*this)[control].value = value;
     (*this)[control].maximum = maximum;
   }
-  void SetListNote(std::string_view control, std::u16string_view note) override { (*this)[control].note = note; }
+  void SetListNote(std::string_view control, std::u16string_view note) override {
+    (*this)[control].note = note;
+    if (noted) noted(control, note);
+  }
 
  private:
   std::mutex wakeLock_;
