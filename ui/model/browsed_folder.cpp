@@ -25,7 +25,7 @@ FolderLister SortedAsRead(FolderLister lister) {
 
 }  // namespace
 
-BrowsedFolder::BrowsedFolder(FolderLister lister, std::chrono::milliseconds patience)
+BrowsedFolder::BrowsedFolder(FolderLister lister, ListingPatience patience)
     : lister_(SortedAsRead(std::move(lister))), patience_(patience) {}
 
 void BrowsedFolder::ReadAhead(std::u16string path) {
@@ -34,20 +34,27 @@ void BrowsedFolder::ReadAhead(std::u16string path) {
   aheadPath_ = std::move(path);
 }
 
-std::optional<FolderListing> BrowsedFolder::Read(const std::u16string& path) {
-  std::optional<FolderListing> listing;
-  std::optional<ListingUnderWay> ahead = std::exchange(ahead_, std::nullopt);
-  if (ahead && aheadPath_ == path) {
-    listing = ahead->Wait(patience_);
-  } else {
-    ahead.reset();  // a reading of another folder waits no longer, and gives up the turn
-    listing = ListFolderWithin(lister_, path, patience_);
+std::optional<FolderListing> BrowsedFolder::Read(const std::u16string& path, const ListingWait& how) {
+  std::optional<ListingUnderWay> reading = std::exchange(ahead_, std::nullopt);
+  if (!reading || aheadPath_ != path) {
+    reading.reset();  // a reading of another folder waits no longer, and gives up the turn
+    // A second double-click on a folder that took too long: the reading still under way is the
+    // one wanted, and a second reading beside it would only double the work and the memory.
+    if (givenUp_ && givenUpPath_ == path && givenUp_->Rejoin())
+      reading = std::exchange(givenUp_, std::nullopt);
+    else
+      reading = StartListing(lister_, path);
+  }
+  std::optional<FolderListing> listing = reading->Wait(patience_, how);
+  if (!listing) {
+    givenUp_ = std::move(reading);
+    givenUpPath_ = path;
   }
   return listing;
 }
 
-bool BrowsedFolder::Open(std::u16string path) {
-  std::optional<FolderListing> listing = Read(path);
+bool BrowsedFolder::Open(std::u16string path, const ListingWait& how) {
+  std::optional<FolderListing> listing = Read(path, how);
   if (!listing) return false;
   path_ = std::move(path);
   folders_ = std::move(listing->folders);
@@ -55,9 +62,9 @@ bool BrowsedFolder::Open(std::u16string path) {
   return true;
 }
 
-bool BrowsedFolder::RereadFiles() {
+bool BrowsedFolder::RereadFiles(const ListingWait& how) {
   if (path_.empty()) return false;
-  std::optional<FolderListing> listing = Read(path_);
+  std::optional<FolderListing> listing = Read(path_, how);
   if (!listing) return false;
   files_ = std::make_shared<const Names>(std::move(listing->files));
   return true;

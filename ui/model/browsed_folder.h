@@ -16,25 +16,27 @@ namespace quillmark {
 // The folder the directory list and the file list show. Opening a folder reads it once, and that
 // one reading gives both lists their rows: its sub-folders and its files, each in natural order,
 // sorted on the reading thread.
-// A reading waits at most its patience (ListFolderWithin), so a folder that does not answer counts
-// as one that cannot be read. It holds names only; how they are drawn, and which rows are
+// A reading is waited for while it finds entries, and given up after its patience without any
+// (ListFolderWithin), so a folder that does not answer counts as one that cannot be read. A reading
+// given up goes on by itself; opening the same folder again while it does waits for it again
+// instead of reading the folder twice. It holds names only; how they are drawn, and which rows are
 // selected, is the front end's business.
 class BrowsedFolder {
  public:
   using Names = NameList;
 
-  explicit BrowsedFolder(FolderLister lister = ListFolder, std::chrono::milliseconds patience = kListingPatience);
+  explicit BrowsedFolder(FolderLister lister = ListFolder, ListingPatience patience = kListingPatience);
 
   // Starts reading `path` (an absolute folder) at once, for an Open(path) to come, so that the
   // window reads its first folder while it builds its controls. The next Open or RereadFiles takes
   // the reading (whatever folder it opens); another BrowsedFolder may read meanwhile.
   void ReadAhead(std::u16string path);
-  // Reads `path` (an absolute folder) and makes it the browsed folder. Returns false, keeping
-  // everything as it was, when the folder cannot be read.
-  bool Open(std::u16string path);
+  // Reads `path` (an absolute folder) and makes it the browsed folder, waiting through `how`.
+  // Returns false, keeping everything as it was, when the folder cannot be read.
+  bool Open(std::u16string path, const ListingWait& how = {});
   // Reads the files of the same folder again, so they are as they now stand on disk; its
   // sub-folders stay as they were read. Returns false, keeping the files, when that fails.
-  bool RereadFiles();
+  bool RereadFiles(const ListingWait& how = {});
 
   const std::u16string& path() const { return path_; }
   const Names& folders() const { return folders_; }
@@ -43,12 +45,15 @@ class BrowsedFolder {
   std::shared_ptr<const Names> files() const { return files_; }
 
  private:
-  std::optional<FolderListing> Read(const std::u16string& path);
+  std::optional<FolderListing> Read(const std::u16string& path, const ListingWait& how);
 
   FolderLister lister_;
-  std::chrono::milliseconds patience_;
+  ListingPatience patience_;
   std::optional<ListingUnderWay> ahead_;
   std::u16string aheadPath_;
+  // The last reading given up, which a reading of the same folder joins while it is under way.
+  std::optional<ListingUnderWay> givenUp_;
+  std::u16string givenUpPath_;
   std::u16string path_;
   Names folders_;
   std::shared_ptr<const Names> files_ = std::make_shared<const Names>();

@@ -9,13 +9,14 @@
 #include "ui/model/control_rules.h"
 #include "ui/model/file_list_snapshot.h"
 #include "ui/model/folder_chain.h"
+#include "ui/model/reading_note.h"
 #include "ui/model/window_layout.h"
 
 namespace quillmark {
 
 RenameController::RenameController(WindowControls& controls, Platform& platform, FileOperations& files,
                                    NativePath native, std::u16string startFolder, FolderLister lister,
-                                   std::chrono::milliseconds patience)
+                                   ListingPatience patience)
     : controls_(controls),
       platform_(platform),
       files_(files),
@@ -99,9 +100,40 @@ void RenameController::OpenChosenDrive() {
     OpenFolder(drives_[static_cast<std::size_t>(chosen)].root);
 }
 
+// The window waits for a reading painted and deaf to input, woken when it ends. Once the reading
+// has taken a while, the file list tells how far it has got in place of its rows, which belong to
+// a folder on its way out; a reading given up brings them back.
+bool RenameController::ReadShowingProgress(const std::function<bool(const ListingWait&)>& read) {
+  bool noted = false;
+  std::u16string note;
+  const ListingWait how{
+      .wait = [this](const std::function<bool()>& finished, const std::function<void()>& tick,
+                     std::chrono::milliseconds interval) { controls_.WaitModal(finished, tick, interval); },
+      .wake = [this] { controls_.WakeWait(); },
+      .progress =
+          [this, &noted, &note](std::chrono::steady_clock::duration waited, std::size_t entries) {
+            if (waited < kReadingNoteAfter) return;
+            if (!noted) {
+              controls_.SetNames("filList", std::make_shared<const NameList>());
+              noted = true;
+            }
+            std::u16string now = ReadingNote(entries);
+            if (now == note) return;
+            note = std::move(now);
+            controls_.SetListNote("filList", note);
+          },
+  };
+  const bool done = read(how);
+  if (noted) {
+    if (!done) controls_.SetNames("filList", shownFiles_);
+    controls_.SetListNote("filList", u"");
+  }
+  return done;
+}
+
 bool RenameController::OpenFolder(std::u16string path) {
   const BusyScope busy(controls_, busy_);
-  if (!folder_.Open(std::move(path))) return false;
+  if (!ReadShowingProgress([&](const ListingWait& how) { return folder_.Open(std::move(path), how); })) return false;
   folderRows_.clear();
   const std::vector<ChainStep> chain = FolderChain(folder_.path());
   for (const ChainStep& step : chain) folderRows_.push_back({native_(step.label), step.path, true});
@@ -151,7 +183,7 @@ void RenameController::OpenChosenFolder() {
 
 void RenameController::RereadFileList() {
   const BusyScope busy(controls_, busy_);
-  if (!folder_.RereadFiles()) return;
+  if (!ReadShowingProgress([this](const ListingWait& how) { return folder_.RereadFiles(how); })) return;
   shownFiles_ = folder_.files();
   controls_.SetNames("filList", shownFiles_);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -38,7 +39,7 @@ class RenameController {
   // while the front end builds its controls. `controls` is not touched before Start.
   RenameController(WindowControls& controls, Platform& platform, FileOperations& files, NativePath native,
                    std::u16string startFolder, FolderLister lister = ListFolder,
-                   std::chrono::milliseconds patience = kListingPatience);
+                   ListingPatience patience = kListingPatience);
 
   // The window's first state, once its controls exist: the drives, the start folder in both
   // lists, the focus on cmdFilter.
@@ -53,7 +54,8 @@ class RenameController {
   // Shows `drives` in drvList, the one holding the browsed folder chosen.
   void ShowDrives(std::vector<Drive> drives);
   // Reads `path` (clean, absolute) into both lists; a folder that cannot be read leaves them as
-  // they were and returns false.
+  // they were and returns false. The window waits for the reading painted and deaf to input, and
+  // a reading that takes a while shows how far it has got in the file list's place.
   bool OpenFolder(std::u16string path);
   // Reads the file list's folder again, as the "Refresh " button does. The selection is dropped:
   // after a rename the old rows no longer name the same files.
@@ -71,6 +73,7 @@ class RenameController {
   };
 
   void Wire();
+  bool ReadShowingProgress(const std::function<bool(const ListingWait&)>& read);
   void ShowFolderRows();
   void OpenChosenFolder();
   void OpenChosenDrive();

@@ -35,12 +35,12 @@ Rename::Rename() : Rename(RealPlatform(), nullptr, QString(), ListFolder, kListi
 Rename::Rename(Platform& platform, const QString& startDirectory, FileOperations& files)
     : Rename(platform, startDirectory, ListFolder, kListingPatience, files) {}
 
-Rename::Rename(Platform& platform, const QString& startDirectory, FolderLister lister,
-               std::chrono::milliseconds patience, FileOperations& files)
+Rename::Rename(Platform& platform, const QString& startDirectory, FolderLister lister, ListingPatience patience,
+               FileOperations& files)
     : Rename(nullptr, &platform, startDirectory, std::move(lister), patience, files) {}
 
 Rename::Rename(std::unique_ptr<QtPlatform> ownPlatform, Platform* platform, const QString& startDirectory,
-               FolderLister lister, std::chrono::milliseconds patience, FileOperations& files)
+               FolderLister lister, ListingPatience patience, FileOperations& files)
     : ownPlatform_(std::move(ownPlatform)),
       controls_(*this),
       // The first folder is read while the controls are built, which takes longer than reading it.

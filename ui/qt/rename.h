@@ -30,8 +30,8 @@ class Rename : public QWidget {
   // file operations.
   explicit Rename(Platform& platform, const QString& startDirectory = QString(),
                   FileOperations& files = SafeFileOperations());
-  // The same, reading folders through `lister` and waiting for it at most `patience`.
-  Rename(Platform& platform, const QString& startDirectory, FolderLister lister, std::chrono::milliseconds patience,
+  // The same, reading folders through `lister`, giving up a reading that finds nothing for `patience`.
+  Rename(Platform& platform, const QString& startDirectory, FolderLister lister, ListingPatience patience,
          FileOperations& files = SafeFileOperations());
   ~Rename() override;
 
@@ -49,7 +49,7 @@ class Rename : public QWidget {
 
  private:
   Rename(std::unique_ptr<QtPlatform> ownPlatform, Platform* platform, const QString& startDirectory,
-         FolderLister lister, std::chrono::milliseconds patience, FileOperations& files);
+         FolderLister lister, ListingPatience patience, FileOperations& files);
   void BuildControls();
 
   std::unique_ptr<QtPlatform> ownPlatform_;

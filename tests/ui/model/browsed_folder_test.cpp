@@ -147,6 +147,66 @@ TEST_F(BrowsedFolderTest, AReadingThatKeepsFindingEntriesIsWaitedForPastThePatie
   }
 }
 
+// A reading given up still runs until the file system answers; then whatever it held (its
+// thread's state, what it was handed, what it found) goes. The sentinel rides in the lister,
+// which the reading's thread holds a copy of while it runs.
+TEST_F(BrowsedFolderTest, AReadingGivenUpLetsGoOfWhatItHeldOnceItEnds) {
+  struct Sentinel {
+    explicit Sentinel(std::shared_ptr<std::latch> gone) : gone(std::move(gone)) {}
+    Sentinel(const Sentinel&) = delete;
+    Sentinel& operator=(const Sentinel&) = delete;
+    ~Sentinel() { gone->count_down(); }
+    std::shared_ptr<std::latch> gone;
+  };
+  auto gone = std::make_shared<std::latch>(1);
+  auto answer = std::make_shared<std::latch>(1);
+  {
+    auto sentinel = std::make_shared<Sentinel>(gone);
+    BrowsedFolder folder(
+        [sentinel, answer](std::u16string_view) -> std::optional<FolderListing> {
+          answer->wait();
+          FolderListing late;
+          late.files.Append(u"late.txt");
+          return late;
+        },
+        std::chrono::milliseconds(50));
+    sentinel.reset();
+    EXPECT_FALSE(folder.Open(Path()));
+  }
+  EXPECT_FALSE(gone->try_wait()) << "let go of while still reading";
+  answer->count_down();
+  auto ended = std::async(std::launch::async, [gone] { gone->wait(); });
+  EXPECT_EQ(ended.wait_for(std::chrono::seconds(20)), std::future_status::ready) << "kept after the reading ended";
+}
+
+// A second open of a folder whose reading was given up waits for that same reading while it is
+// under way, with its patience afresh; once that reading has served, the next open reads anew.
+TEST_F(BrowsedFolderTest, ASecondOpenJoinsAReadingGivenUpThatIsStillUnderWay) {
+  auto answer = std::make_shared<std::latch>(1);
+  auto readings = std::make_shared<std::atomic<int>>(0);
+  BrowsedFolder folder(
+      [answer, readings](std::u16string_view) -> std::optional<FolderListing> {
+        const int reading = ++*readings;
+        if (reading == 1) answer->wait();
+        FolderListing listing;
+        listing.files.Append(reading == 1 ? u"first.txt" : u"second.txt");
+        return listing;
+      },
+      std::chrono::milliseconds(50));
+  EXPECT_FALSE(folder.Open(Path()));
+  EXPECT_FALSE(folder.Open(Path()));  // joined, and given up again
+  bool answered = false;
+  ListingWait answerWhileWaiting;
+  answerWhileWaiting.progress = [&](std::chrono::steady_clock::duration, std::size_t) {
+    if (!std::exchange(answered, true)) answer->count_down();
+  };
+  ASSERT_TRUE(folder.Open(Path(), answerWhileWaiting));
+  EXPECT_EQ(folder.files()->ToVector(), Names{u"first.txt"});
+  EXPECT_EQ(readings->load(), 1);
+  ASSERT_TRUE(folder.RereadFiles());
+  EXPECT_EQ(folder.files()->ToVector(), Names{u"second.txt"});
+}
+
 // The window reads its first folder while it builds its controls. The Open that follows takes that
 // reading (the folder is read once), an Open of another folder reads that folder, a reading ahead
 // that does not answer counts as unreadable after the patience, and once a reading ahead is taken

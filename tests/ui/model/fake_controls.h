@@ -42,6 +42,8 @@ class FakeControls final : public WindowControls {
   // Runs on the waiting thread at every turn of a wait, as the user's clicks and the painting
   // would while the window waits.
   std::function<void()> whileWaiting;
+  // Told of each note a list is given, as it is given (a test that acts while the window waits).
+  std::function<void(std::string_view control, std::u16string_view note)> noted;
 
   Control& operator[](std::string_view name) { return controls[std::string(name)]; }
   // The labels of a list's rows.
@@ -121,7 +123,10 @@ class FakeControls final : public WindowControls {
     (*this)[control].value = value;
     (*this)[control].maximum = maximum;
   }
-  void SetListNote(std::string_view control, std::u16string_view note) override { (*this)[control].note = note; }
+  void SetListNote(std::string_view control, std::u16string_view note) override {
+    (*this)[control].note = note;
+    if (noted) noted(control, note);
+  }
 
  private:
   std::mutex wakeLock_;

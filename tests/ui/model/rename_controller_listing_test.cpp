@@ -1,0 +1,140 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <latch>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/fake/fake_platform.h"
+#include "tests/ui/model/fake_controls.h"
+#include "ui/model/rename_controller.h"
+
+namespace quillmark {
+namespace {
+
+using testing::FakeControls;
+using testing::FakePlatform;
+using Texts = std::vector<std::u16string>;
+
+std::u16string Backslashed(std::u16string_view path) {
+  std::u16string native(path);
+  std::replace(native.begin(), native.end(), u'/', u'\\');
+  return native;
+}
+
+// /data holds a.txt and two sub-folders: "big", whose reading reports `entries` found and then
+// waits until the test answers, and "slow", whose reading finds entries bit by bit for half a
+// second before it ends. Shared with the readings, which may outlive the test's window.
+struct Folders {
+  std::size_t entries = 0;
+  std::latch answer{1};
+  std::atomic<int> bigReadings{0};
+
+  void Answer() {
+    if (!answer.try_wait()) answer.count_down();
+  }
+};
+
+class RenameControllerListingTest : public ::testing::Test {
+ protected:
+  ~RenameControllerListingTest() override { folders_->Answer(); }
+
+  void Start(ListingPatience patience) {
+    FolderLister lister = [folders = folders_](std::u16string_view path) -> std::optional<FolderListing> {
+      FolderListing listing;
+      if (path == u"/data") {
+        listing.files.Append(u"a.txt");
+        listing.folders.Append(u"big");
+        listing.folders.Append(u"slow");
+      } else if (path == u"/data/big") {
+        ++folders->bigReadings;
+        ReportListedEntries(folders->entries);
+        folders->answer.wait();
+        listing.files.Append(u"big 2.txt");
+        listing.files.Append(u"big 10.txt");
+      } else if (path == u"/data/slow") {
+        for (int spell = 0; spell < 50; ++spell) {
+          std::this_thread::sleep_for(std::chrono::milliseconds(10));
+          ReportListedEntries(4096);
+        }
+        listing.files.Append(u"slow.txt");
+      } else {
+        return std::nullopt;
+      }
+      return listing;
+    };
+    controller_.emplace(controls_, platform_, platform_, Backslashed, u"/data", std::move(lister), patience);
+    controller_->Start();
+    controls_.noted = [this](std::string_view control, std::u16string_view note) {
+      if (control == "filList") notes_.emplace_back(note);
+      if (note.starts_with(u"Reading") && answerOnNote_) folders_->Answer();
+    };
+  }
+
+  std::shared_ptr<Folders> folders_ = std::make_shared<Folders>();
+  FakeControls controls_;
+  FakePlatform platform_;
+  std::optional<RenameController> controller_;
+  Texts notes_;                // every note the file list was given, in order
+  bool answerOnNote_ = false;  // the held reading answers once the window shows its note
+};
+
+// The window waits for the reading without blocking (its wait is the window's own), shows after a
+// second how far the reading got in the file list's place, and then the rows the reading found.
+TEST_F(RenameControllerListingTest, AReadingThatTakesAWhileShowsHowFarItGotThenItsRows) {
+  folders_->entries = 420000;
+  Start(kListingPatience);
+  controls_.noted = [this](std::string_view control, std::u16string_view note) {
+    if (control == "filList") notes_.emplace_back(note);
+    if (note == u"Reading\u2026 420,000 files") folders_->Answer();
+  };
+  const int waitsBefore = controls_.waits;
+
+  EXPECT_TRUE(controller_->OpenFolder(u"/data/big"));
+  EXPECT_GT(controls_.waits, waitsBefore);
+  ASSERT_GE(notes_.size(), 2U);
+  EXPECT_EQ(notes_[notes_.size() - 2], u"Reading\u2026 420,000 files");
+  EXPECT_EQ(notes_.back(), u"");
+  EXPECT_EQ(controls_.Names("filList"), (Texts{u"big 2.txt", u"big 10.txt"}));
+  EXPECT_EQ(controls_.Labels("dirList"), (Texts{u"\\", u"data", u"big"}));
+  EXPECT_FALSE(controls_.busy);
+}
+
+// A reading that keeps finding entries is waited for however many spells of patience it takes; a
+// quick one never shows a note.
+TEST_F(RenameControllerListingTest, AReadingThatKeepsFindingEntriesIsShownWhole) {
+  Start(std::chrono::milliseconds(100));
+  EXPECT_TRUE(controller_->OpenFolder(u"/data/slow"));
+  EXPECT_EQ(controls_.Names("filList"), Texts{u"slow.txt"});
+  EXPECT_EQ(controls_.Labels("dirList"), (Texts{u"\\", u"data", u"slow"}));
+  EXPECT_EQ(controls_["filList"].note, u"");
+}
+
+// A reading that finds nothing for its patience is given up: both lists show what they showed,
+// the note is gone. A second open of the folder while that reading is still under way waits for
+// it again (the folder is read once), and shows what it found.
+TEST_F(RenameControllerListingTest, AReadingGivenUpLeavesTheListsAndASecondOpenJoinsIt) {
+  // Long enough for the note to show before the reading is given up.
+  Start(std::chrono::milliseconds(1500));
+  const Texts folders = controls_.Labels("dirList");
+
+  EXPECT_FALSE(controller_->OpenFolder(u"/data/big"));
+  EXPECT_EQ(notes_, (Texts{u"Reading\u2026", u""}));
+  EXPECT_EQ(controls_.Labels("dirList"), folders);
+  EXPECT_EQ(controls_.Names("filList"), Texts{u"a.txt"});
+  EXPECT_EQ(Backslashed(controller_->folder().path()), u"\\data");
+
+  answerOnNote_ = true;
+  EXPECT_TRUE(controller_->OpenFolder(u"/data/big"));
+  EXPECT_EQ(folders_->bigReadings.load(), 1);
+  EXPECT_EQ(controls_.Names("filList"), (Texts{u"big 2.txt", u"big 10.txt"}));
+  EXPECT_EQ(controls_["filList"].note, u"");
+}
+
+}  // namespace
+}  // namespace quillmark
