@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <stop_token>
 #include <string>
 
 #include "platform/exact_path_windows.h"
@@ -42,21 +43,33 @@ void RemoveOwnFile(const std::wstring& exactPath) {
   DeleteFileW(exactPath.c_str());
 }
 
-// Called by CopyFileExW once the partial file exists: it stays hidden while it grows, and the
-// attributes the copy gave it are kept for the end. Further progress reports are not needed.
-// (Wine never calls it; there the partial file is merely named as one.)
-DWORD CALLBACK HidePartialFile(LARGE_INTEGER, LARGE_INTEGER, LARGE_INTEGER, LARGE_INTEGER, DWORD, DWORD reason, HANDLE,
-                               HANDLE partial, LPVOID ownAttributes) {
-  if (reason != CALLBACK_STREAM_SWITCH) return PROGRESS_CONTINUE;
-  FILE_BASIC_INFO info{};
-  if (GetFileInformationByHandleEx(partial, FileBasicInfo, &info, sizeof info)) {
-    *static_cast<std::optional<DWORD>*>(ownAttributes) = info.FileAttributes;
-    // Zero times leave the times as they are.
-    FILE_BASIC_INFO hidden{};
-    hidden.FileAttributes = (info.FileAttributes & ~DWORD{FILE_ATTRIBUTE_NORMAL}) | FILE_ATTRIBUTE_HIDDEN;
-    SetFileInformationByHandle(partial, FileBasicInfo, &hidden, sizeof hidden);
+// What CopyFileExW's progress routine is given: where it keeps the attributes the copy gave the
+// partial file, and what may stop the copy.
+struct CopyProgress {
+  std::optional<DWORD> ownAttributes;
+  std::stop_token stop;
+};
+
+// Called by CopyFileExW once the partial file exists, and after every chunk: the partial file stays
+// hidden while it grows, the attributes the copy gave it are kept for the end, and a stop asked for
+// cancels the copy, which then removes the partial file. Without a stop to hear, the chunks need not
+// be reported. (Wine never calls it; there the partial file is merely named as one, and a stopped
+// copy is removed once it returns.)
+DWORD CALLBACK OnCopyProgress(LARGE_INTEGER, LARGE_INTEGER, LARGE_INTEGER, LARGE_INTEGER, DWORD, DWORD reason, HANDLE,
+                              HANDLE partial, LPVOID data) {
+  auto& progress = *static_cast<CopyProgress*>(data);
+  if (reason == CALLBACK_STREAM_SWITCH) {
+    FILE_BASIC_INFO info{};
+    if (GetFileInformationByHandleEx(partial, FileBasicInfo, &info, sizeof info)) {
+      progress.ownAttributes = info.FileAttributes;
+      // Zero times leave the times as they are.
+      FILE_BASIC_INFO hidden{};
+      hidden.FileAttributes = (info.FileAttributes & ~DWORD{FILE_ATTRIBUTE_NORMAL}) | FILE_ATTRIBUTE_HIDDEN;
+      SetFileInformationByHandle(partial, FileBasicInfo, &hidden, sizeof hidden);
+    }
   }
-  return PROGRESS_QUIET;
+  if (progress.stop.stop_requested()) return PROGRESS_CANCEL;
+  return progress.stop.stop_possible() ? PROGRESS_CONTINUE : PROGRESS_QUIET;
 }
 
 // A name in the target's folder that no one else uses: ".<name>.quillmark-partial-<hex>", cut
@@ -89,18 +102,22 @@ bool SafeRenameFile(const std::u16string& oldPath, const std::u16string& newPath
   return MoveFileExW(paths->from.c_str(), paths->to.c_str(), 0) != 0;
 }
 
-bool SafeCopyFile(const std::u16string& sourcePath, const std::u16string& targetPath) {
+namespace {
+
+// The copy of SafeCopyFile, given up as soon as `stop` is asked for: then nothing of it is left.
+bool StoppableCopyFile(const std::u16string& sourcePath, const std::u16string& targetPath,
+                       const std::stop_token& stop) {
   const std::optional<ExactPaths> paths = CheckedPaths(sourcePath, targetPath);
-  if (!paths || !IsRegularFile(paths->from)) return false;
+  if (!paths || !IsRegularFile(paths->from) || stop.stop_requested()) return false;
 
   // The copy grows under a hidden name of its own and takes the target name only when complete,
   // so no program ever sees a half-written file there. CopyFileExW keeps the last-write time.
   constexpr unsigned kAttempts = 8;
   for (unsigned attempt = 0; attempt < kAttempts; ++attempt) {
     const std::wstring partialPath = PartialPath(paths->to, attempt);
-    std::optional<DWORD> ownAttributes;
+    CopyProgress progress{std::nullopt, stop};
     BOOL cancel = FALSE;
-    if (CopyFileExW(paths->from.c_str(), partialPath.c_str(), HidePartialFile, &ownAttributes, &cancel,
+    if (CopyFileExW(paths->from.c_str(), partialPath.c_str(), OnCopyProgress, &progress, &cancel,
                     COPY_FILE_FAIL_IF_EXISTS) == 0) {
       const DWORD error = GetLastError();
       // With COPY_FILE_FAIL_IF_EXISTS a file that already held the name was never opened and is
@@ -110,13 +127,25 @@ bool SafeCopyFile(const std::u16string& sourcePath, const std::u16string& target
       RemoveOwnFile(partialPath);
       return false;
     }
-    if (ownAttributes) SetFileAttributesW(partialPath.c_str(), *ownAttributes);
+    // A system that copies without reporting progress finishes a copy it was asked to stop: the
+    // copy in hand when the user stopped is dropped all the same, so that it shows nowhere.
+    if (stop.stop_requested()) {
+      RemoveOwnFile(partialPath);
+      return false;
+    }
+    if (progress.ownAttributes) SetFileAttributesW(partialPath.c_str(), *progress.ownAttributes);
     // No MOVEFILE_REPLACE_EXISTING: a file that took the target name meanwhile stays.
     if (MoveFileExW(partialPath.c_str(), paths->to.c_str(), 0) != 0) return true;
     RemoveOwnFile(partialPath);
     return false;
   }
   return false;
+}
+
+}  // namespace
+
+bool SafeCopyFile(const std::u16string& sourcePath, const std::u16string& targetPath) {
+  return StoppableCopyFile(sourcePath, targetPath, std::stop_token());
 }
 
 namespace {
@@ -149,12 +178,14 @@ class HeldFolderSteps final : public FileSteps {
     return folder_ != INVALID_HANDLE_VALUE && SafeRenameFile(prefix_ + oldName, prefix_ + newName);
   }
   bool Copy(const std::u16string& sourceName, const FileIdentity& /*listed*/, const std::u16string& newName) override {
-    return folder_ != INVALID_HANDLE_VALUE && SafeCopyFile(prefix_ + sourceName, prefix_ + newName);
+    return folder_ != INVALID_HANDLE_VALUE && StoppableCopyFile(prefix_ + sourceName, prefix_ + newName, stop_);
   }
+  void StopWhen(std::stop_token stop) override { stop_ = std::move(stop); }
 
  private:
   HANDLE folder_ = INVALID_HANDLE_VALUE;
   std::u16string prefix_;
+  std::stop_token stop_;  // gives up a copy in hand
 };
 
 class RealFileOperations final : public FileOperations {

@@ -4,10 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <optional>
+#include <stop_token>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -297,6 +301,62 @@ TEST_F(WindowsFolder, CopyKeepsTheLastWriteTimeAndTheReadOnlyAttributeAndIsNotHi
   EXPECT_TRUE(copy.dwFileAttributes & FILE_ATTRIBUTE_READONLY);
   EXPECT_FALSE(copy.dwFileAttributes & FILE_ATTRIBUTE_HIDDEN);
   EXPECT_EQ(Contents(), (std::map<std::u8string, std::string>{{u8"a.txt", "A"}, {u8"b.txt", "A"}}));
+}
+
+// A command's copy that the user stops leaves nothing, neither under its name nor hidden; one that
+// could be stopped but is not is whole. (Where the system reports the copy's progress, the stop
+// cancels it half-way; Wine reports none, and the copy is dropped once it returns.)
+TEST_F(WindowsFolder, AStoppedCopyLeavesNothingAndAnUnstoppedOneIsWhole) {
+  const std::string content(3 << 20, 's');
+  Write(u8"a.txt", content);
+  const std::unique_ptr<FileSteps> steps = SafeFileOperations().BeginSteps(folder_.u16string(), {});
+  std::stop_source stop;
+  steps->StopWhen(stop.get_token());
+  EXPECT_TRUE(steps->Copy(u"a.txt", {}, u"whole.txt"));
+  EXPECT_TRUE(steps->Rename(u"whole.txt", {}, u"kept.txt"));
+
+  stop.request_stop();
+  EXPECT_FALSE(steps->Copy(u"a.txt", {}, u"stopped.txt"));
+  // A rename is one call: a stop does not concern it.
+  EXPECT_TRUE(steps->Rename(u"kept.txt", {}, u"renamed.txt"));
+  EXPECT_EQ(Contents(), (std::map<std::u8string, std::string>{{u8"a.txt", content}, {u8"renamed.txt", content}}));
+}
+
+TEST_F(WindowsFolder, ACopyStoppedHalfWayLeavesNothing) {
+  // Big enough that the copy is seen under way: its partial file shows before it is done.
+  const HANDLE file = CreateFileW(Exact(In(u8"big.bin")).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(file, INVALID_HANDLE_VALUE);
+  LARGE_INTEGER size{};
+  size.QuadPart = 96LL << 20;
+  ASSERT_TRUE(SetFilePointerEx(file, size, nullptr, FILE_BEGIN));
+  ASSERT_TRUE(SetEndOfFile(file));
+  CloseHandle(file);
+
+  const std::unique_ptr<FileSteps> steps = SafeFileOperations().BeginSteps(folder_.u16string(), {});
+  std::stop_source stop;
+  steps->StopWhen(stop.get_token());
+  std::atomic<bool> seen = false;
+  std::atomic<bool> over = false;
+  std::thread user([&] {
+    while (!over && !seen) {
+      WIN32_FIND_DATAW found;
+      const HANDLE search = FindFirstFileW((Exact(folder_) + L"\\.copy.bin*").c_str(), &found);
+      if (search != INVALID_HANDLE_VALUE) {
+        FindClose(search);
+        seen = true;
+        stop.request_stop();
+      }
+    }
+  });
+  const bool copied = steps->Copy(u"big.bin", {}, u"copy.bin");
+  over = true;
+  user.join();
+  ASSERT_TRUE(seen) << "the copy was over before it was seen under way";
+  EXPECT_FALSE(copied);
+  std::vector<std::u8string> names;
+  for (const auto& [name, content] : Contents()) names.push_back(name);
+  EXPECT_EQ(names, std::vector<std::u8string>{u8"big.bin"});
 }
 
 TEST_F(WindowsFolder, ACaseOnlyRenameChangesTheCase) {

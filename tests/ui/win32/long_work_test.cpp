@@ -18,6 +18,7 @@
 
 #include "platform/name_list.h"
 #include "tests/fake/fake_platform.h"
+#include "tests/fake/gated_file_operations.h"
 #include "tests/ui/win32/window_test_support.h"
 #include "ui/win32/about_quillmark.h"
 #include "ui/win32/application.h"
@@ -359,6 +360,119 @@ TEST_F(LongWorkTest, CloseAsksTheWindowModelWhichLetsTheWindowGoWhenNothingRuns)
   SendMessageW(window_.window(), WM_CLOSE, 0, 0);
   RunQueuedMessages();
   EXPECT_EQ(window_.window(), nullptr);
+}
+
+// A whole command through the window: three copies whose file steps wait at a gate (a share that
+// stops answering) while the window waits for them. The user acts from a timer, which the window's
+// wait runs as it runs every message of the thread.
+class CommandThroughTheWindowTest : public ::testing::Test {
+ protected:
+  CommandThroughTheWindowTest() {
+    window_.controller().progress().SetTimes({.showWindow = 0ms, .waitingNote = 10s, .closeGrace = 10s, .tick = 20ms});
+    window_.controller().progress().SetEndProgram([this] { ++ends_; });
+  }
+  ~CommandThroughTheWindowTest() override {
+    files_.LetAll();
+    EXPECT_EQ(fake_.unexpectedMessages, 0);
+  }
+
+  HWND Of(const char* name) const { return Control(window_.window(), name); }
+  HWND ProgressWindow() const {
+    const HWND found = FindWindowExW(nullptr, nullptr, L"QuillmarkProgress", nullptr);
+    return found != nullptr && GetWindow(found, GW_OWNER) == window_.window() ? found : nullptr;
+  }
+
+  // Copies the three files under the common name "trip"; `act` runs from a timer during the wait
+  // until it returns true.
+  void RunCopy(std::function<bool()> act) {
+    for (int row = 0; row < 3; ++row) SendMessageW(Of("filList"), LB_SETSEL, TRUE, row);
+    testing::SetTextOf(Of("batxt"), u"trip");
+    SendMessageW(Of("chkCopy"), BM_SETCHECK, BST_CHECKED, 0);
+    fake_.answers = {MessageResult::Ok};
+    act_ = std::move(act);
+    acting_ = this;
+    const UINT_PTR timer = SetTimer(nullptr, 0, 20, [](HWND, UINT, UINT_PTR, DWORD) {
+      if (acting_ == nullptr) return;
+      if (acting_->act_ && acting_->act_()) acting_->act_ = nullptr;
+      if (std::chrono::steady_clock::now() - acting_->started_ > 20s) {
+        ADD_FAILURE() << "the command is still waiting";
+        acting_->files_.LetAll();
+      }
+    });
+    started_ = std::chrono::steady_clock::now();
+    SendMessageW(Of("cmdBatchRename"), BM_CLICK, 0, 0);
+    KillTimer(nullptr, timer);
+    acting_ = nullptr;
+    RunQueuedMessages();
+  }
+
+  static inline CommandThroughTheWindowTest* acting_ = nullptr;
+  std::function<bool()> act_;
+  std::chrono::steady_clock::time_point started_;
+  StagedFolder folder_;
+  FakePlatform fake_;
+  testing::GatedFileOperations files_;
+  Rename window_{fake_, folder_.Path(), files_};
+  int ends_ = 0;
+};
+
+using Step = testing::GatedFileOperations::Step;
+
+TEST_F(CommandThroughTheWindowTest, StopEscOrCloseDuringACopyEndItAfterTheFileInHandWhileTheWindowPaints) {
+  // clang-format off
+  const struct { const char* how; void (*act)(HWND main, HWND progress); int ends; } kWays[] = {
+      {"Stop clicked", [](HWND, HWND progress) { PostClick(FindNamedControl(progress, "cmdStop")); },   0},
+      {"Esc",          [](HWND, HWND progress) { PostMessageW(FindNamedControl(progress, "cmdStop"), WM_KEYDOWN, VK_ESCAPE, 0); }, 0},
+      {"main closed",  [](HWND main, HWND) { PostMessageW(main, WM_CLOSE, 0, 0); },                        1},
+  };
+  // clang-format on
+  int scope = 0;
+  for (const auto& way : kWays) {
+    SCOPED_TRACE(way.how);
+    ends_ = 0;
+    const int firstStep = files_.Begun() + 1;
+    const PaintCounter counter(window_.window());
+    int paintsBefore = -1;
+    bool disabledWhileWaiting = false;
+    RunCopy([&] {
+      if (files_.Begun() < firstStep || ProgressWindow() == nullptr || !IsWindowVisible(ProgressWindow())) return false;
+      if (paintsBefore < 0) {
+        // The window still paints while a step hangs, and takes no click but Stop.
+        paintsBefore = counter.paints();
+        InvalidateRect(window_.window(), nullptr, TRUE);
+        PostClick(Of("refrsh"));
+        return false;
+      }
+      if (counter.paints() == paintsBefore) return false;
+      disabledWhileWaiting = IsWindowEnabled(window_.window()) == FALSE;
+      way.act(window_.window(), ProgressWindow());
+      return true;
+    });
+    ++scope;
+    EXPECT_GT(counter.paints(), paintsBefore);
+    EXPECT_TRUE(disabledWhileWaiting);
+    // The copy in hand was given up and no other began.
+    const std::vector<Step> steps = files_.Steps();
+    ASSERT_EQ(steps.size(), static_cast<std::size_t>(scope));
+    EXPECT_TRUE(steps.back().copy);
+    EXPECT_FALSE(steps.back().carriedOut);
+    EXPECT_EQ(files_.Begun(), firstStep);
+    EXPECT_EQ(ends_, way.ends);
+    // The window is back as it was: enabled, the progress window gone, nothing moved on disk.
+    ASSERT_NE(window_.window(), nullptr);
+    EXPECT_TRUE(IsWindowEnabled(window_.window()));
+    EXPECT_FALSE(IsWindowVisible(ProgressWindow()));
+    EXPECT_FALSE(ProgramBusy());
+    EXPECT_EQ(folder_.FilesOnDisk(), (Rows{u"apple.txt", u"banana.txt", u"cherry.txt"}));
+  }
+}
+
+TEST_F(CommandThroughTheWindowTest, AShortCommandShowsNoProgressWindow) {
+  window_.controller().progress().SetTimes({.showWindow = 10s, .waitingNote = 10s, .closeGrace = 10s, .tick = 20ms});
+  files_.LetAll();
+  RunCopy({});
+  EXPECT_EQ(files_.Steps().size(), 3u);
+  EXPECT_EQ(ProgressWindow(), nullptr);
 }
 
 }  // namespace
