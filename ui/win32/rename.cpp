@@ -3,6 +3,7 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/current_folder.h"
 #include "ui/model/window_layout.h"
@@ -25,10 +26,10 @@ std::u16string Native(std::u16string_view cleanPath) { return NativeFolderPath(c
 
 }  // namespace
 
-Rename::Rename(Platform& platform, const std::u16string& startFolder, FileOperations& files)
+Rename::Rename(Platform& platform, const std::u16string& startFolder, FileOperations& files, FolderLister lister)
     : controls_(built_),
       // The first folder is read while the window is built, which takes longer than reading it.
-      controller_(controls_, platform, files, Native, StartFolder(startFolder)),
+      controller_(controls_, platform, files, Native, StartFolder(startFolder), std::move(lister)),
       background_(RenameLayout().backgroundPicture),
       openFolder_("folder-open.png"),
       closedFolder_("folder-closed.png") {
@@ -41,7 +42,11 @@ Rename::Rename(Platform& platform, const std::u16string& startFolder, FileOperat
 
   controls_.MeasureListRows();
 
+  // A first folder that takes long to read is waited for in the window, which shows how far the
+  // reading has got; a quick one is shown with the window's first paint.
+  controls_.ShowWindowOnLongWait(true);
   controller_.Start();
+  controls_.ShowWindowOnLongWait(false);
   savedFocus_ = GetFocus();
   ShowWindow(window(), SW_SHOW);
   UpdateWindow(window());

@@ -4,6 +4,7 @@
 
 #include "platform/file_ops.h"
 #include "platform/platform.h"
+#include "ui/model/bounded_listing.h"
 #include "ui/model/rename_controller.h"
 #include "ui/win32/jpeg_picture.h"
 #include "ui/win32/top_level_window.h"
@@ -23,9 +24,9 @@ namespace quillmark {
 class Rename final : public TopLevelWindow {
  public:
   // Creates and shows the window on `startFolder` (a full path; the process's current directory
-  // when empty), with the given desktop services.
+  // when empty), with the given desktop services, reading folders through `lister`.
   explicit Rename(Platform& platform, const std::u16string& startFolder = {},
-                  FileOperations& files = SafeFileOperations());
+                  FileOperations& files = SafeFileOperations(), FolderLister lister = ListFolder);
   ~Rename() override;
 
   // What the window's controls do.

@@ -168,6 +168,9 @@ void RefreshCursor() {
   SendMessageW(under, WM_SETCURSOR, reinterpret_cast<WPARAM>(under), MAKELPARAM(hit, WM_MOUSEMOVE));
 }
 
+// A wait this long is one the user sees: a window not yet shown is shown for it.
+constexpr std::chrono::milliseconds kLongWait{500};
+
 bool IsUserInput(UINT message) {
   return (message >= WM_KEYFIRST && message <= WM_KEYLAST) || (message >= WM_MOUSEFIRST && message <= WM_MOUSELAST) ||
          (message >= WM_NCMOUSEMOVE && message <= WM_NCXBUTTONDBLCLK) || message == WM_NCMOUSEHOVER ||
@@ -222,7 +225,8 @@ void Win32Controls::WaitModal(const std::function<bool()>& finished, const std::
   for (const HWND window : disabled) EnableWindow(window, FALSE);
 
   std::optional<WPARAM> quit;
-  Clock::time_point nextTick = Clock::now() + interval;
+  const Clock::time_point started = Clock::now();
+  Clock::time_point nextTick = started + interval;
   for (bool done = false; !done;) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(nextTick - Clock::now()).count();
     const DWORD woke = MsgWaitForMultipleObjectsEx(1, &wake_, static_cast<DWORD>(std::max<long long>(left, 0)),
@@ -246,6 +250,10 @@ void Win32Controls::WaitModal(const std::function<bool()>& finished, const std::
         TranslateMessage(&message);
         DispatchMessageW(&message);
       }
+    }
+    if (showOnLongWait_ && Clock::now() - started >= kLongWait && !IsWindowVisible(built_.window())) {
+      ShowWindow(built_.window(), SW_SHOW);
+      UpdateWindow(built_.window());
     }
     if (Clock::now() >= nextTick) {
       tick();

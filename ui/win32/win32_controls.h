@@ -27,6 +27,9 @@ class Win32Controls final : public WindowControls {
 
   // Where the windows this object opens itself (the progress window) report what the user does.
   void ReportEventsTo(Report report) { report_ = std::move(report); }
+  // While set, a wait that lasts shows the window if it is not shown yet: the window being built
+  // then shows how far the reading of its first folder has got, instead of nothing at all.
+  void ShowWindowOnLongWait(bool show) { showOnLongWait_ = show; }
 
   std::u16string Text(std::string_view control) const override;
   void SetText(std::string_view control, std::u16string_view text) override;
@@ -73,6 +76,7 @@ class Win32Controls final : public WindowControls {
   HANDLE wake_ = nullptr;
   bool waiting_ = false;
   bool restoringFocus_ = false;
+  bool showOnLongWait_ = false;
   std::unique_ptr<ProgressWindow> progress_;
   std::vector<ListRow> folders_;
   std::shared_ptr<const NameList> names_ = std::make_shared<const NameList>();

@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/folder_listing.h"
 #include "platform/name_list.h"
 #include "tests/fake/fake_platform.h"
 #include "tests/fake/gated_file_operations.h"
@@ -360,6 +361,27 @@ TEST_F(LongWorkTest, CloseAsksTheWindowModelWhichLetsTheWindowGoWhenNothingRuns)
   SendMessageW(window_.window(), WM_CLOSE, 0, 0);
   RunQueuedMessages();
   EXPECT_EQ(window_.window(), nullptr);
+}
+
+// A first folder that takes long to read: the window shows itself while it waits for it, instead of
+// appearing only once the reading is over.
+TEST(SlowFirstFolderTest, TheWindowShowsWhileItsFirstFolderIsRead) {
+  StagedFolder folder;
+  FakePlatform fake;
+  std::atomic<bool> shownWhileReading = false;
+  const FolderLister slow = [&](std::u16string_view path) {
+    for (int wait = 0; wait < 500 && !shownWhileReading; ++wait) {
+      const HWND window = FindWindowExW(nullptr, nullptr, L"QuillmarkRename", nullptr);
+      shownWhileReading = window != nullptr && IsWindowVisible(window);
+      std::this_thread::sleep_for(10ms);
+    }
+    return ListFolder(path);
+  };
+  Rename window(fake, folder.Path(), fake, slow);
+  EXPECT_TRUE(shownWhileReading);
+  EXPECT_EQ(ListRows(Control(window.window(), "filList")), (Rows{u"apple.txt", u"banana.txt", u"cherry.txt"}));
+  EXPECT_EQ(GetFocus(), Control(window.window(), "cmdFilter"));
+  EXPECT_TRUE(IsWindowEnabled(window.window()));
 }
 
 // A whole command through the window: three copies whose file steps wait at a gate (a share that
