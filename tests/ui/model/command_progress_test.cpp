@@ -93,11 +93,13 @@ class CommandProgressTest : public ::testing::Test {
 TEST_F(CommandProgressTest, ACommandThatEndsSoonShowsNoProgressWindow) {
   controller_.progress().SetTimes({});
   files_.LetAll();
+  const int waitsBefore = controls_.waits;
   RunBatch(ApplyMode::Copy);
   EXPECT_EQ(files_.Steps(), (Steps{{true, u"a.txt", u"New1.txt", true},
                                    {true, u"b\tc.txt", u"New2.txt", true},
                                    {true, u"d.txt", u"New3.txt", true}}));
-  EXPECT_EQ(controls_.waits, 1);
+  // The command's wait, then the reading of the list afterwards, which the window waits for too.
+  EXPECT_EQ(controls_.waits, waitsBefore + 2);
   EXPECT_EQ(files_.Scopes(), 1);
   EXPECT_FALSE(controls_.progressEverOpen);
   EXPECT_TRUE(controls_.busyEver);
