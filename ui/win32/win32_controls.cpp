@@ -216,7 +216,6 @@ void Win32Controls::WaitModal(const std::function<bool()>& finished, const std::
   if (finished()) return;
 
   const bool wasBusy = busy_;
-  const bool wasWaiting = std::exchange(waiting_, true);
   SetBusy(true);
   const HWND active = GetActiveWindow();
   const HWND focus = GetFocus();
@@ -265,7 +264,6 @@ void Win32Controls::WaitModal(const std::function<bool()>& finished, const std::
   for (const HWND window : disabled) {
     if (IsWindow(window)) EnableWindow(window, TRUE);
   }
-  waiting_ = wasWaiting;
   SetBusy(wasBusy);
   RestoreFocusAfterWait(active, focus);
   if (quit) PostQuitMessage(static_cast<int>(*quit));

@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "ui/model/window_controls.h"
@@ -74,7 +75,6 @@ class Win32Controls final : public WindowControls {
   bool busy_ = false;
   // Set by WakeWait from any thread; the wait sleeps on it and on the window's messages.
   HANDLE wake_ = nullptr;
-  bool waiting_ = false;
   bool restoringFocus_ = false;
   bool showOnLongWait_ = false;
   std::unique_ptr<ProgressWindow> progress_;
