@@ -16,6 +16,7 @@
 #include "ui/qt/drive_list.h"
 #include "ui/qt/file_list_model.h"
 #include "ui/qt/file_list_view.h"
+#include "ui/qt/list_note.h"
 
 namespace quillmark {
 
@@ -152,7 +153,10 @@ void QtControls::WakeWait() {}
 void QtControls::OpenProgressWindow() {}
 void QtControls::CloseProgressWindow() {}
 void QtControls::SetValue(std::string_view, int, int) {}
-void QtControls::SetListNote(std::string_view, std::u16string_view) {}
+void QtControls::SetListNote(std::string_view control, std::u16string_view note) {
+  if (auto* list = Find<QAbstractItemView>(control))
+    quillmark::SetListNote(*list, QString::fromUtf16(note.data(), static_cast<qsizetype>(note.size())));
+}
 
 QObject* ReportEvents(QWidget& window, const WindowLayout& layout, EventReport report) {
   auto* focus = new FocusReporter(&window, report);
