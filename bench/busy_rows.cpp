@@ -1,5 +1,6 @@
-// The row that opens a huge folder while other programs keep every processor busy: a reading that
-// is slow, not stuck, is waited for to its end, and the window shows every file.
+// The rows of readings that take long: a huge folder opened while other programs keep every
+// processor busy (a reading that is slow, not stuck, is waited for to its end, and the window
+// shows every file), and readings given up, which give their memory back when they end.
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -7,13 +8,19 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <memory>
 #include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "bench/bench_rows.h"
+#include "platform/memory.h"
+#include "ui/model/browsed_folder.h"
 
 extern char** environ;
 
@@ -66,6 +73,47 @@ bool RunToEnd(std::vector<std::string> command) {
   return spawned == 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
+double ResidentMiB() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("VmRSS:", 0) == 0) return std::atof(line.c_str() + 6) / 1024;
+  }
+  return -1;
+}
+
+// Two readings of the huge folder given up (the file system finds nothing for longer than the
+// patience, then answers), each waited for to its end: what they held goes back to the system. The
+// reference is what two readings of it leave behind when they are waited for and then left for a
+// folder of 10 files, with the heap's free memory given back as the window does after a big drop:
+// in both, the heap keeps a reading thread's free memory for the next one.
+void MeasureGivenUpReadings(MedianReporter& reporter) {
+  const std::u16string huge = std::filesystem::path(HugeFolderPath()).u16string();
+  const std::u16string tiny = std::filesystem::path(TinyFolderPath()).u16string();
+  {
+    BrowsedFolder shown;
+    if (!shown.Open(huge) || !shown.Open(huge) || !shown.Open(tiny)) reporter.MarkWrong("given-up-resident/waited");
+  }
+  GiveBackFreeMemory();
+  reporter.Record("given-up-resident/waited", SpreadOf({ResidentMiB()}));
+
+  auto ended = std::make_shared<std::atomic<int>>(0);
+  BrowsedFolder folder(
+      [ended](std::u16string_view path) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        std::optional<FolderListing> listing = ListFolder(path);
+        ++*ended;
+        return listing;
+      },
+      std::chrono::milliseconds(100));
+  for (int reading = 1; reading <= 2; ++reading) {
+    if (folder.Open(huge)) reporter.MarkWrong("given-up-resident/ours");  // it was meant to be given up
+    while (ended->load() < reading) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    std::this_thread::sleep_for(std::chrono::seconds(3));  // its sort, and its thread's end
+  }
+  reporter.Record("given-up-resident/ours", SpreadOf({ResidentMiB()}));
+}
+
 }  // namespace
 
 void MeasureBusyRows(const std::string& self, std::vector<Row>& rows, MedianReporter& reporter, int repetitions,
@@ -89,12 +137,16 @@ void MeasureBusyRows(const std::string& self, std::vector<Row>& rows, MedianRepo
       }
     }
     for (int busy = 0; busy < 2; ++busy) reporter.Record(names[busy], SpreadOf(samples[busy]));
+    MeasureGivenUpReadings(reporter);
   }
-  rows.push_back(
-      {"open 1,000,000 files while 2 spinning processes a core keep the machine busy, every row shown, "
-       "whole process vs the same on the idle machine",
-       "busy-open1m/ours", "busy-open1m/idle", 1, 1, 6, "ms",
-       "the spinners take two thirds of the machine; the row fails when a single row is missing"});
+  // The time only has to stay within reason: the spinners, not the window, decide how long it
+  // takes. What the row is about is that it fails when a single row is missing.
+  rows.push_back({"open 1,000,000 files, every row shown, with 2 spinners a core busy vs the same idle",
+                  "busy-open1m/ours", "busy-open1m/idle", 1, 1, 10, "ms",
+                  "the spinners take two thirds of the machine; the window process gets a share of the rest"});
+  rows.push_back({"resident after 2 readings of 1,000,000 files given up, once ended vs 2 waited for, then left",
+                  "given-up-resident/ours", "given-up-resident/waited", 1, 1, 1.1, "MiB",
+                  "a reading given up kept what it found, or its thread's memory, after it ended"});
 }
 
 }  // namespace quillmark::bench
