@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QFontMetrics>
 #include <QPainter>
+#include <QPointer>
 #include <QStyle>
 
 namespace quillmark {
@@ -12,26 +13,28 @@ namespace {
 // are none while the note shows.
 class ListNote final : public QObject {
  public:
-  explicit ListNote(QAbstractItemView& list) : QObject(&list), list_(list) {
+  explicit ListNote(QAbstractItemView& list) : QObject(&list), list_(list), viewport_(list.viewport()) {
     setObjectName(QStringLiteral("listNote"));
-    list.viewport()->installEventFilter(this);
+    viewport_->installEventFilter(this);
   }
 
   void setText(const QString& text) {
     if (text == text_) return;
     text_ = text;
-    list_.viewport()->update();
+    if (viewport_ != nullptr) viewport_->update();
   }
 
+  // Looks at nothing of the view but a paint of its viewport: the viewport's last events come while
+  // the view is being destroyed.
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (watched == list_.viewport() && event->type() == QEvent::Paint && !text_.isEmpty() &&
+    if (event->type() == QEvent::Paint && watched == viewport_ && !text_.isEmpty() &&
         (list_.model() == nullptr || list_.model()->rowCount(list_.rootIndex()) == 0)) {
-      QPainter painter(list_.viewport());
+      QPainter painter(viewport_);
       painter.setFont(list_.font());
       painter.setPen(list_.palette().color(QPalette::PlaceholderText));
       // Where the text of a first row would stand.
       const int margin = list_.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &list_) + 1;
-      const QRect line = list_.viewport()->rect().adjusted(margin, 0, -margin, 0);
+      const QRect line = viewport_->rect().adjusted(margin, 0, -margin, 0);
       painter.drawText(line, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
                        QFontMetrics(list_.font()).elidedText(text_, Qt::ElideRight, line.width()));
     }
@@ -40,6 +43,7 @@ class ListNote final : public QObject {
 
  private:
   QAbstractItemView& list_;
+  QPointer<QWidget> viewport_;
   QString text_;
 };
 
