@@ -1,7 +1,6 @@
 #include "engine/rename_table.h"
 
 #include <algorithm>
-#include <memory>
 
 #include "engine/decimal_text.h"
 #include "engine/messages.h"
@@ -73,17 +72,16 @@ void ApplyTable(const RenameTable& table, ApplyMode mode, Platform& platform, Fi
   }
   const int last = table.filledCount();
   if (last == 0) return;
-  // Every entry lies in the one folder; its scope ends with this function.
-  const std::unique_ptr<FileSteps> steps = files.BeginSteps(table.entry(1).folderPrefix, table.listedFolder);
-  for (int n = 1; n <= last; ++n) {
+  // Every entry lies in the one folder, and all steps run in its one scope.
+  files.RunSteps(table.entry(1).folderPrefix, table.listedFolder, last, [&table, mode](FileSteps& steps, int n) {
     const RenameEntry& entry = table.entry(n);
     // A refused file is skipped silently; the re-read list shows what changed.
     if (mode == ApplyMode::Copy) {
-      steps->Copy(entry.oldName, entry.listed, entry.newName);
+      steps.Copy(entry.oldName, entry.listed, entry.newName);
     } else {
-      steps->Rename(entry.oldName, entry.listed, entry.newName);
+      steps.Rename(entry.oldName, entry.listed, entry.newName);
     }
-  }
+  });
 }
 
 void RenameFiles(const RenameTable& table, Platform& platform, FileOperations& files) {

@@ -103,8 +103,9 @@ void CollectSelection(RenameTable& table, const FileList& fileList, const std::u
 std::u16string FolderPrefix(const std::u16string& dirPath);
 
 // Confirm the count with the user, then rename (or copy) entries 1 to selectedCount, at most 999,
-// skipping each file that the file operations refuse. The steps run in one scope of `files`, opened
-// after the confirmation and closed when the last step is done. Nothing is reported after the loop.
+// skipping each file that the file operations refuse. The steps are handed to `files` as one run
+// (RunSteps) after the confirmation: it decides where they run and may stop them between two files.
+// Nothing is reported after the loop.
 void RenameFiles(const RenameTable& table, Platform& platform, FileOperations& files);
 void CopyFiles(const RenameTable& table, Platform& platform, FileOperations& files);
 void ApplyTable(const RenameTable& table, ApplyMode mode, Platform& platform, FileOperations& files);

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <stop_token>
 #include <string>
 
 namespace quillmark {
@@ -29,6 +31,11 @@ class FileSteps {
   // is refused, so that typed text never leaves the folder.
   virtual bool Rename(const std::u16string& oldName, const FileIdentity& listed, const std::u16string& newName) = 0;
   virtual bool Copy(const std::u16string& sourceName, const FileIdentity& listed, const std::u16string& newName) = 0;
+
+  // From now on a copy in hand gives up between two of its chunks once `stop` is asked for, and
+  // fails as a refused copy does: nothing of it is left. A rename is one call and always finishes.
+  // Steps that cannot give up half-way ignore it.
+  virtual void StopWhen(std::stop_token stop) { static_cast<void>(stop); }
 };
 
 // Where a command's file steps go. The engine opens one scope when its steps begin and drops it
@@ -39,6 +46,18 @@ class FileOperations {
   // `folder` is the absolute path the list was read from (a separator may end it); `listedFolder` what its listing saw
   // there.
   virtual std::unique_ptr<FileSteps> BeginSteps(const std::u16string& folder, const FileIdentity& listedFolder) = 0;
+
+  // The n-th step of a command (from 1), to be done in `steps`.
+  using FileStep = std::function<void(FileSteps& steps, int n)>;
+  // Runs steps 1 to `count` in one scope of BeginSteps, in order, each once. Here they run in place,
+  // on the caller's thread; an implementation may run them elsewhere (so that a window stays
+  // painted meanwhile) and may end before the last one (when the user stops them), but it returns
+  // only when no step is under way any more and the scope has ended.
+  virtual void RunSteps(const std::u16string& folder, const FileIdentity& listedFolder, int count,
+                        const FileStep& step) {
+    const std::unique_ptr<FileSteps> steps = BeginSteps(folder, listedFolder);
+    for (int n = 1; n <= count; ++n) step(*steps, n);
+  }
 };
 
 }  // namespace quillmark

@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <random>
+#include <stop_token>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -380,12 +381,35 @@ std::optional<FileId> ListableFile(int dir, const std::string& name) {
 
 // --- Copying the content ---
 
+// What may stop the copy this thread has in hand, if anything: it is looked at after every chunk.
+thread_local const std::stop_token* copyStop = nullptr;
+
+// Marks the copy in hand as stoppable by `stop` for as long as it lives.
+class StoppableCopy {
+ public:
+  explicit StoppableCopy(const std::stop_token& stop) : before_(copyStop) {
+    if (stop.stop_possible()) copyStop = &stop;
+  }
+  ~StoppableCopy() { copyStop = before_; }
+  StoppableCopy(const StoppableCopy&) = delete;
+  StoppableCopy& operator=(const StoppableCopy&) = delete;
+
+ private:
+  const std::stop_token* before_;
+};
+
 std::size_t StepSize(std::size_t own) {
-  return hooks.copyChunkLimit != 0 && hooks.copyChunkLimit < own ? hooks.copyChunkLimit : own;
+  // A stoppable copy moves at most this much in one call, so that a stop is heard within a moment
+  // even on a slow disk; the kernel would otherwise copy a whole file of gigabytes in one call.
+  constexpr std::size_t kStoppableStep = 1024 * 1024;
+  std::size_t most = own;
+  if (copyStop != nullptr && kStoppableStep < most) most = kStoppableStep;
+  return hooks.copyChunkLimit != 0 && hooks.copyChunkLimit < most ? hooks.copyChunkLimit : most;
 }
 
 bool AfterStep(std::uint64_t& written, std::size_t stepBytes) {
   written += stepBytes;
+  if (copyStop != nullptr && copyStop->stop_requested()) return false;
   return hooks.afterCopyChunk == nullptr || hooks.afterCopyChunk(written);
 }
 
@@ -641,6 +665,7 @@ class HeldFolderSteps final : public FileSteps {
     // which takes longer names than the drivers behind it do and says their limit only when asked.
     if (to->size() > nameMax_ || EntryStat(dir, *to) || errno != ENOENT) return false;
 
+    const StoppableCopy stoppable(stop_);
     if (!noAnonymousFiles_ && !hooks.noAnonymousFiles) {
       UniqueFd out(openat(dir, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600));
       if (out) return CopyAnonymous(in.get(), std::move(out), source, *to);
@@ -649,6 +674,8 @@ class HeldFolderSteps final : public FileSteps {
     }
     return CopyThroughPartial(in.get(), source, *to);
   }
+
+  void StopWhen(std::stop_token stop) override { stop_ = std::move(stop); }
 
  private:
   // The file at `name` when it is a listable one and, where the listing saw it, the one it saw.
@@ -701,6 +728,7 @@ class HeldFolderSteps final : public FileSteps {
   bool cannotClone_ = false;        // the folder's file system refused to share blocks once already
   bool noAnonymousFiles_ = false;   // nor has it anonymous files
   std::size_t nameMax_ = SIZE_MAX;  // the longest name its file system takes, in bytes
+  std::stop_token stop_;            // gives up a copy in hand half-way
 };
 
 class RealFileOperations final : public FileOperations {

@@ -14,6 +14,7 @@
 #include <vector>
 #include <iterator>
 #include <map>
+#include <stop_token>
 #include <string>
 #include <string_view>
 
@@ -460,6 +461,52 @@ TEST_P(CopyTest, RemovesItsPartialTargetWhenAWriteFailsHalfWay) {
   EXPECT_FALSE(SafeCopyFile(folder.Text("a.txt"), folder.Text("copy of a.txt")));
   EXPECT_EQ(bytesAtFailure, 8192u);
   EXPECT_EQ(folder.State(), TempFolder::WithFolder({{"a.txt", content}, {"b.txt", "content of b"}}));
+}
+
+std::stop_source* stopAtChunk = nullptr;
+std::vector<std::uint64_t> chunksWritten;
+std::vector<TreeState> statesAtStop;
+
+// The user stops a command while a big copy is in hand: the copy gives up at its next chunk and
+// leaves nothing, neither under its name nor hidden; a copy that is not stopped is whole, in chunks
+// small enough that a stop is heard within a moment.
+TEST_P(CopyTest, AStopHalfWayLeavesNothing) {
+  for (const bool anonymous : {true, false}) {
+    SCOPED_TRACE(anonymous ? "anonymous" : "through a partial file");
+    TempFolder folder;
+    const std::string content = Pattern((3 << 20) + 17, 's');
+    folder.Write(In("a.txt"), content);
+    watchedFolder = &folder;
+    hooks_.noAnonymousFiles = !anonymous;
+    hooks_.afterCopyChunk = [](std::uint64_t written) {
+      chunksWritten.push_back(written);
+      if (stopAtChunk != nullptr && written >= (1u << 20)) {
+        statesAtStop.push_back(watchedFolder->State());
+        stopAtChunk->request_stop();
+      }
+      return true;
+    };
+    Apply();
+    const std::unique_ptr<FileSteps> steps = SafeFileOperations().BeginSteps(folder.FolderPath(), {});
+    std::stop_source stop;
+    steps->StopWhen(stop.get_token());
+
+    chunksWritten.clear();
+    stopAtChunk = nullptr;
+    EXPECT_TRUE(steps->Copy(u"a.txt", {}, u"whole.txt"));
+    ASSERT_FALSE(chunksWritten.empty());
+    EXPECT_LE(chunksWritten.front(), 1u << 20);
+
+    statesAtStop.clear();
+    stopAtChunk = &stop;
+    EXPECT_FALSE(steps->Copy(u"a.txt", {}, u"stopped.txt"));
+    stopAtChunk = nullptr;
+    // It was half-way indeed: the partial file was there when the stop came.
+    ASSERT_EQ(statesAtStop.size(), 1u);
+    EXPECT_EQ(statesAtStop.front().size(),
+              TempFolder::WithFolder({{"a.txt", content}, {"whole.txt", content}}).size() + (anonymous ? 0 : 1));
+    EXPECT_EQ(folder.State(), TempFolder::WithFolder({{"a.txt", content}, {"whole.txt", content}}));
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(EachMethod, CopyTest,

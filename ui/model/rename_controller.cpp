@@ -47,6 +47,17 @@ void RenameController::Wire() {
 }
 
 bool RenameController::Handle(std::string_view control, const ControlEvent& event) const {
+  if (progress_->Running()) {
+    // The front end keeps the user's input away meanwhile; whatever comes all the same waits for
+    // no one, as a click on a window behind a message would.
+    if (control == "cmdStop" && event.kind == EventKind::Click)
+      progress_->Stop();
+    else if (control == RenameLayout().name && event.kind == EventKind::Close)
+      progress_->RequestClose();
+    else
+      return false;
+    return true;
+  }
   if (handlers_.Handle(control, event)) return true;
   if (event.kind == EventKind::Help) {
     if (MainWindowKey(WindowKey::Help, FocusedControl::Other) != KeyVerdict::OpenAbout) return false;
@@ -208,7 +219,8 @@ void RenameController::RunFilter() {
                               .apply = ChosenApplyMode(),
                               .fileList = files,
                               .dirPath = ShownFolder()};
-  CarryOut(RunFilterCommand(request, platform_, files_));
+  progress_->SetTask(request.apply);
+  CarryOut(RunFilterCommand(request, platform_, *progress_));
 }
 
 void RenameController::RunBatch() {
@@ -216,7 +228,8 @@ void RenameController::RunBatch() {
   const FileListSnapshot files(shownFiles_, controls_.SelectedRows("filList"));
   const BatchRequest request{
       .commonName = controls_.Text("batxt"), .apply = ChosenApplyMode(), .fileList = files, .dirPath = ShownFolder()};
-  CarryOut(RunBatchCommand(request, platform_, files_));
+  progress_->SetTask(request.apply);
+  CarryOut(RunBatchCommand(request, platform_, *progress_));
 }
 
 void RenameController::CarryOut(CommandOutcome outcome) {
@@ -234,6 +247,11 @@ void RenameController::CarryOut(CommandOutcome outcome) {
       controls_.SetText("batxt", u"");
       break;
     case CommandOutcome::RereadFileList:
+      // The user closed the window while the files were worked on: the program ends instead.
+      if (progress_->CloseRequested()) {
+        progress_->EndProgram();
+        break;
+      }
       RereadFileList();
       break;
   }

@@ -13,6 +13,7 @@
 #include "platform/folder_listing.h"
 #include "platform/platform.h"
 #include "ui/model/browsed_folder.h"
+#include "ui/model/command_progress.h"
 #include "ui/model/window_controller.h"
 #include "ui/model/window_controls.h"
 
@@ -45,7 +46,9 @@ class RenameController {
   void Start();
 
   // Runs what the event does; false when nothing answers it. Enter on a control that has no Enter
-  // of its own, and F1, follow the window's key rule (MainWindowKey).
+  // of its own, and F1, follow the window's key rule (MainWindowKey). While a command's file steps
+  // run only the progress window's Stop ("cmdStop") and a Close of the window itself are answered;
+  // Close is answered true then, and the window is to stay open until the program ends.
   bool Handle(std::string_view control, const ControlEvent& event) const;
 
   // Shows `drives` in drvList, the one holding the browsed folder chosen.
@@ -59,6 +62,8 @@ class RenameController {
   void RereadFileList();
 
   const BrowsedFolder& folder() const { return folder_; }
+  // How a command's file steps run while the window waits.
+  CommandProgress& progress() const { return *progress_; }
 
  private:
   struct FolderRow {
@@ -83,6 +88,7 @@ class RenameController {
   WindowControls& controls_;
   Platform& platform_;
   FileOperations& files_;
+  std::unique_ptr<CommandProgress> progress_ = std::make_unique<CommandProgress>(controls_, files_);
   NativePath native_;
   std::u16string startFolder_;
   BrowsedFolder folder_;

@@ -41,6 +41,9 @@ class FakeControls final : public WindowControls {
   int waits = 0;  // how many times the window model waited for work off its thread
   // Told of each note a list is given, as it is given (a test that acts while the window waits).
   std::function<void(std::string_view control, std::u16string_view note)> noted;
+  // Runs on the waiting thread at every turn of a wait, as the user's clicks and the painting
+  // would while the window waits.
+  std::function<void()> whileWaiting;
 
   Control& operator[](std::string_view name) { return controls[std::string(name)]; }
   // The labels of a list's rows.
@@ -101,6 +104,7 @@ class FakeControls final : public WindowControls {
                  std::chrono::milliseconds interval) override {
     ++waits;
     for (tick(); !finished(); tick()) {
+      if (whileWaiting) whileWaiting();
       std::unique_lock lock(wakeLock_);
       wake_.wait_for(lock, interval, [this] { return woken_; });
       woken_ = false;
