@@ -29,6 +29,11 @@ NameList LeanListing(const std::string& folder);
 // figures; `self` is this program.
 void MeasureChildRows(const std::string& self, std::vector<Row>& rows, MedianReporter& reporter, int repetitions,
                       bool memory, bool start, bool instructions);
+// Opening the huge folder in a child process while others keep every processor busy, against the
+// same on the idle machine: every file must be shown. And the memory of readings given up, once
+// they have ended, against the memory before them.
+void MeasureBusyRows(const std::string& self, std::vector<Row>& rows, MedianReporter& reporter, int repetitions,
+                     bool run);
 // The child's side; returns the process's exit code.
 int RunChild(int argc, char** argv);
 

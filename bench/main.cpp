@@ -34,11 +34,12 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks(&reporter);
 
   // The copy rows and the rows measured in child processes run after the timed rows; a filter
-  // that names none of "copy", "memory", "start" and "instructions" skips them.
+  // that names none of "copy", "memory", "start", "instructions" and "busy" skips them.
   bool memory = true;
   bool start = true;
   bool copy = true;
   bool instructions = true;
+  bool busy = true;
   for (int i = 1; i < argc; ++i) {
     const std::string argument = argv[i];
     if (argument.rfind("--benchmark_filter=", 0) == 0) {
@@ -46,10 +47,12 @@ int main(int argc, char** argv) {
       start = argument.find("start") != std::string::npos;
       copy = argument.find("copy") != std::string::npos;
       instructions = argument.find("instructions") != std::string::npos;
+      busy = argument.find("busy") != std::string::npos;
     }
   }
   if (copy) MeasureCopyRows(rows, reporter, 11);
   MeasureChildRows(argv[0], rows, reporter, repetitions, memory, start, instructions);
+  MeasureBusyRows(argv[0], rows, reporter, 3, busy);
 
   const int missed = PrintTable(rows, reporter);
   return missed == 0 ? 0 : 1;

@@ -1,13 +1,18 @@
 #include "ui/qt/qt_controls.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QEvent>
+#include <QEventLoop>
 #include <QFocusEvent>
+#include <QGuiApplication>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <thread>
+#include <QProgressBar>
+#include <QTimer>
+#include <QWindow>
 #include <utility>
 
 #include "ui/qt/about_quillmark.h"
@@ -16,6 +21,8 @@
 #include "ui/qt/drive_list.h"
 #include "ui/qt/file_list_model.h"
 #include "ui/qt/file_list_view.h"
+#include "ui/qt/list_note.h"
+#include "ui/qt/progress_window.h"
 
 namespace quillmark {
 
@@ -54,7 +61,67 @@ class FocusReporter : public QObject {
   EventReport report_;
 };
 
+// Holds back the user's input from every window of the program but one (the progress window, when
+// it is open), for as long as it is installed: dropped, not kept for later, as a window behind a
+// message box drops it. Painting, moving windows and close requests pass.
+class InputBlocker : public QObject {
+ public:
+  explicit InputBlocker(const QPointer<QWidget>& allowed) : allowed_(allowed) { qApp->installEventFilter(this); }
+  ~InputBlocker() override { qApp->removeEventFilter(this); }
+  InputBlocker(const InputBlocker&) = delete;
+  InputBlocker& operator=(const InputBlocker&) = delete;
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    switch (event->type()) {
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonRelease:
+      case QEvent::MouseButtonDblClick:
+      case QEvent::NonClientAreaMouseButtonPress:
+      case QEvent::NonClientAreaMouseButtonRelease:
+      case QEvent::NonClientAreaMouseButtonDblClick:
+      case QEvent::Wheel:
+      case QEvent::KeyPress:
+      case QEvent::KeyRelease:
+      case QEvent::ShortcutOverride:
+      case QEvent::Shortcut:
+      case QEvent::ContextMenu:
+      case QEvent::TouchBegin:
+      case QEvent::TouchUpdate:
+      case QEvent::TouchEnd:
+      case QEvent::TabletPress:
+      case QEvent::TabletRelease:
+      case QEvent::DragEnter:
+      case QEvent::DragMove:
+      case QEvent::Drop:
+        return !Allowed(watched);
+      default:
+        return false;
+    }
+  }
+
+ private:
+  bool Allowed(QObject* watched) const {
+    const QWidget* allowed = allowed_.data();
+    if (allowed == nullptr || !allowed->isVisible()) return false;
+    if (const auto* widget = qobject_cast<QWidget*>(watched)) return widget->window() == allowed;
+    if (const auto* window = qobject_cast<QWindow*>(watched)) return window == allowed->windowHandle();
+    return false;
+  }
+
+  const QPointer<QWidget>& allowed_;
+};
+
 }  // namespace
+
+struct QtControls::Wait {
+  explicit Wait(const std::function<bool()>& isFinished) : finished(isFinished) {}
+  QEventLoop loop;
+  const std::function<bool()>& finished;
+};
+
+QtControls::QtControls(QWidget& window) : window_(window), waker_(std::make_unique<QObject>()) {}
+
+QtControls::~QtControls() = default;
 
 template <typename Control>
 Control* QtControls::Find(std::string_view control) const {
@@ -143,16 +210,67 @@ void QtControls::SetBusy(bool busy) {
 
 void QtControls::OpenAboutWindow() { ShowAboutQuillmark(); }
 
-// Not yet drawn: the wait runs without painting, and there is no progress window or list note.
+// A loop of its own, as a modal message box runs one: the windows are painted and moved, and
+// what the user types or clicks is dropped, except on the progress window.
 void QtControls::WaitModal(const std::function<bool()>& finished, const std::function<void()>& tick,
-                      std::chrono::milliseconds interval) {
-  for (tick(); !finished(); tick()) std::this_thread::sleep_for(interval);
+                           std::chrono::milliseconds interval) {
+  tick();
+  if (finished()) return;
+  Wait wait(finished);
+  Wait* const outer = std::exchange(wait_, &wait);
+  const InputBlocker blocker(progress_);
+  QTimer ticker;
+  QObject::connect(&ticker, &QTimer::timeout, &wait.loop, [&] {
+    tick();
+    if (finished()) wait.loop.quit();
+  });
+  ticker.start(interval);
+  // A wake posted before the loop began is handled in it.
+  wait.loop.exec();
+  wait_ = outer;
 }
-void QtControls::WakeWait() {}
-void QtControls::OpenProgressWindow() {}
-void QtControls::CloseProgressWindow() {}
-void QtControls::SetValue(std::string_view, int, int) {}
-void QtControls::SetListNote(std::string_view, std::u16string_view) {}
+
+void QtControls::WakeWait() {
+  QMetaObject::invokeMethod(
+      waker_.get(), [this] { Wake(); }, Qt::QueuedConnection);
+}
+
+void QtControls::Wake() {
+  if (wait_ != nullptr && wait_->finished()) wait_->loop.quit();
+}
+
+void QtControls::OpenProgressWindow() {
+  if (progress_.isNull()) {
+    progress_ = new ProgressWindow(window_, report_);
+    // Over the middle of the main window, as a message box stands.
+    progress_->move(window_.geometry().center() - progress_->rect().center());
+  }
+  if (progress_->isVisible()) return;
+  progress_->show();
+  progress_->raise();
+  progress_->activateWindow();
+  // Stop can be clicked: the cursor says the program works but listens.
+  if (QGuiApplication::overrideCursor() != nullptr) QGuiApplication::changeOverrideCursor(Qt::BusyCursor);
+}
+
+void QtControls::CloseProgressWindow() {
+  if (progress_.isNull() || !progress_->isVisible()) return;
+  progress_->hide();
+  if (QGuiApplication::overrideCursor() != nullptr) QGuiApplication::changeOverrideCursor(Qt::WaitCursor);
+  window_.activateWindow();
+}
+
+void QtControls::SetValue(std::string_view control, int value, int maximum) {
+  if (auto* bar = Find<QProgressBar>(control)) {
+    bar->setRange(0, maximum);
+    bar->setValue(value);
+  }
+}
+
+void QtControls::SetListNote(std::string_view control, std::u16string_view note) {
+  if (auto* list = Find<QAbstractItemView>(control))
+    quillmark::SetListNote(*list, QString::fromUtf16(note.data(), static_cast<qsizetype>(note.size())));
+}
 
 QObject* ReportEvents(QWidget& window, const WindowLayout& layout, EventReport report) {
   auto* focus = new FocusReporter(&window, report);

@@ -1,10 +1,13 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 #include <QWidget>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string_view>
+#include <utility>
 
 #include "ui/model/window_controls.h"
 #include "ui/model/window_layout.h"
@@ -12,10 +15,20 @@
 
 namespace quillmark {
 
-// The controls of a Qt window as the window model reads and writes them, found by objectName.
+// Where a window's controls report what the user did: the control's name and the event.
+using EventReport = std::function<void(std::string_view control, const ControlEvent& event)>;
+
+// The controls of a Qt window as the window model reads and writes them, found by objectName;
+// those of its progress window too, which it builds the first time it is shown.
 class QtControls final : public WindowControls {
  public:
-  explicit QtControls(QWidget& window) : window_(window) {}
+  explicit QtControls(QWidget& window);
+  ~QtControls() override;
+  QtControls(const QtControls&) = delete;
+  QtControls& operator=(const QtControls&) = delete;
+
+  // Where the progress window reports its Stop: the window's own report.
+  void SetEventReport(EventReport report) { report_ = std::move(report); }
 
   std::u16string Text(std::string_view control) const override;
   void SetText(std::string_view control, std::u16string_view text) override;
@@ -39,15 +52,20 @@ class QtControls final : public WindowControls {
   void SetListNote(std::string_view control, std::u16string_view note) override;
 
  private:
+  struct Wait;
+
   template <typename Control = QWidget>
   Control* Find(std::string_view control) const;
+  void Wake();
 
   QWidget& window_;
   std::optional<BusyCursor> busy_;
+  EventReport report_;
+  QPointer<QWidget> progress_;
+  // Lives on the window's thread: WakeWait posts to it from any thread.
+  std::unique_ptr<QObject> waker_;
+  Wait* wait_ = nullptr;
 };
-
-// Where a window's controls report what the user did: the control's name and the event.
-using EventReport = std::function<void(std::string_view control, const ControlEvent& event)>;
 
 // Connects every control of `layout` built in `window` to `report`, by the control's kind: clicks
 // of buttons and clickable labels, changes of text boxes and of the drive list, focus coming into

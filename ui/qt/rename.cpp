@@ -1,5 +1,6 @@
 #include "ui/qt/rename.h"
 
+#include <QCloseEvent>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -54,6 +55,7 @@ Rename::Rename(std::unique_ptr<QtPlatform> ownPlatform, Platform* platform, cons
   const EventReport report = [this](std::string_view control, const ControlEvent& event) {
     controller_.Handle(control, event);
   };
+  controls_.SetEventReport(report);
   ReportEvents(*this, RenameLayout(), report);
   ReportWindowKeys(*this, report);
   controller_.Start();
@@ -75,6 +77,15 @@ void Rename::BuildControls() {
   // Ties each one-character box to the label beside it, for a screen reader.
   ControlOf<QLabel>(*this, "Labela")->setBuddy(ControlOf<QLineEdit>(*this, "chrA"));
   ControlOf<QLabel>(*this, "Labelb")->setBuddy(ControlOf<QLineEdit>(*this, "chrB"));
+}
+
+void Rename::closeEvent(QCloseEvent* event) {
+  const WindowLayout& layout = RenameLayout();
+  if (controller_.Handle(layout.name, ControlEvent{EventKind::Close})) {
+    event->ignore();
+    return;
+  }
+  QWidget::closeEvent(event);
 }
 
 void Rename::paintEvent(QPaintEvent* /*event*/) {

@@ -46,6 +46,8 @@ class Rename : public QWidget {
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+  // A close request goes to the window model first: while a command works it keeps the window.
+  void closeEvent(QCloseEvent* event) override;
 
  private:
   Rename(std::unique_ptr<QtPlatform> ownPlatform, Platform* platform, const QString& startDirectory,

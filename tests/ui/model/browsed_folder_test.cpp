@@ -147,6 +147,37 @@ TEST_F(BrowsedFolderTest, AReadingThatKeepsFindingEntriesIsWaitedForPastThePatie
   }
 }
 
+// Some systems read a whole folder before they hand out its first entry: the wait for the first
+// entries is longer than the wait between them, and a reading that stalls once entries came is
+// given up after the shorter one.
+TEST_F(BrowsedFolderTest, TheFirstEntriesAreWaitedForLongerThanTheNext) {
+  struct Case {
+    const char* what;
+    bool entriesBeforeTheSilence;
+    bool opens;
+  };
+  // clang-format off
+  const Case cases[] = {
+      {"silent before its first entries", false, true},
+      {"silent after its first entries",  true,  false},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    BrowsedFolder folder(
+        [c](std::u16string_view) -> std::optional<FolderListing> {
+          if (c.entriesBeforeTheSilence) ReportListedEntries(4096);
+          std::this_thread::sleep_for(std::chrono::milliseconds(500));
+          ReportListedEntries(4096);
+          FolderListing listing;
+          listing.files.Append(u"last.txt");
+          return listing;
+        },
+        ListingPatience(std::chrono::seconds(5), std::chrono::milliseconds(100)));
+    EXPECT_EQ(folder.Open(Path()), c.opens);
+  }
+}
+
 // A reading given up still runs until the file system answers; then whatever it held (its
 // thread's state, what it was handed, what it found) goes. The sentinel rides in the lister,
 // which the reading's thread holds a copy of while it runs.

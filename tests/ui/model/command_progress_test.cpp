@@ -71,6 +71,7 @@ class CommandProgressTest : public ::testing::Test {
       }
     };
     readsBefore_ = reads_;
+    waitsBefore_ = controls_.waits;
     EXPECT_TRUE(controller_.Handle("cmdBatchRename", {EventKind::Click}));
     controls_.whileWaiting = nullptr;
   }
@@ -82,6 +83,7 @@ class CommandProgressTest : public ::testing::Test {
   GatedFileOperations files_;
   std::atomic<int> reads_ = 0;
   int readsBefore_ = 0;
+  int waitsBefore_ = 0;
   int turns_ = 0;
   int ends_ = 0;
   std::size_t stepsReturnedAtEnd_ = 0;
@@ -93,13 +95,11 @@ class CommandProgressTest : public ::testing::Test {
 TEST_F(CommandProgressTest, ACommandThatEndsSoonShowsNoProgressWindow) {
   controller_.progress().SetTimes({});
   files_.LetAll();
-  const int waitsBefore = controls_.waits;
   RunBatch(ApplyMode::Copy);
   EXPECT_EQ(files_.Steps(), (Steps{{true, u"a.txt", u"New1.txt", true},
                                    {true, u"b\tc.txt", u"New2.txt", true},
                                    {true, u"d.txt", u"New3.txt", true}}));
-  // The command's wait, then the reading of the list afterwards, which the window waits for too.
-  EXPECT_EQ(controls_.waits, waitsBefore + 2);
+  EXPECT_EQ(controls_.waits - waitsBefore_, 2);  // for the steps, then for the re-reading
   EXPECT_EQ(files_.Scopes(), 1);
   EXPECT_FALSE(controls_.progressEverOpen);
   EXPECT_TRUE(controls_.busyEver);

@@ -39,11 +39,11 @@ class FakeControls final : public WindowControls {
   bool progressOpen = false;
   bool progressEverOpen = false;
   int waits = 0;  // how many times the window model waited for work off its thread
+  // Told of each note a list is given, as it is given (a test that acts while the window waits).
+  std::function<void(std::string_view control, std::u16string_view note)> noted;
   // Runs on the waiting thread at every turn of a wait, as the user's clicks and the painting
   // would while the window waits.
   std::function<void()> whileWaiting;
-  // Told of each note a list is given, as it is given (a test that acts while the window waits).
-  std::function<void(std::string_view control, std::u16string_view note)> noted;
 
   Control& operator[](std::string_view name) { return controls[std::string(name)]; }
   // The labels of a list's rows.

@@ -1,0 +1,208 @@
+// A command whose file steps do not return (a share that stopped answering, played by the gate of
+// GatedFileOperations) while the window waits: the windows are painted, the user's input is held
+// back except on the progress window, which shows how far the command is and stops it after the
+// file in hand; closing the main window meanwhile keeps it until the program ends.
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <chrono>
+#include <functional>
+#include <memory>
+
+#include "tests/fake/fake_platform.h"
+#include "tests/fake/gated_file_operations.h"
+#include "tests/ui/qt/window_test_support.h"
+#include "ui/qt/rename.h"
+
+using quillmark::MessageResult;
+using quillmark::ProgressTimes;
+using quillmark::Rename;
+using quillmark::testing::ClickRow;
+using quillmark::testing::FakePlatform;
+using quillmark::testing::Find;
+using quillmark::testing::GatedFileOperations;
+using quillmark::testing::MakeFiles;
+using quillmark::testing::Rows;
+using namespace std::chrono_literals;
+
+namespace {
+
+// Counts the paint events a widget gets.
+class PaintCounter : public QObject {
+ public:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Paint) ++paints;
+    return QObject::eventFilter(watched, event);
+  }
+  int paints = 0;
+};
+
+// A window on a fresh folder of three files, with the gated file steps; the batch command copies
+// (or renames) all three while `act` runs every few milliseconds until it returns true. A command
+// still waiting after a long while fails the test and is let through, so a fault is no hang.
+struct Desk {
+  Desk() {
+    if (!folder.isValid()) qFatal("no temporary folder");
+    MakeFiles(folder.path(), {"a.txt", "b.txt", "c.txt"});
+    window = std::make_unique<Rename>(platform, folder.path(), files);
+    window->controller().progress().SetTimes({.showWindow = 0ms, .waitingNote = 10s, .closeGrace = 10s, .tick = 10ms});
+    window->controller().progress().SetEndProgram([this] {
+      ++ends;
+      stepsReturnedAtEnd = static_cast<int>(files.Steps().size());
+    });
+    if (!quillmark::testing::ShowActive(*window)) qFatal("the window did not become active");
+    window->installEventFilter(&painted);
+  }
+  ~Desk() { files.LetAll(); }
+
+  QWidget* progress() { return window->findChild<QWidget*>("Progress"); }
+  bool ProgressShown() { return progress() != nullptr && progress()->isVisible(); }
+
+  void RunBatch(bool copy, std::function<bool()> act = {}) {
+    auto* list = Find<QListView>(*window, "filList");
+    for (const char* name : {"a.txt", "b.txt", "c.txt"}) ClickRow(list, name);
+    Find<QCheckBox>(*window, "chkCopy")->setChecked(copy);
+    QTest::mouseClick(Find(*window, "batxt"), Qt::LeftButton);
+    QTest::keyClicks(Find(*window, "batxt"), "New");
+    MakeFiles(folder.path(), {"zz late arrival.txt"});
+    platform.answers.push_back(MessageResult::Ok);
+
+    QTimer turn;
+    const auto deadline = std::chrono::steady_clock::now() + 20s;
+    bool done = !act;
+    bool late = false;
+    QObject::connect(&turn, &QTimer::timeout, [&] {
+      if (!done) done = act();
+      if (!late && std::chrono::steady_clock::now() > deadline) {
+        QTest::qFail("the command is still waiting", __FILE__, __LINE__);
+        late = done = true;
+        files.LetAll();
+      }
+    });
+    turn.start(5);
+    QTest::mouseClick(Find(*window, "cmdBatchRename"), Qt::LeftButton);
+  }
+  bool ListWasReread() { return Rows(Find<QListView>(*window, "filList")).contains("zz late arrival.txt"); }
+
+  QTemporaryDir folder;
+  FakePlatform platform;
+  GatedFileOperations files;
+  PaintCounter painted;
+  int ends = 0;
+  int stepsReturnedAtEnd = 0;
+  std::unique_ptr<Rename> window;
+};
+
+QString TextOf(QWidget& window, const char* label) { return Find<QLabel>(window, label)->text(); }
+
+}  // namespace
+
+class RenameProgressTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void cleanup() {
+    // The progress window belongs to the main window and goes with it; nothing else stays open.
+    QTRY_VERIFY(QApplication::topLevelWidgets().isEmpty() ||
+                std::none_of(QApplication::topLevelWidgets().begin(), QApplication::topLevelWidgets().end(),
+                             [](QWidget* widget) { return widget->isVisible(); }));
+  }
+
+  void aShortCommandShowsNoProgressWindow() {
+    Desk desk;
+    desk.window->controller().progress().SetTimes({});
+    desk.files.LetAll();
+    desk.RunBatch(true);
+    QCOMPARE(desk.files.Steps().size(), std::size_t{3});
+    QVERIFY(desk.progress() == nullptr);
+    QVERIFY(desk.ListWasReread());
+  }
+
+  // While the second copy does not return: the main window still paints, clicks and keys on it are
+  // dropped (no About window, nothing typed), the progress window says how far the command is, and
+  // its Stop (the button, Esc or its close box) ends the command: the copy in hand gives up, no
+  // other file is begun, and the list is read again.
+  void stopWhileAStepDoesNotReturn_data() {
+    QTest::addColumn<QString>("how");
+    QTest::newRow("the Stop button") << "button";
+    QTest::newRow("Esc") << "esc";
+    QTest::newRow("the close box") << "close";
+  }
+  void stopWhileAStepDoesNotReturn() {
+    QFETCH(QString, how);
+    Desk desk;
+    desk.files.Let(1);
+    int stage = 0;
+    int paintsBefore = 0;
+    QString task, file, count;
+    int value = -1, maximum = -1;
+    desk.RunBatch(true, [&] {
+      QWidget& window = *desk.window;
+      if (stage == 0) {
+        if (desk.files.Begun() < 2 || !desk.ProgressShown() || TextOf(window, "lblCount") != "2 of 3") return false;
+        paintsBefore = desk.painted.paints;
+        window.update();
+        stage = 1;
+        return false;
+      }
+      if (desk.painted.paints == paintsBefore) return false;
+      task = TextOf(window, "lblTask");
+      file = TextOf(window, "lblFile");
+      count = TextOf(window, "lblCount");
+      value = Find<QProgressBar>(window, "barProgress")->value();
+      maximum = Find<QProgressBar>(window, "barProgress")->maximum();
+      QTest::mouseClick(Find(window, "lblAbout"), Qt::LeftButton);
+      QTest::keyClick(Find(window, "batxt"), Qt::Key_Z);
+      QWidget* progress = desk.progress();
+      if (how == "button") QTest::mouseClick(Find(*progress, "cmdStop"), Qt::LeftButton);
+      if (how == "esc") QTest::keyClick(progress, Qt::Key_Escape);
+      if (how == "close") progress->close();
+      return true;
+    });
+    QCOMPARE(task, QString::fromUtf16(u"Copying files\u2026"));
+    QCOMPARE(file, QString("b.txt"));
+    QCOMPARE(count, QString("2 of 3"));
+    QCOMPARE(value, 1);
+    QCOMPARE(maximum, 3);
+    const auto steps = desk.files.Steps();
+    QCOMPARE(steps.size(), std::size_t{2});
+    QVERIFY(steps[0].carriedOut);
+    QVERIFY(!steps[1].carriedOut);
+    QCOMPARE(desk.files.Begun(), 2);
+    QCOMPARE(Find<QLineEdit>(*desk.window, "batxt")->text(), QString("New"));
+    for (QWidget* widget : QApplication::topLevelWidgets()) QVERIFY(widget->objectName() != "AboutQuillmark");
+    QVERIFY(!desk.ProgressShown());
+    QVERIFY(desk.ListWasReread());
+  }
+
+  // Closing the main window while a rename does not return keeps the window and stops the command;
+  // the program ends once the step returns, and the list is not read again.
+  void closeWhileAStepDoesNotReturn() {
+    Desk desk;
+    desk.files.Let(1);
+    bool closed = true;
+    desk.RunBatch(false, [&] {
+      if (desk.files.Begun() < 2) return false;
+      closed = desk.window->close();
+      desk.files.Let(2);
+      return true;
+    });
+    QVERIFY(!closed);
+    QVERIFY(desk.window->isVisible());
+    QCOMPARE(desk.ends, 1);
+    QCOMPARE(desk.stepsReturnedAtEnd, 2);
+    QCOMPARE(desk.files.Begun(), 2);
+    QVERIFY(!desk.ListWasReread());
+    // No command runs now: a close closes.
+    QVERIFY(desk.window->close());
+  }
+};
+
+QTEST_MAIN(RenameProgressTest)
+#include "rename_progress_test.moc"
