@@ -98,11 +98,19 @@ Sample Start(const std::wstring& program, const Folder& folder) {
   HWND list = nullptr;
   if (search.window != nullptr) {
     EnumChildWindows(search.window, FindFileList, reinterpret_cast<LPARAM>(&list));
+    const auto rows = [&] {
+      return list == nullptr ? 0
+                             : static_cast<std::size_t>(std::max<LRESULT>(SendMessageW(list, LB_GETCOUNT, 0, 0), 0));
+    };
+    // Ours shows its window while a long first reading is still under way, with no rows but how far
+    // the reading has got: the start is over once the list holds the folder's rows. A window that
+    // never shows them is given up after a while, and its row fails.
+    const double giveUp = Now() + 120;
+    while (list != nullptr && rows() != folder.files && Now() < giveUp) Sleep(1);
     // Paints what is still to be painted, the list included, and returns when it is done.
     RedrawWindow(search.window, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
     sample.seconds = Now() - start;
-    if (list != nullptr)
-      sample.rows = static_cast<std::size_t>(std::max<LRESULT>(SendMessageW(list, LB_GETCOUNT, 0, 0), 0));
+    sample.rows = rows();
   }
   PROCESS_MEMORY_COUNTERS memory{};
   memory.cb = sizeof(memory);
