@@ -177,16 +177,27 @@ TEST_F(LongWorkTest, WaitLeavesAWindowDisabledBeforeItDisabledAndTheAboutWindowP
   Work work(controls(), 400ms);
   bool aboutDisabled = false;
   int paints = 0;
+  // The cursor each window asks for, over its client area.
+  const auto cursorOver = [](HWND window) {
+    SendMessageW(window, WM_SETCURSOR, reinterpret_cast<WPARAM>(window), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+    return GetCursor();
+  };
+  const HCURSOR wait = LoadCursorW(nullptr, MAKEINTRESOURCEW(32514));  // IDC_WAIT
+  std::vector<HCURSOR> whileWaiting;
   controls().WaitModal([&] { return work.done(); },
                        [&] {
                          if (!aboutDisabled) InvalidateRect(about, nullptr, TRUE);
                          aboutDisabled = !IsWindowEnabled(about);
                          paints = counter.paints();
+                         whileWaiting = {cursorOver(about), cursorOver(window_.window()), cursorOver(Of("refrsh"))};
                        },
                        20ms);
   EXPECT_TRUE(aboutDisabled);
   EXPECT_GT(paints, 0);
   EXPECT_TRUE(IsWindowEnabled(about));
+  EXPECT_EQ(whileWaiting, (std::vector<HCURSOR>{wait, wait, wait}));
+  EXPECT_NE(cursorOver(about), wait);
+  EXPECT_NE(cursorOver(window_.window()), wait);
   DestroyWindow(about);
 
   // A window that was disabled before the wait stays so after it.
