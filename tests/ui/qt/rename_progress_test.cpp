@@ -11,10 +11,14 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <functional>
 #include <memory>
+#include <mutex>
 
+#include "platform/file_ops_internal.h"
 #include "tests/fake/fake_platform.h"
 #include "tests/fake/gated_file_operations.h"
 #include "tests/ui/qt/window_test_support.h"
@@ -101,6 +105,38 @@ struct Desk {
 
 QString TextOf(QWidget& window, const char* label) { return Find<QLabel>(window, label)->text(); }
 
+// Holds a real copy half-way: the second copy of a command stops after its first mebibyte until
+// the test lets it go on.
+struct HalfWay {
+  static inline std::mutex lock;
+  static inline std::condition_variable changed;
+  static inline int copies = 0;
+  static inline bool held = false;
+  static inline bool letGo = false;
+
+  static bool AfterChunk(std::uint64_t written) {
+    std::unique_lock hold(lock);
+    if (written == kChunk) ++copies;
+    if (copies == 2 && written == 16 * kChunk) {
+      held = true;
+      changed.wait(hold, [] { return letGo; });
+    }
+    return true;
+  }
+  static void LetGo() {
+    {
+      const std::lock_guard hold(lock);
+      letGo = true;
+    }
+    changed.notify_all();
+  }
+  static bool Held() {
+    const std::lock_guard hold(lock);
+    return held;
+  }
+  static constexpr std::uint64_t kChunk = 64 * 1024;
+};
+
 }  // namespace
 
 class RenameProgressTest : public QObject {
@@ -179,6 +215,62 @@ class RenameProgressTest : public QObject {
     for (QWidget* widget : QApplication::topLevelWidgets()) QVERIFY(widget->objectName() != "AboutQuillmark");
     QVERIFY(!desk.ProgressShown());
     QVERIFY(desk.ListWasReread());
+  }
+
+  // Stop while a real copy is half-way: the first copy is whole under its name, the second leaves
+  // nothing behind, not even hidden, and the third is never begun.
+  void stopHalfWayThroughARealCopy_data() {
+    QTest::addColumn<bool>("anonymous");
+    QTest::newRow("an anonymous copy") << true;
+    QTest::newRow("through a hidden partial file") << false;
+  }
+  void stopHalfWayThroughARealCopy() {
+    QFETCH(bool, anonymous);
+    QTemporaryDir folder;
+    const QByteArray content(4 << 20, 'q');
+    for (const char* name : {"a.mov", "b.mov", "c.mov"}) {
+      QFile file(QDir(folder.path()).filePath(name));
+      QVERIFY(file.open(QIODevice::WriteOnly));
+      file.write(content);
+    }
+    quillmark::internal::FileOpsTestHooks hooks;
+    hooks.firstCopyMethod = quillmark::internal::CopyMethod::ReadWrite;
+    hooks.copyChunkLimit = HalfWay::kChunk;
+    hooks.afterCopyChunk = HalfWay::AfterChunk;
+    hooks.noAnonymousFiles = !anonymous;
+    quillmark::internal::SetFileOpsHooksForTesting(hooks);
+    HalfWay::copies = 0;
+    HalfWay::held = HalfWay::letGo = false;
+
+    FakePlatform platform;
+    platform.answers.push_back(MessageResult::Ok);
+    Rename window(platform, folder.path());
+    window.controller().progress().SetTimes({.showWindow = 0ms, .waitingNote = 10s, .closeGrace = 10s, .tick = 10ms});
+    QVERIFY(quillmark::testing::ShowActive(window));
+    auto* list = Find<QListView>(window, "filList");
+    for (const char* name : {"a.mov", "b.mov", "c.mov"}) ClickRow(list, name);
+    Find<QCheckBox>(window, "chkCopy")->setChecked(true);
+    QTest::mouseClick(Find(window, "batxt"), Qt::LeftButton);
+    QTest::keyClicks(Find(window, "batxt"), "Trip");
+    QTimer turn;
+    QObject::connect(&turn, &QTimer::timeout, [&] {
+      auto* progress = window.findChild<QWidget*>("Progress");
+      if (!HalfWay::Held() || progress == nullptr || !progress->isVisible()) return;
+      turn.stop();
+      QTest::mouseClick(Find(*progress, "cmdStop"), Qt::LeftButton);
+      HalfWay::LetGo();
+    });
+    turn.start(5);
+    QTimer::singleShot(20000, [] { HalfWay::LetGo(); });
+    QTest::mouseClick(Find(window, "cmdBatchRename"), Qt::LeftButton);
+    quillmark::internal::SetFileOpsHooksForTesting({});
+
+    QCOMPARE(quillmark::testing::FilesOnDisk(folder.path()), QStringList({"Trip1.mov", "a.mov", "b.mov", "c.mov"}));
+    QFile copy(QDir(folder.path()).filePath("Trip1.mov"));
+    QVERIFY(copy.open(QIODevice::ReadOnly));
+    QVERIFY(copy.readAll() == content);
+    QCOMPARE(HalfWay::copies, 2);
+    QCOMPARE(Rows(list), QStringList({"a.mov", "b.mov", "c.mov", "Trip1.mov"}));
   }
 
   // Closing the main window while a rename does not return keeps the window and stops the command;
