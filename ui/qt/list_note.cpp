@@ -21,6 +21,7 @@ class ListNote final : public QObject {
   void setText(const QString& text) {
     if (text == text_) return;
     text_ = text;
+    setProperty("note", text);  // for a test, or anything else that asks what the list says
     if (viewport_ != nullptr) viewport_->update();
   }
 
