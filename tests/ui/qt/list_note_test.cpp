@@ -64,12 +64,14 @@ class ListNoteTest : public QObject {
     controls.SetListNote("filList", u"Reading\u2026 420,000 files");
     const QImage noted = drawn();
     QVERIFY(noted != empty);
+    QCOMPARE(list->accessibleDescription(), QStringLiteral("Reading\u2026 420,000 files"));
     // Only the top of the list, where a first row would stand, shows it.
     const int rowHeight = list->fontMetrics().height() + 4;
     QCOMPARE(noted.copy(0, rowHeight, noted.width(), noted.height() - rowHeight),
              empty.copy(0, rowHeight, empty.width(), empty.height() - rowHeight));
     controls.SetListNote("filList", u"");
     QCOMPARE(drawn(), empty);
+    QCOMPARE(list->accessibleDescription(), QString());
 
     // Rows that arrive hide the note.
     controls.SetListNote("filList", u"Reading\u2026");
