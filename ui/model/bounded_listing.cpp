@@ -15,16 +15,7 @@
 namespace quillmark {
 namespace {
 
-// One thread that reads folders, one at a time, and sleeps between readings. It is kept for the
-// next reading because a thread that wakes up is run at once on a busy machine, where a new one
-// waits its turn behind every other program. One whose reading was given up is retired: it ends
-// when its reading does.
-struct Reader {
-  std::mutex mutex;
-  std::condition_variable wake;
-  std::deque<std::function<void()>> jobs;  // in the order they were started
-  bool retired = false;
-};
+struct Reader;
 
 // What the reading thread and the waiting caller share. The thread holds it until it ends, so a
 // reading that outlives its caller still has somewhere to put its result.
@@ -39,6 +30,23 @@ struct Reading {
   std::weak_ptr<Reader> reader;         // the thread it is read on
 };
 
+// One reading to do on the reader's thread.
+struct Job {
+  std::function<void()> run;
+  std::shared_ptr<Reading> reading;
+};
+
+// One thread that reads folders, one at a time, and sleeps between readings. It is kept for the
+// next reading because a thread that wakes up is run at once on a busy machine, where a new one
+// waits its turn behind every other program. One whose reading was given up is retired: it ends
+// when its reading does.
+struct Reader {
+  std::mutex mutex;
+  std::condition_variable wake;
+  std::deque<Job> jobs;  // in the order they were started
+  bool retired = false;
+};
+
 // Gives the heap's free memory back when a retired reader's thread ends. Made before anything a
 // reading keeps for its thread (the sort's buffers), it is destroyed after all of it.
 struct GiveBackWhenRetired {
@@ -47,8 +55,9 @@ struct GiveBackWhenRetired {
   GiveBackWhenRetired(const GiveBackWhenRetired&) = delete;
   GiveBackWhenRetired& operator=(const GiveBackWhenRetired&) = delete;
   ~GiveBackWhenRetired() {
-    // A thread that ended a reading nobody wanted: its million names went back to the heap in
-    // blocks scattered over the thread's own arena, which the heap keeps for good by itself.
+    // A thread that ended a reading nobody wanted: its million names were kept as the spare room
+    // of the next big list (NameList), which is not coming, and the heap holds on to the free
+    // blocks of the thread's own arena. Two such readings left 54 MiB resident for good.
     if (retired) GiveBackFreeMemory();
   }
 };
@@ -59,16 +68,21 @@ void Serve(const std::shared_ptr<Reader>& reader) {
   while (true) {
     reader->wake.wait(lock, [&reader] { return !reader->jobs.empty() || reader->retired; });
     if (reader->retired) break;
-    std::function<void()> job = std::move(reader->jobs.front());
+    Job job = std::move(reader->jobs.front());
     reader->jobs.pop_front();
     lock.unlock();
-    job();
-    job = nullptr;  // what the reading held goes with it, before the thread sleeps or ends
+    job.run();
+    job = {};  // what the reading held goes with it, before the thread sleeps or ends
     lock.lock();
     if (reader->retired) break;
   }
-  // Readings queued behind the one given up would wait on a thread that is about to end; whoever
-  // waits for them counts them as unanswered after their patience.
+  // Readings queued behind the one given up would wait on a thread that is about to end: they end
+  // unread, as a reading that could not be had, so that nobody waits for them, or joins them.
+  for (const Job& job : reader->jobs) {
+    const std::lock_guard unread(job.reading->mutex);
+    job.reading->finished = true;
+    if (job.reading->wake) job.reading->wake();
+  }
   reader->jobs.clear();
   giveBack.retired = true;
 }
@@ -178,7 +192,7 @@ ListingUnderWay StartListing(const FolderLister& lister, std::u16string folder) 
   auto state = std::make_unique<ListingUnderWay::State>();
   TakeTurn(state->turn);
   auto reading = std::make_shared<Reading>();
-  std::function<void()> job = ReadingJob(reading, lister, std::move(folder));
+  Job job{ReadingJob(reading, lister, std::move(folder)), reading};
 
   const std::lock_guard lock(ReaderLock());
   std::shared_ptr<Reader>& reader = CurrentReader();

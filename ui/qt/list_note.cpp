@@ -21,6 +21,9 @@ class ListNote final : public QObject {
   void setText(const QString& text) {
     if (text == text_) return;
     text_ = text;
+    setProperty("note", text);  // for a test, or anything else that asks what the list says
+    // A screen reader tells it with the list, which it cannot find among the list's rows.
+    list_.setAccessibleDescription(text);
     if (viewport_ != nullptr) viewport_->update();
   }
 

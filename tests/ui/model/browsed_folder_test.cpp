@@ -238,6 +238,31 @@ TEST_F(BrowsedFolderTest, ASecondOpenJoinsAReadingGivenUpThatIsStillUnderWay) {
   EXPECT_EQ(folder.files()->ToVector(), Names{u"second.txt"});
 }
 
+// A reading queued behind one that does not answer, and given up there, never starts: its thread
+// ends with the reading ahead of it. Opening its folder again does not join it (it would wait for
+// nothing, and again each time), but reads the folder anew.
+TEST_F(BrowsedFolderTest, AReadingGivenUpThatNeverStartedIsNotJoined) {
+  Folder("queued");
+  std::ofstream(root_ / "queued" / "queued.txt") << "queued";
+  const std::u16string queued = Path() + u"/queued";
+  auto answer = std::make_shared<std::latch>(1);
+  BrowsedFolder stuck(
+      [answer](std::u16string_view) -> std::optional<FolderListing> {
+        answer->wait();
+        return std::nullopt;
+      },
+      std::chrono::seconds(5));
+  BrowsedFolder other(ListFolder, std::chrono::milliseconds(300));
+  stuck.ReadAhead(Path());  // nobody takes it yet; the reading thread is held up in it
+  EXPECT_FALSE(other.Open(queued));
+  answer->count_down();
+  // The first open may still meet the queued reading before its thread has ended: it then hears
+  // at once that it was never read. The next reads the folder.
+  const bool opened = other.Open(queued) || other.Open(queued);
+  EXPECT_TRUE(opened);
+  EXPECT_EQ(other.files()->ToVector(), Names{u"queued.txt"});
+}
+
 // The window reads its first folder while it builds its controls. The Open that follows takes that
 // reading (the folder is read once), an Open of another folder reads that folder, a reading ahead
 // that does not answer counts as unreadable after the patience, and once a reading ahead is taken

@@ -1,19 +1,49 @@
 // The file list's note: a line in the list's place while it has no rows, which is no row.
 
 #include <QImage>
+#include <QListView>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
+#include <functional>
+#include <latch>
 #include <memory>
 
+#include "platform/folder_listing.h"
 #include "platform/name_list.h"
+#include "tests/fake/fake_platform.h"
+#include "tests/ui/qt/window_test_support.h"
 #include "ui/qt/file_list_model.h"
 #include "ui/qt/file_list_view.h"
 #include "ui/qt/qt_controls.h"
+#include "ui/qt/rename.h"
 
 using quillmark::FileListModel;
 using quillmark::FileListView;
 using quillmark::NameList;
 using quillmark::QtControls;
+using quillmark::Rename;
+
+namespace {
+
+// Counts the paints of a widget while a condition holds.
+class PaintCounter : public QObject {
+ public:
+  PaintCounter(QWidget& widget, std::function<bool()> counting) : counting_(std::move(counting)) {
+    widget.installEventFilter(this);
+  }
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Paint && counting_()) ++paints;
+    return QObject::eventFilter(watched, event);
+  }
+  int paints = 0;
+
+ private:
+  std::function<bool()> counting_;
+};
+
+}  // namespace
 
 class ListNoteTest : public QObject {
   Q_OBJECT
@@ -34,12 +64,14 @@ class ListNoteTest : public QObject {
     controls.SetListNote("filList", u"Reading\u2026 420,000 files");
     const QImage noted = drawn();
     QVERIFY(noted != empty);
+    QCOMPARE(list->accessibleDescription(), QStringLiteral("Reading\u2026 420,000 files"));
     // Only the top of the list, where a first row would stand, shows it.
     const int rowHeight = list->fontMetrics().height() + 4;
     QCOMPARE(noted.copy(0, rowHeight, noted.width(), noted.height() - rowHeight),
              empty.copy(0, rowHeight, empty.width(), empty.height() - rowHeight));
     controls.SetListNote("filList", u"");
     QCOMPARE(drawn(), empty);
+    QCOMPARE(list->accessibleDescription(), QString());
 
     // Rows that arrive hide the note.
     controls.SetListNote("filList", u"Reading\u2026");
@@ -58,6 +90,54 @@ class ListNoteTest : public QObject {
     QVERIFY(list->selectionModel()->selectedIndexes().isEmpty());
     QCOMPARE(controls.SelectedRows("filList").Count(), 0U);
     QVERIFY(drawn() != empty);  // still shown
+  }
+
+  // Through the whole window: a folder whose reading has found 420,000 entries and goes on is
+  // waited for with the window painted, the file list saying how far the reading got; then the
+  // rows come and the note goes.
+  void aSlowReadingShowsHowFarItGotWhileTheWindowPaints() {
+    QTemporaryDir root;
+    QVERIFY(root.isValid() && QDir(root.path()).mkdir("big"));
+    quillmark::testing::MakeFiles(root.path(), {"top.txt"});
+    const std::u16string big = QDir::cleanPath(root.filePath("big")).toStdU16String();
+    auto answer = std::make_shared<std::latch>(1);
+    quillmark::FolderLister lister = [big, answer](std::u16string_view path) {
+      if (path != big) return quillmark::ListFolder(path);
+      quillmark::ReportListedEntries(420000);
+      answer->wait();
+      quillmark::FolderListing listing;
+      listing.files.Append(u"big.txt");
+      return std::optional(std::move(listing));
+    };
+    quillmark::testing::FakePlatform platform;
+    Rename window(platform, root.path(), lister, quillmark::kListingPatience);
+    window.show();
+    auto* filList = window.findChild<QListView*>(QStringLiteral("filList"));
+    QVERIFY(filList != nullptr);
+    const auto note = [filList] {
+      const QObject* shown = filList->findChild<QObject*>(QStringLiteral("listNote"));
+      return shown == nullptr ? QString() : shown->property("note").toString();
+    };
+    const PaintCounter paints(*filList->viewport(), [&] { return !note().isEmpty(); });
+
+    // At every turn of the window's wait: once the note has been painted, the reading answers.
+    bool answered = false;
+    QTimer turn;
+    QObject::connect(&turn, &QTimer::timeout, [&] {
+      if (!answered && paints.paints > 0) {
+        QCOMPARE(note(), QStringLiteral("Reading\u2026 420,000 files"));
+        answered = true;
+        answer->count_down();
+      }
+    });
+    turn.start(20);
+    const bool opened = window.controller().OpenFolder(big);
+    turn.stop();
+    if (!answered) answer->count_down();
+    QVERIFY(answered);
+    QVERIFY(opened);
+    QCOMPARE(quillmark::testing::Rows(filList), QStringList{"big.txt"});
+    QCOMPARE(note(), QString());
   }
 };
 
