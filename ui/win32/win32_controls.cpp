@@ -315,6 +315,8 @@ void Win32Controls::SetListNote(std::string_view control, std::u16string_view no
   if (found == nullptr) return;
   if (found->window == fileRows_.window()) fileRows_.SetNote(note);
   if (found->window == folderRows_.window()) folderRows_.SetNote(note);
+  // A screen reader tells it with the list, which it cannot find among the list's rows.
+  SetAccessibleDescription(found->window, note);
 }
 
 std::optional<EventKind> EventOf(ControlKind kind, int notification) {

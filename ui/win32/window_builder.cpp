@@ -424,6 +424,22 @@ void BuiltWindow::DrawChoice(const BuiltControl& control, const NMCUSTOMDRAW& dr
   SelectObject(dc, previousFont);
 }
 
+void SetAccessibleDescription(HWND control, std::u16string_view description) {
+  IAccPropServices* services = nullptr;
+  if (control == nullptr || FAILED(CoCreateInstance(CLSID_AccPropServices, nullptr, CLSCTX_INPROC_SERVER,
+                                                    IID_IAccPropServices, reinterpret_cast<void**>(&services)))) {
+    return;
+  }
+  if (description.empty()) {
+    const MSAAPROPID properties[] = {PROPID_ACC_DESCRIPTION};
+    services->ClearHwndProps(control, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF, properties, 1);
+  } else {
+    services->SetHwndPropStr(control, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF, PROPID_ACC_DESCRIPTION,
+                             Wide(description).c_str());
+  }
+  services->Release();
+}
+
 HWND FindNamedControl(HWND window, std::string_view name) {
   const auto* built = static_cast<const BuiltWindow*>(GetPropW(window, kBuiltProperty));
   return built != nullptr ? built->Control(name) : nullptr;

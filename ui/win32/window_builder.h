@@ -7,6 +7,7 @@
 #include <map>
 #include <optional>
 #include <string_view>
+#include <string_view>
 #include <tuple>
 #include <vector>
 
@@ -82,6 +83,10 @@ class BuiltWindow {
   std::map<std::tuple<std::u16string_view, double, FontStyle>, HFONT> fonts_;
   HFONT windowFont_ = nullptr;
 };
+
+// Gives `control` the description a screen reader tells with it (MSAA's, as the names are given);
+// an empty one takes it away.
+void SetAccessibleDescription(HWND control, std::u16string_view description);
 
 // The control called `name` in a window built by BuiltWindow, or null.
 HWND FindNamedControl(HWND window, std::string_view name);

@@ -258,6 +258,34 @@ TEST_F(RenameWindowTest, ScreenReaderHearsTheNamesOfTheLayout) {
   }
 }
 
+// The note an empty list shows while a reading goes on is no row a screen reader can find: it hears
+// it as the list's description.
+TEST_F(RenameWindowTest, ScreenReaderHearsTheListNoteAsTheListsDescription) {
+  if (!SystemKeepsAnnotatedNames(Of("filList"))) GTEST_SKIP() << "no dynamic annotation on this system";
+  const auto description = [&] {
+    IAccessible* accessible = nullptr;
+    if (FAILED(AccessibleObjectFromWindow(Of("filList"), static_cast<DWORD>(OBJID_CLIENT), __uuidof(IAccessible),
+                                          reinterpret_cast<void**>(&accessible)))) {
+      return std::u16string(u"<no accessible object>");
+    }
+    VARIANT self{};
+    self.vt = VT_I4;
+    self.lVal = CHILDID_SELF;
+    BSTR text = nullptr;
+    std::u16string result;
+    if (SUCCEEDED(accessible->get_accDescription(self, &text)) && text != nullptr) {
+      result.assign(text, text + SysStringLen(text));
+      SysFreeString(text);
+    }
+    accessible->Release();
+    return result;
+  };
+  window_.controls().SetListNote("filList", u"Reading\u2026 420,000 files");
+  EXPECT_EQ(description(), u"Reading\u2026 420,000 files");
+  window_.controls().SetListNote("filList", u"");
+  EXPECT_EQ(description(), u"");
+}
+
 // Themed check boxes and option buttons ignore the colours their window gives them and ask to be
 // drawn by it instead: drawn so, each keeps its background and text colour.
 TEST_F(RenameWindowTest, CheckBoxAndOptionButtonsDrawnByTheWindowKeepTheirColours) {
