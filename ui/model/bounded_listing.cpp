@@ -306,6 +306,8 @@ bool ListingUnderWay::Rejoin() {
   return true;
 }
 
+bool ListingUnderWay::GivenUp() const { return state_ != nullptr && state_->reading != nullptr; }
+
 void ListingUnderWay::LetGo() {
   if (state_ == nullptr) return;
   const std::unique_lock turn = GiveUpTurn(state_->turn);

@@ -80,6 +80,9 @@ class ListingUnderWay {
   // waits for it again with its patience afresh, instead of reading the folder a second time.
   // False when it has ended meanwhile (what it found is gone) or was never given up.
   bool Rejoin();
+  // After a Wait that returned nothing: whether it gave up waiting (the reading goes on by itself)
+  // rather than heard that the folder could not be read.
+  bool GivenUp() const;
 
  private:
   struct State;

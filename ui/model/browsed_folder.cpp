@@ -46,7 +46,8 @@ std::optional<FolderListing> BrowsedFolder::Read(const std::u16string& path, con
       reading = StartListing(lister_, path);
   }
   std::optional<FolderListing> listing = reading->Wait(patience_, how);
-  if (!listing) {
+  lastGivenUp_ = !listing && reading->GivenUp();
+  if (lastGivenUp_) {
     givenUp_ = std::move(reading);
     givenUpPath_ = path;
   }

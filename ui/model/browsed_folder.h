@@ -38,6 +38,10 @@ class BrowsedFolder {
   // sub-folders stay as they were read. Returns false, keeping the files, when that fails.
   bool RereadFiles(const ListingWait& how = {});
 
+  // Whether the last Open or RereadFiles that failed gave up waiting for a folder that did not
+  // answer, rather than found it unreadable.
+  bool givenUp() const { return lastGivenUp_; }
+
   const std::u16string& path() const { return path_; }
   const Names& folders() const { return folders_; }
   // Shared, so that a command's view of the list costs no copy of a hundred thousand names; a
@@ -54,6 +58,7 @@ class BrowsedFolder {
   // The last reading given up, which a reading of the same folder joins while it is under way.
   std::optional<ListingUnderWay> givenUp_;
   std::u16string givenUpPath_;
+  bool lastGivenUp_ = false;
   std::u16string path_;
   Names folders_;
   std::shared_ptr<const Names> files_ = std::make_shared<const Names>();

@@ -176,8 +176,9 @@ void RenameController::OpenChosenFolder() {
   if (OpenFolder(folderRows_[row].path)) return;
   // Both lists still show the folder they showed; the highlight must say so too. A sub-folder
   // that leads nowhere (another program deleted it, say) would only fail again: it leaves the
-  // list, and the next reading of its parent brings back a folder that is still there.
-  if (!folderRows_[row].inChain) folderRows_.erase(folderRows_.begin() + chosen);
+  // list, and the next reading of its parent brings back a folder that is still there. One whose
+  // reading was given up stays: it may yet answer, and opening it again waits for that reading.
+  if (!folderRows_[row].inChain && !folder_.givenUp()) folderRows_.erase(folderRows_.begin() + chosen);
   ShowFolderRows();
 }
 
