@@ -76,10 +76,16 @@ void AppendUtf8(std::string& bytes, char32_t c) {
 
 void AppendNameFromBytes(std::string_view bytes, std::u16string& text) {
   while (!bytes.empty()) {
-    // Plain ASCII, most of most names, needs no decoding.
-    if (static_cast<unsigned char>(bytes[0]) < 0x80) {
-      text += static_cast<char16_t>(bytes[0]);
-      bytes.remove_prefix(1);
+    // Plain ASCII, most of most names, needs no decoding: a run of it is widened in one go, where a
+    // unit appended at a time checked the text's room each time (a quarter of reading a folder).
+    std::size_t ascii = 0;
+    while (ascii < bytes.size() && static_cast<unsigned char>(bytes[ascii]) < 0x80) ++ascii;
+    if (ascii > 0) {
+      const std::size_t at = text.size();
+      text.resize(at + ascii);
+      char16_t* const out = text.data() + at;
+      for (std::size_t i = 0; i < ascii; ++i) out[i] = static_cast<unsigned char>(bytes[i]);
+      bytes.remove_prefix(ascii);
       continue;
     }
     char32_t codePoint = 0;

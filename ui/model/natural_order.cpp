@@ -53,26 +53,40 @@ constexpr std::size_t kHeadUnits = 6;
 // its number of significant digits, then those digits. SetHead gives kHeadUnits of it from `depth`
 // on, zeros past its end (no key holds a zero unit, so a key that ends sorts before a longer one).
 // It is worked out afresh wherever it is needed: keeping every key would double the memory a huge
-// folder takes.
+// folder takes. Most calls go deeper than a name's first units, so what lies before `depth` is
+// stepped over without being written: a whole number at a time where it ends before `depth`.
 void SetHead(Entry& entry, std::u16string_view name, std::size_t depth) {
   std::array<char16_t, kHeadUnits> units{};
-  std::size_t produced = 0;
+  std::size_t skip = depth;
   std::size_t filled = 0;
-  const auto put = [&](char16_t unit) {
-    if (produced++ >= depth) units[filled++] = unit;
-  };
-  const std::size_t length = name.size();
-  for (std::size_t at = 0; at < length && filled < kHeadUnits;) {
-    if (!IsDigit(name[at])) {
-      put(kFoldTable[name[at++]]);
+  const char16_t* at = name.data();
+  const char16_t* const end = at + name.size();
+  while (at != end && filled < kHeadUnits) {
+    if (!IsDigit(*at)) {
+      if (skip > 0) {
+        --skip;
+      } else {
+        units[filled++] = kFoldTable[*at];
+      }
+      ++at;
       continue;
     }
-    while (at + 1 < length && name[at] == u'0' && IsDigit(name[at + 1])) ++at;  // leading zeros
-    const std::size_t start = at;
-    while (at < length && IsDigit(name[at])) ++at;
-    put(kNumberMark);
-    if (filled < kHeadUnits) put(static_cast<char16_t>(std::min<std::size_t>(at - start, 0xFFFF)));
-    for (std::size_t digit = start; digit < at && filled < kHeadUnits; ++digit) put(name[digit]);
+    while (at + 1 != end && *at == u'0' && IsDigit(at[1])) ++at;  // leading zeros
+    const char16_t* const digits = at;
+    while (at != end && IsDigit(*at)) ++at;
+    const std::size_t count = static_cast<std::size_t>(at - digits);
+    // The number's part of the key: the mark, the count, the digits.
+    const std::size_t numberUnits = 2 + count;
+    if (skip >= numberUnits) {
+      skip -= numberUnits;
+      continue;
+    }
+    for (std::size_t unit = skip; unit < numberUnits && filled < kHeadUnits; ++unit) {
+      units[filled++] = unit == 0   ? kNumberMark
+                        : unit == 1 ? static_cast<char16_t>(std::min<std::size_t>(count, 0xFFFF))
+                                    : digits[unit - 2];
+    }
+    skip = 0;
   }
   entry.high = 0;
   for (std::size_t unit = 0; unit < 4; ++unit) entry.high = (entry.high << 16) | units[unit];

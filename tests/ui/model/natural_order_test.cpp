@@ -98,12 +98,15 @@ std::u16string FullKey(const std::u16string& name) {
 }
 
 // Many names that agree far into their keys, in every shape the sorting treats apart: long shared
-// prefixes, numbers of every length, leading zeros, case and accents, names that are prefixes of
-// others. Whatever depth the names part at, the rows must come out in the order of their whole keys.
+// prefixes, numbers of every length (their digits reaching across the units each pass looks at),
+// leading zeros, case and accents, undecodable bytes, names that are prefixes of others. Whatever
+// depth the names part at, the rows must come out in the order of their whole keys.
 TEST(SortNaturally, AgreesWithTheOrderOfWholeKeysOnManyNames) {
   std::mt19937 random(12);
-  const std::u16string kPieces[] = {u"photo ", u"Photo ", u"IMG_",   u"img_", u"\u00C9t\u00E9 ", u"0",    u"00", u"7",
-                                    u"42",     u"2024",   u"123456", u"-",    u".jpg",           u".JPG", u"a",  u"B"};
+  const std::u16string kPieces[] = {u"photo ", u"Photo ", u"IMG_", u"img_", u"\u00C9t\u00E9 ", u"0", u"00", u"7", u"42",
+                                    u"2024", u"123456", u"-", u".jpg", u".JPG", u"a", u"B",
+                                    // a byte no encoding decoded, and a character beyond 16 bits
+                                    u"\xDCE9", u"\xD83D\xDCF7"};
   Names names;
   for (int n = 0; n < 20000; ++n) {
     std::u16string name;
