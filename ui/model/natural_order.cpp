@@ -47,50 +47,87 @@ constexpr char16_t kNumberMark = u'0';
 bool IsDigit(char16_t unit) { return unit >= u'0' && unit <= u'9'; }
 
 using Entry = NaturalSortBuffers::Entry;
-constexpr std::size_t kHeadUnits = 6;
+constexpr std::size_t kHeadBytes = 12;
 
-// The sort key of a name, as a sequence of units: each unit folded; each run of digits as the mark,
-// its number of significant digits, then those digits. SetHead gives kHeadUnits of it from `depth`
-// on, zeros past its end (no key holds a zero unit, so a key that ends sorts before a longer one).
-// It is worked out afresh wherever it is needed: keeping every key would double the memory a huge
-// folder takes. Most calls go deeper than a name's first units, so what lies before `depth` is
-// stepped over without being written: a whole number at a time where it ends before `depth`.
+// The sort key of a name: each unit folded; each run of digits as the mark, its number of
+// significant digits, then those digits. An entry carries twelve bytes of it at a time, written so
+// that comparing the bytes compares the keys: each unit as UTF-8 writes a code point (one byte for
+// the ASCII most names are made of, whose order the bytes keep), and the digits of a number two to
+// a byte (1 + their value as a number of two digits, a last odd digit alone), since two numbers'
+// digits are compared only when their counts agree. No byte is zero, so zeros past the key's end
+// make a key that ends sort before a longer one. Twelve bytes tell most folders' names apart at
+// the first look, "photo 12345.jpg" included.
+//
+// SetHead gives kHeadBytes of the key from `depth` on. It is worked out afresh wherever it is
+// needed: keeping every key would double the memory a huge folder takes. What lies before `depth`
+// is stepped over without being written, a whole number at a time where it ends before `depth`.
+class HeadWriter {
+ public:
+  explicit HeadWriter(std::size_t depth) : skip_(depth) {}
+  bool Full() const { return filled_ == kHeadBytes; }
+  std::size_t Skip() const { return skip_; }
+  void Skipped(std::size_t bytes) { skip_ -= bytes; }
+  void Put(std::uint8_t byte) {
+    if (skip_ > 0) {
+      --skip_;
+    } else if (filled_ < kHeadBytes) {
+      bytes_[filled_++] = byte;
+    }
+  }
+  void PutUnit(char16_t unit) {
+    if (unit < 0x80) {
+      Put(static_cast<std::uint8_t>(unit));
+    } else if (unit < 0x800) {
+      Put(static_cast<std::uint8_t>(0xC0 | (unit >> 6)));
+      Put(static_cast<std::uint8_t>(0x80 | (unit & 0x3F)));
+    } else {
+      Put(static_cast<std::uint8_t>(0xE0 | (unit >> 12)));
+      Put(static_cast<std::uint8_t>(0x80 | ((unit >> 6) & 0x3F)));
+      Put(static_cast<std::uint8_t>(0x80 | (unit & 0x3F)));
+    }
+  }
+  void Into(Entry& entry) const {
+    entry.high = 0;
+    for (std::size_t byte = 0; byte < 8; ++byte) entry.high = (entry.high << 8) | bytes_[byte];
+    entry.low = 0;
+    for (std::size_t byte = 8; byte < kHeadBytes; ++byte) entry.low = (entry.low << 8) | bytes_[byte];
+  }
+
+ private:
+  std::array<std::uint8_t, kHeadBytes> bytes_{};
+  std::size_t skip_;
+  std::size_t filled_ = 0;
+};
+
+std::size_t BytesOfUnit(char16_t unit) { return unit < 0x80 ? 1 : unit < 0x800 ? 2 : 3; }
+
 void SetHead(Entry& entry, std::u16string_view name, std::size_t depth) {
-  std::array<char16_t, kHeadUnits> units{};
-  std::size_t skip = depth;
-  std::size_t filled = 0;
+  HeadWriter head(depth);
   const char16_t* at = name.data();
   const char16_t* const end = at + name.size();
-  while (at != end && filled < kHeadUnits) {
+  while (at != end && !head.Full()) {
     if (!IsDigit(*at)) {
-      if (skip > 0) {
-        --skip;
-      } else {
-        units[filled++] = kFoldTable[*at];
-      }
-      ++at;
+      head.PutUnit(kFoldTable[*at++]);
       continue;
     }
     while (at + 1 != end && *at == u'0' && IsDigit(at[1])) ++at;  // leading zeros
     const char16_t* const digits = at;
     while (at != end && IsDigit(*at)) ++at;
-    const std::size_t count = static_cast<std::size_t>(at - digits);
-    // The number's part of the key: the mark, the count, the digits.
-    const std::size_t numberUnits = 2 + count;
-    if (skip >= numberUnits) {
-      skip -= numberUnits;
+    const auto count = static_cast<std::size_t>(at - digits);
+    const auto countUnit = static_cast<char16_t>(std::min<std::size_t>(count, 0xFFFF));
+    const std::size_t numberBytes = 1 + BytesOfUnit(countUnit) + (count + 1) / 2;
+    if (head.Skip() >= numberBytes) {
+      head.Skipped(numberBytes);
       continue;
     }
-    for (std::size_t unit = skip; unit < numberUnits && filled < kHeadUnits; ++unit) {
-      units[filled++] = unit == 0   ? kNumberMark
-                        : unit == 1 ? static_cast<char16_t>(std::min<std::size_t>(count, 0xFFFF))
-                                    : digits[unit - 2];
+    head.Put(static_cast<std::uint8_t>(kNumberMark));
+    head.PutUnit(countUnit);
+    for (std::size_t digit = 0; digit < count && !head.Full(); digit += 2) {
+      const int high = digits[digit] - u'0';
+      head.Put(static_cast<std::uint8_t>(digit + 1 < count ? 1 + high * 10 + (digits[digit + 1] - u'0') : 1 + high));
     }
-    skip = 0;
   }
-  entry.high = 0;
-  for (std::size_t unit = 0; unit < 4; ++unit) entry.high = (entry.high << 16) | units[unit];
-  entry.low = (std::uint32_t{units[4]} << 16) | units[5];
+  head.Into(entry);
 }
 
 bool SameHead(const Entry& left, const Entry& right) { return left.high == right.high && left.low == right.low; }
@@ -99,8 +136,8 @@ bool HeadBefore(const Entry& left, const Entry& right) {
   return left.high != right.high ? left.high < right.high : left.low < right.low;
 }
 
-// A head with a zero last unit holds the end of its key.
-bool KeyEndsIn(const Entry& entry) { return (entry.low & 0xFFFF) == 0; }
+// A head with a zero last byte holds the end of its key.
+bool KeyEndsIn(const Entry& entry) { return (entry.low & 0xFF) == 0; }
 
 // A stretch of entries whose keys agree so far.
 struct Run {
@@ -168,13 +205,13 @@ void SortNaturally(NameList& names, NaturalSortBuffers& buffers) {
 
   // The rows' order at the end; until then, where each name's entry lies.
   std::vector<std::uint32_t> order(entries.size());
-  // One depth at a time, over every run that still agrees: most folders are told apart by their
-  // first few units; a folder of "photo 1.jpg" to "photo 100000.jpg" agrees on its first six and is
-  // told apart by the next, and a million such names need a third look.
+  // One depth at a time, over every run that still agrees: most folders are told apart by the first
+  // twelve bytes of their keys ("photo 1.jpg" to "photo 1000000.jpg" among them, their numbers two
+  // digits to a byte); names that share a longer start need a look further on.
   std::vector<Run> runs;
   if (entries.size() > 1) runs.push_back({0, static_cast<std::uint32_t>(entries.size())});
   std::vector<Run> deeper;
-  for (std::size_t depth = kHeadUnits; !runs.empty(); depth += kHeadUnits) {
+  for (std::size_t depth = kHeadBytes; !runs.empty(); depth += kHeadBytes) {
     SortRunsByHead(entries, runs, deeper, names);
     if (!deeper.empty()) SetHeadsInNameOrder(entries, deeper, depth, names, order);
     runs.swap(deeper);
