@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstring>
 #include <string_view>
 
 namespace quillmark {
@@ -61,18 +63,32 @@ constexpr std::size_t kHeadBytes = 12;
 // SetHead gives kHeadBytes of the key from `depth` on. It is worked out afresh wherever it is
 // needed: keeping every key would double the memory a huge folder takes. What lies before `depth`
 // is stepped over without being written, a whole number at a time where it ends before `depth`.
+// Reads eight bytes as a number whose first byte is its highest.
+std::uint64_t BigEndian(const std::uint8_t* bytes) {
+  std::uint64_t value = 0;
+  std::memcpy(&value, bytes, sizeof value);
+  if constexpr (std::endian::native == std::endian::little) {
+    value = ((value & 0x00000000000000FFull) << 56) | ((value & 0x000000000000FF00ull) << 40) |
+            ((value & 0x0000000000FF0000ull) << 24) | ((value & 0x00000000FF000000ull) << 8) |
+            ((value & 0x000000FF00000000ull) >> 8) | ((value & 0x0000FF0000000000ull) >> 24) |
+            ((value & 0x00FF000000000000ull) >> 40) | ((value & 0xFF00000000000000ull) >> 56);
+  }
+  return value;
+}
+
 class HeadWriter {
  public:
   explicit HeadWriter(std::size_t depth) : skip_(depth) {}
-  bool Full() const { return filled_ == kHeadBytes; }
+  bool Full() const { return filled_ >= kHeadBytes; }
   std::size_t Skip() const { return skip_; }
   void Skipped(std::size_t bytes) { skip_ -= bytes; }
+  // Called only while not Full(); a unit's last bytes may land past the twelfth, and are dropped.
   void Put(std::uint8_t byte) {
     if (skip_ > 0) {
       --skip_;
-    } else if (filled_ < kHeadBytes) {
-      bytes_[filled_++] = byte;
+      return;
     }
+    bytes_[filled_++] = byte;
   }
   void PutUnit(char16_t unit) {
     if (unit < 0x80) {
@@ -86,15 +102,16 @@ class HeadWriter {
       Put(static_cast<std::uint8_t>(0x80 | (unit & 0x3F)));
     }
   }
-  void Into(Entry& entry) const {
-    entry.high = 0;
-    for (std::size_t byte = 0; byte < 8; ++byte) entry.high = (entry.high << 8) | bytes_[byte];
-    entry.low = 0;
-    for (std::size_t byte = 8; byte < kHeadBytes; ++byte) entry.low = (entry.low << 8) | bytes_[byte];
+  void Into(Entry& entry) {
+    std::fill(bytes_.begin() + static_cast<std::ptrdiff_t>(std::min(filled_, kHeadBytes)), bytes_.end(), 0);
+    entry.high = BigEndian(bytes_.data());
+    entry.low = static_cast<std::uint32_t>(BigEndian(bytes_.data() + 8) >> 32);
   }
 
  private:
-  std::array<std::uint8_t, kHeadBytes> bytes_{};
+  // The head, room for a number's mark and count or a unit begun in its last byte, and zeros to
+  // read the last four bytes as eight.
+  std::array<std::uint8_t, kHeadBytes + 4> bytes_;
   std::size_t skip_;
   std::size_t filled_ = 0;
 };
