@@ -126,10 +126,19 @@ std::size_t FilesIn(const std::string& folder) {
 
 // Whether the window's file list (or the lone list of a reference) shows every file of `folder`:
 // a window that lost its rows would be measured light and fast.
-bool ShowsEveryFile(const QWidget& window, const std::string& folder) {
-  const auto* list = qobject_cast<const QListView*>(&window);
+// A list also has to reach its last row: scrolled to its end, the last row lies in sight.
+bool ShowsEveryFile(QWidget& window, const std::string& folder) {
+  auto* list = qobject_cast<QListView*>(&window);
   if (list == nullptr) list = window.findChild<QListView*>("filList");
   std::size_t rows = list != nullptr && list->model() != nullptr ? list->model()->rowCount() : 0;
+  if (list != nullptr && rows > 0) {
+    list->scrollToBottom();
+    const QRect last = list->visualRect(list->model()->index(static_cast<int>(rows) - 1, 0));
+    if (!list->viewport()->rect().contains(last)) {
+      std::fprintf(stderr, "the window's list does not reach its last row\n");
+      return false;
+    }
+  }
   if (const auto* plain = dynamic_cast<const PlainList*>(&window)) rows = plain->Rows();
   if (rows == FilesIn(folder)) return true;
   std::fprintf(stderr, "the window shows %zu rows for the %zu files of %s\n", rows, FilesIn(folder), folder.c_str());
