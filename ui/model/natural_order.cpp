@@ -76,6 +76,8 @@ std::uint64_t BigEndian(const std::uint8_t* bytes) {
   return value;
 }
 
+// kDeep: the head begins past the key's first byte, so bytes are stepped over first.
+template <bool kDeep>
 class HeadWriter {
  public:
   explicit HeadWriter(std::size_t depth) : skip_(depth) {}
@@ -84,9 +86,11 @@ class HeadWriter {
   void Skipped(std::size_t bytes) { skip_ -= bytes; }
   // Called only while not Full(); a unit's last bytes may land past the twelfth, and are dropped.
   void Put(std::uint8_t byte) {
-    if (skip_ > 0) {
-      --skip_;
-      return;
+    if constexpr (kDeep) {
+      if (skip_ > 0) {
+        --skip_;
+        return;
+      }
     }
     bytes_[filled_++] = byte;
   }
@@ -103,7 +107,7 @@ class HeadWriter {
     }
   }
   void Into(Entry& entry) {
-    std::fill(bytes_.begin() + static_cast<std::ptrdiff_t>(std::min(filled_, kHeadBytes)), bytes_.end(), 0);
+    if (filled_ > kHeadBytes) std::memset(bytes_.data() + kHeadBytes, 0, bytes_.size() - kHeadBytes);
     entry.high = BigEndian(bytes_.data());
     entry.low = static_cast<std::uint32_t>(BigEndian(bytes_.data() + 8) >> 32);
   }
@@ -111,15 +115,16 @@ class HeadWriter {
  private:
   // The head, room for a number's mark and count or a unit begun in its last byte, and zeros to
   // read the last four bytes as eight.
-  std::array<std::uint8_t, kHeadBytes + 4> bytes_;
+  std::array<std::uint8_t, kHeadBytes + 4> bytes_{};
   std::size_t skip_;
   std::size_t filled_ = 0;
 };
 
 std::size_t BytesOfUnit(char16_t unit) { return unit < 0x80 ? 1 : unit < 0x800 ? 2 : 3; }
 
-void SetHead(Entry& entry, std::u16string_view name, std::size_t depth) {
-  HeadWriter head(depth);
+template <bool kDeep>
+void SetHeadFrom(Entry& entry, std::u16string_view name, std::size_t depth) {
+  HeadWriter<kDeep> head(depth);
   const char16_t* at = name.data();
   const char16_t* const end = at + name.size();
   while (at != end && !head.Full()) {
@@ -145,6 +150,14 @@ void SetHead(Entry& entry, std::u16string_view name, std::size_t depth) {
     }
   }
   head.Into(entry);
+}
+
+void SetHead(Entry& entry, std::u16string_view name, std::size_t depth) {
+  if (depth == 0) {
+    SetHeadFrom<false>(entry, name, depth);
+  } else {
+    SetHeadFrom<true>(entry, name, depth);
+  }
 }
 
 bool SameHead(const Entry& left, const Entry& right) { return left.high == right.high && left.low == right.low; }
