@@ -38,8 +38,8 @@ class BusyProcessors {
       if (child == 0) {
         // Nothing here but the loop: a child forked from a program with threads may only do what
         // needs no lock.
-        for (volatile unsigned long spin = 0;; spin = spin + 1) {
-        }
+        volatile unsigned long spin = 0;
+        for (;;) spin = spin + 1;
       }
       if (child > 0) children_.push_back(child);
     }

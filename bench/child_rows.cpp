@@ -11,11 +11,15 @@
 #include <valgrind/callgrind.h>
 
 #include <QAbstractListModel>
+#include <QAbstractScrollArea>
+#include <QScrollBar>
 #include <QApplication>
 #include <QComboBox>
 #include <QListView>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QStringListModel>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -76,6 +80,38 @@ class LeanModel : public QAbstractListModel {
   NameList names_;
 };
 
+// The lean way to show a list: one row a line, the same height each, and only the rows in sight
+// painted, straight from the names; nothing is laid out, so its cost does not grow with the rows.
+class PlainList : public QAbstractScrollArea {
+ public:
+  void SetNames(NameList names) {
+    names_ = std::move(names);
+    rowHeight_ = fontMetrics().height();
+    verticalScrollBar()->setRange(0, std::max(0, static_cast<int>(names_.size()) * rowHeight_ - viewport()->height()));
+    verticalScrollBar()->setSingleStep(rowHeight_);
+    verticalScrollBar()->setPageStep(viewport()->height());
+    viewport()->update();
+  }
+  std::size_t Rows() const { return names_.size(); }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override {
+    QPainter painter(viewport());
+    const int offset = verticalScrollBar()->value();
+    const int first = (offset + event->rect().top()) / rowHeight_;
+    const int last = std::min(static_cast<int>(names_.size()) - 1, (offset + event->rect().bottom()) / rowHeight_);
+    for (int row = first; row <= last; ++row) {
+      const std::u16string_view name = names_[static_cast<std::size_t>(row)];
+      painter.drawText(QRect(0, row * rowHeight_ - offset, viewport()->width(), rowHeight_), Qt::AlignVCenter,
+                       QString(reinterpret_cast<const QChar*>(name.data()), static_cast<qsizetype>(name.size())));
+    }
+  }
+
+ private:
+  NameList names_;
+  int rowHeight_ = 1;
+};
+
 // The files a window on `folder` must show: its regular files whose names do not start with a dot.
 std::size_t FilesIn(const std::string& folder) {
   std::size_t count = 0;
@@ -90,10 +126,20 @@ std::size_t FilesIn(const std::string& folder) {
 
 // Whether the window's file list (or the lone list of a reference) shows every file of `folder`:
 // a window that lost its rows would be measured light and fast.
-bool ShowsEveryFile(const QWidget& window, const std::string& folder) {
-  const auto* list = qobject_cast<const QListView*>(&window);
+// A list also has to reach its last row: scrolled to its end, the last row lies in sight.
+bool ShowsEveryFile(QWidget& window, const std::string& folder) {
+  auto* list = qobject_cast<QListView*>(&window);
   if (list == nullptr) list = window.findChild<QListView*>("filList");
-  const std::size_t rows = list != nullptr && list->model() != nullptr ? list->model()->rowCount() : 0;
+  std::size_t rows = list != nullptr && list->model() != nullptr ? list->model()->rowCount() : 0;
+  if (list != nullptr && rows > 0) {
+    list->scrollToBottom();
+    const QRect last = list->visualRect(list->model()->index(static_cast<int>(rows) - 1, 0));
+    if (!list->viewport()->rect().contains(last)) {
+      std::fprintf(stderr, "the window's list does not reach its last row\n");
+      return false;
+    }
+  }
+  if (const auto* plain = dynamic_cast<const PlainList*>(&window)) rows = plain->Rows();
   if (rows == FilesIn(folder)) return true;
   std::fprintf(stderr, "the window shows %zu rows for the %zu files of %s\n", rows, FilesIn(folder), folder.c_str());
   return false;
@@ -158,22 +204,25 @@ int StartChild(const std::string& mode, const std::string& folder) {
 }
 
 // Opens `folder` and paints it, counted by callgrind from the double-click (ours: in the directory
-// list of a window on the folder above it) or from the listing (the reference: the lean listing
-// into a lean model of an empty list view already shown) until the list is painted. Every thread
-// is counted (the reading thread too): instrumentation, unlike collection, is not switched per thread.
+// list of a window on the folder above it) or from the listing (the reference: the lean listing,
+// shown in a plain list already shown, which paints the rows in sight and lays out nothing) until
+// the list is painted. Every thread is counted (the reading thread too): instrumentation, unlike
+// collection, is not switched per thread. Both have painted text before the count begins (ours the
+// directory list), so neither pays for loading the font.
 int OpenChild(const std::string& mode, const std::string& folder) {
   SilentPlatform platform;
   const std::string parent = std::filesystem::path(folder).parent_path().string();
   const QString name = QString::fromStdString(std::filesystem::path(folder).filename().string());
   std::unique_ptr<QWidget> window;
   if (mode == "reference") {
-    auto* view = new QListView;
-    view->setUniformItemSizes(true);
+    auto* view = new PlainList;
     window.reset(view);
+    view->SetNames(NameList{name.toStdU16String()});
     window->show();
+    window->repaint();
     QApplication::processEvents();
     CALLGRIND_START_INSTRUMENTATION;
-    view->setModel(new LeanModel(LeanListing(folder)));
+    view->SetNames(LeanListing(folder));
     window->repaint();
     CALLGRIND_STOP_INSTRUMENTATION;
   } else {
@@ -312,10 +361,14 @@ void MeasureChildRows(const std::string& self, std::vector<Row>& rows, MedianRep
       }
     }
   }
-  rows.push_back({"open a folder of 100,000 files, instructions (callgrind) vs readdir + natural sort in a list view",
-                  "open-instructions100k/ours", "open-instructions100k/reference", 1, 1, 1.1, "M"});
-  rows.push_back({"open a folder of 1,000,000 files, instructions (callgrind) vs readdir + natural sort in a list view",
-                  "open-instructions1m/ours", "open-instructions1m/reference", 1, 1, 1.1, "M"});
+  rows.push_back(
+      {"open a folder of 100,000 files, instructions (callgrind) vs readdir + natural sort, painted in a "
+       "plain list that draws only the rows in sight",
+       "open-instructions100k/ours", "open-instructions100k/reference", 1, 1, 1.1, "M"});
+  rows.push_back(
+      {"open a folder of 1,000,000 files, instructions (callgrind) vs readdir + natural sort, painted in a "
+       "plain list that draws only the rows in sight",
+       "open-instructions1m/ours", "open-instructions1m/reference", 1, 1, 1.1, "M"});
 
   if (memory) {
     std::vector<double> samples[4];

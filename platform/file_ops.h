@@ -15,8 +15,8 @@
 // holds the listed file.
 //
 // One atomic step. A rename is a look at the old name and one no-replace rename; a copy is written
-// into an anonymous file, flushed, and given its name by one link (which never replaces), then the
-// folder is flushed. Whatever happens after that one call is left as it is: nothing is moved back,
+// into an anonymous file, flushed, and given its name by one link (which never replaces); the
+// folder is flushed once, when the command's scope ends, for the names of all its copies. Whatever happens after that one call is left as it is: nothing is moved back,
 // renamed again or removed. A killed copy leaves nothing, as the anonymous file has no name.
 //
 // Where no atomic step exists. FAT and exFAT through FUSE know neither the no-replace rename nor

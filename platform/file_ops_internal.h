@@ -23,7 +23,7 @@ enum class FileOpsStep {
   Linked,         // the linking fall-back has made the new name and not yet removed the old one
   CopyWritten,    // a copy is complete and flushed, without a name or under its hidden one
   Moved,          // a rename or a copy has made its one call: the new name is there
-  FolderFlushed,  // the folder of a copy has been flushed after the copy got its name
+  FolderFlushed,  // the folder has been flushed once its copies had their names, as their scope ended
 };
 
 struct FileOpsTestHooks {

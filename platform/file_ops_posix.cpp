@@ -627,6 +627,14 @@ class HeldFolderSteps final : public FileSteps {
     const long most = fpathconf(dir_.get(), _PC_NAME_MAX);
     if (most > 0) nameMax_ = static_cast<std::size_t>(most);
   }
+  // The names of the command's copies reach the disk together, once its last step is done.
+  ~HeldFolderSteps() override {
+    if (!named_) return;
+    fsync(dir_.get());
+    Between(FileOpsStep::FolderFlushed);
+  }
+  HeldFolderSteps(const HeldFolderSteps&) = delete;
+  HeldFolderSteps& operator=(const HeldFolderSteps&) = delete;
 
   bool Rename(const std::u16string& oldName, const FileIdentity& listed, const std::u16string& newName) override {
     if (!dir_ || oldName == newName) return false;
@@ -693,11 +701,14 @@ class HeldFolderSteps final : public FileSteps {
     return copied && fsync(out) == 0;
   }
 
-  // The copy has its name; the folder is flushed so that the name outlives a power cut too.
+  // The copy has its name. Its content was flushed before, so the name never shows less than the
+  // whole copy, now or after a power cut; the name itself outlives a power cut once the folder is
+  // flushed, which the scope does once for all its copies when it ends (see the destructor). Until
+  // then a power cut may lose a new name, never a byte under one, and the command reports nothing
+  // done before its scope has ended. A folder flushed per copy cost a fifth of a copy's time.
   bool Published(UniqueFd& out) {
     Between(FileOpsStep::Moved);
-    fsync(dir_.get());
-    Between(FileOpsStep::FolderFlushed);
+    named_ = true;
     return out.Close();
   }
 
@@ -729,6 +740,7 @@ class HeldFolderSteps final : public FileSteps {
   bool noAnonymousFiles_ = false;   // nor has it anonymous files
   std::size_t nameMax_ = SIZE_MAX;  // the longest name its file system takes, in bytes
   std::stop_token stop_;            // gives up a copy in hand half-way
+  bool named_ = false;              // a copy got its name, and the folder is still to be flushed
 };
 
 class RealFileOperations final : public FileOperations {

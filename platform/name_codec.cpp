@@ -1,5 +1,8 @@
 #include "platform/name_codec.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace quillmark {
 namespace {
 
@@ -76,10 +79,18 @@ void AppendUtf8(std::string& bytes, char32_t c) {
 
 void AppendNameFromBytes(std::string_view bytes, std::u16string& text) {
   while (!bytes.empty()) {
-    // Plain ASCII, most of most names, needs no decoding.
-    if (static_cast<unsigned char>(bytes[0]) < 0x80) {
-      text += static_cast<char16_t>(bytes[0]);
-      bytes.remove_prefix(1);
+    // Plain ASCII, most of most names, needs no decoding: a run of it is widened on the stack and
+    // appended in one go, where a unit appended at a time checked the text's room each time (a
+    // quarter of reading a folder).
+    char16_t wide[128];
+    const std::size_t most = std::min(bytes.size(), std::size(wide));
+    std::size_t ascii = 0;
+    for (; ascii < most && static_cast<unsigned char>(bytes[ascii]) < 0x80; ++ascii) {
+      wide[ascii] = static_cast<unsigned char>(bytes[ascii]);
+    }
+    if (ascii > 0) {
+      text.append(wide, ascii);
+      bytes.remove_prefix(ascii);
       continue;
     }
     char32_t codePoint = 0;

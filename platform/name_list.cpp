@@ -1,5 +1,6 @@
 #include "platform/name_list.h"
 
+#include <algorithm>
 #include <mutex>
 #include <utility>
 
@@ -80,8 +81,8 @@ void NameList::EndName(std::uint64_t inode, bool link) {
   const bool aligned = inodes_.size() + 1 == starts_.size();
   EndName();
   if (!aligned) return;
+  if (link) links_.push_back(static_cast<std::uint32_t>(inodes_.size()));
   inodes_.push_back(inode);
-  links_.push_back(link);
 }
 
 FileIdentity NameList::Identity(std::size_t row) const {
@@ -91,7 +92,8 @@ FileIdentity NameList::Identity(std::size_t row) const {
   // The kinds as the system numbers them: a link, or a regular file.
   constexpr std::uint32_t kLink = 0120000;
   constexpr std::uint32_t kFile = 0100000;
-  return {folder_.device, inodes_[index], links_[index] ? kLink : kFile};
+  const bool link = std::binary_search(links_.begin(), links_.end(), static_cast<std::uint32_t>(index));
+  return {folder_.device, inodes_[index], link ? kLink : kFile};
 }
 
 namespace {

@@ -80,7 +80,8 @@ class NameList {
   std::vector<std::uint32_t> order_;  // empty while rows keep the order of adding
   // One of each for every name added, or none when the listing told nothing.
   std::vector<std::uint64_t> inodes_;
-  std::vector<bool> links_;
+  // The names that are links, by the order they were added, ascending: few folders hold many.
+  std::vector<std::uint32_t> links_;
   FileIdentity folder_;
 };
 

@@ -35,6 +35,35 @@ TEST(NameListRoom, ABigListLeavesItsMemoryToTheNextBigList) {
   EXPECT_EQ(Names(next), std::vector<std::u16string>{u"new"});
 }
 
+// Each row keeps what the listing saw of its own file, whatever order the rows are put in; a name
+// added without what the listing saw, and every one after it, has none.
+TEST(NameListIdentity, EachRowKeepsWhatTheListingSawOfItsFile) {
+  NameList list;
+  list.SetFolderIdentity({7, 2, 040000});
+  // clang-format off
+  const struct { const char16_t* name; std::uint64_t inode; bool link; } kSeen[] = {
+      {u"a", 11, false},
+      {u"b", 12, true},
+      {u"c", 13, false},
+      {u"d", 14, true},
+  };
+  // clang-format on
+  for (const auto& seen : kSeen) {
+    list.OpenName() += seen.name;
+    list.EndName(seen.inode, seen.link);
+  }
+  list.Append(u"e");
+  list.OpenName() += u"f";
+  list.EndName(16, true);
+  list.SetOrder({5, 3, 2, 1, 0, 4});
+  const std::vector<FileIdentity> expected = {
+      {}, {7, 14, 0120000}, {7, 13, 0100000}, {7, 12, 0120000}, {7, 11, 0100000}, {}};
+  for (std::size_t row = 0; row < expected.size(); ++row) {
+    EXPECT_EQ(list.Identity(row), expected[row])
+        << "row " << row << ": " << std::string(list[row].begin(), list[row].end());
+  }
+}
+
 TEST(NameListRoom, AListWithNamesKeepsThem) {
   {
     NameList gone;

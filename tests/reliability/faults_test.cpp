@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/batch_rename.h"
@@ -578,29 +580,57 @@ TEST(KilledCommands, ALiveCommandKeepsWhatItHoldsThroughAListing) {
   }
 }
 
-// A copy's content reaches the disk before its name appears, and its name right after: a power cut
-// leaves the whole copy under the new name or no new name at all. The moments are those the seams
-// mark: written and flushed, given its name, the folder flushed.
-TEST(DurableCopies, AreFlushedBeforeTheirNameAppearsAndTheFolderAfter) {
+// A copy's content reaches the disk before its name appears, and the names of a command's copies
+// when its scope ends: a power cut leaves each copy whole under its new name or no new name at all,
+// and once the command is over every name is on disk. The moments are those the seams mark: written
+// and flushed, given its name, and the folder flushed, once, after the last copy got its name.
+TEST(DurableCopies, AreFlushedBeforeTheirNameAppearsAndTheFolderOnceTheirScopeEnds) {
   for (const bool anonymous : {true, false}) {
     SCOPED_TRACE(anonymous ? "anonymous" : "through a partial file");
     TempFolder world;
     world.Write(kFolderSlash + "a.txt", kBig);
+    world.Write(kFolderSlash + "b.txt", "b");
     internal::FileOpsTestHooks hooks;
     hooks.noAnonymousFiles = !anonymous;
     std::vector<internal::FileOpsStep> steps;
-    std::vector<bool> namedAtStep;
+    // Which of the two new names stand at each moment.
+    std::vector<std::pair<bool, bool>> namedAtStep;
     hooks.betweenSteps = [&](internal::FileOpsStep step) {
       if (step != Step::CopyWritten && step != Step::Moved && step != Step::FolderFlushed) return;
       steps.push_back(step);
-      namedAtStep.push_back(fs::exists(world.Path(kFolderSlash + "N1.txt")));
+      namedAtStep.emplace_back(fs::exists(world.Path(kFolderSlash + "N1.txt")),
+                               fs::exists(world.Path(kFolderSlash + "N2.txt")));
     };
     const FileOpsHooks seams(hooks);
-    const std::u16string folder = world.FolderPath() + u"/";
-    EXPECT_TRUE(SafeCopyFile(folder + u"a.txt", folder + u"N1.txt"));
-    EXPECT_EQ(steps, (std::vector{Step::CopyWritten, Step::Moved, Step::FolderFlushed}));
-    EXPECT_EQ(namedAtStep, (std::vector{false, true, true}));
+    std::unique_ptr<FileSteps> scope = SafeFileOperations().BeginSteps(world.FolderPath() + u"/", {});
+    EXPECT_TRUE(scope->Copy(u"a.txt", {}, u"N1.txt"));
+    EXPECT_TRUE(scope->Copy(u"b.txt", {}, u"N2.txt"));
+    EXPECT_EQ(steps, (std::vector{Step::CopyWritten, Step::Moved, Step::CopyWritten, Step::Moved}));
+    scope.reset();
+    EXPECT_EQ(steps,
+              (std::vector{Step::CopyWritten, Step::Moved, Step::CopyWritten, Step::Moved, Step::FolderFlushed}));
+    EXPECT_EQ(namedAtStep, (std::vector<std::pair<bool, bool>>{
+                               {false, false}, {true, false}, {true, false}, {true, true}, {true, true}}));
+    EXPECT_EQ(world.State(),
+              TempFolder::WithFolder({{"a.txt", kBig}, {"b.txt", "b"}, {"N1.txt", kBig}, {"N2.txt", "b"}}));
   }
+}
+
+// A scope that gave no copy a name has no folder to flush.
+TEST(DurableCopies, AScopeWithoutACopyFlushesNothing) {
+  TempFolder world;
+  world.Write(kFolderSlash + "a.txt", "a");
+  world.Write(kFolderSlash + "taken.txt", "t");
+  internal::FileOpsTestHooks hooks;
+  int flushes = 0;
+  hooks.betweenSteps = [&](internal::FileOpsStep step) { flushes += step == Step::FolderFlushed ? 1 : 0; };
+  const FileOpsHooks seams(hooks);
+  {
+    const std::unique_ptr<FileSteps> scope = SafeFileOperations().BeginSteps(world.FolderPath() + u"/", {});
+    EXPECT_FALSE(scope->Copy(u"a.txt", {}, u"taken.txt"));
+    EXPECT_TRUE(scope->Rename(u"a.txt", {}, u"b.txt"));
+  }
+  EXPECT_EQ(flushes, 0);
 }
 
 // A new name longer than the file system allows is refused before a byte of the copy is written.

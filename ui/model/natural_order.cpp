@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstring>
 #include <string_view>
 
 namespace quillmark {
@@ -47,36 +49,115 @@ constexpr char16_t kNumberMark = u'0';
 bool IsDigit(char16_t unit) { return unit >= u'0' && unit <= u'9'; }
 
 using Entry = NaturalSortBuffers::Entry;
-constexpr std::size_t kHeadUnits = 6;
+constexpr std::size_t kHeadBytes = 12;
 
-// The sort key of a name, as a sequence of units: each unit folded; each run of digits as the mark,
-// its number of significant digits, then those digits. SetHead gives kHeadUnits of it from `depth`
-// on, zeros past its end (no key holds a zero unit, so a key that ends sorts before a longer one).
-// It is worked out afresh wherever it is needed: keeping every key would double the memory a huge
-// folder takes.
-void SetHead(Entry& entry, std::u16string_view name, std::size_t depth) {
-  std::array<char16_t, kHeadUnits> units{};
-  std::size_t produced = 0;
-  std::size_t filled = 0;
-  const auto put = [&](char16_t unit) {
-    if (produced++ >= depth) units[filled++] = unit;
-  };
-  const std::size_t length = name.size();
-  for (std::size_t at = 0; at < length && filled < kHeadUnits;) {
-    if (!IsDigit(name[at])) {
-      put(kFoldTable[name[at++]]);
+// The sort key of a name: each unit folded; each run of digits as the mark, its number of
+// significant digits, then those digits. An entry carries twelve bytes of it at a time, written so
+// that comparing the bytes compares the keys: each unit as UTF-8 writes a code point (one byte for
+// the ASCII most names are made of, whose order the bytes keep), and the digits of a number two to
+// a byte (1 + their value as a number of two digits, a last odd digit alone), since two numbers'
+// digits are compared only when their counts agree. No byte is zero, so zeros past the key's end
+// make a key that ends sort before a longer one. Twelve bytes tell most folders' names apart at
+// the first look, "photo 12345.jpg" included.
+//
+// SetHead gives kHeadBytes of the key from `depth` on. It is worked out afresh wherever it is
+// needed: keeping every key would double the memory a huge folder takes. What lies before `depth`
+// is stepped over without being written, a whole number at a time where it ends before `depth`.
+// Reads eight bytes as a number whose first byte is its highest.
+std::uint64_t BigEndian(const std::uint8_t* bytes) {
+  std::uint64_t value = 0;
+  std::memcpy(&value, bytes, sizeof value);
+  if constexpr (std::endian::native == std::endian::little) {
+    value = ((value & 0x00000000000000FFull) << 56) | ((value & 0x000000000000FF00ull) << 40) |
+            ((value & 0x0000000000FF0000ull) << 24) | ((value & 0x00000000FF000000ull) << 8) |
+            ((value & 0x000000FF00000000ull) >> 8) | ((value & 0x0000FF0000000000ull) >> 24) |
+            ((value & 0x00FF000000000000ull) >> 40) | ((value & 0xFF00000000000000ull) >> 56);
+  }
+  return value;
+}
+
+// kDeep: the head begins past the key's first byte, so bytes are stepped over first.
+template <bool kDeep>
+class HeadWriter {
+ public:
+  explicit HeadWriter(std::size_t depth) : skip_(depth) {}
+  bool Full() const { return filled_ >= kHeadBytes; }
+  std::size_t Skip() const { return skip_; }
+  void Skipped(std::size_t bytes) { skip_ -= bytes; }
+  // Called only while not Full(); a unit's last bytes may land past the twelfth, and are dropped.
+  void Put(std::uint8_t byte) {
+    if constexpr (kDeep) {
+      if (skip_ > 0) {
+        --skip_;
+        return;
+      }
+    }
+    bytes_[filled_++] = byte;
+  }
+  void PutUnit(char16_t unit) {
+    if (unit < 0x80) {
+      Put(static_cast<std::uint8_t>(unit));
+    } else if (unit < 0x800) {
+      Put(static_cast<std::uint8_t>(0xC0 | (unit >> 6)));
+      Put(static_cast<std::uint8_t>(0x80 | (unit & 0x3F)));
+    } else {
+      Put(static_cast<std::uint8_t>(0xE0 | (unit >> 12)));
+      Put(static_cast<std::uint8_t>(0x80 | ((unit >> 6) & 0x3F)));
+      Put(static_cast<std::uint8_t>(0x80 | (unit & 0x3F)));
+    }
+  }
+  void Into(Entry& entry) {
+    if (filled_ > kHeadBytes) std::memset(bytes_.data() + kHeadBytes, 0, bytes_.size() - kHeadBytes);
+    entry.high = BigEndian(bytes_.data());
+    entry.low = static_cast<std::uint32_t>(BigEndian(bytes_.data() + 8) >> 32);
+  }
+
+ private:
+  // The head, room for a number's mark and count or a unit begun in its last byte, and zeros to
+  // read the last four bytes as eight.
+  std::array<std::uint8_t, kHeadBytes + 4> bytes_{};
+  std::size_t skip_;
+  std::size_t filled_ = 0;
+};
+
+std::size_t BytesOfUnit(char16_t unit) { return unit < 0x80 ? 1 : unit < 0x800 ? 2 : 3; }
+
+template <bool kDeep>
+void SetHeadFrom(Entry& entry, std::u16string_view name, std::size_t depth) {
+  HeadWriter<kDeep> head(depth);
+  const char16_t* at = name.data();
+  const char16_t* const end = at + name.size();
+  while (at != end && !head.Full()) {
+    if (!IsDigit(*at)) {
+      head.PutUnit(kFoldTable[*at++]);
       continue;
     }
-    while (at + 1 < length && name[at] == u'0' && IsDigit(name[at + 1])) ++at;  // leading zeros
-    const std::size_t start = at;
-    while (at < length && IsDigit(name[at])) ++at;
-    put(kNumberMark);
-    if (filled < kHeadUnits) put(static_cast<char16_t>(std::min<std::size_t>(at - start, 0xFFFF)));
-    for (std::size_t digit = start; digit < at && filled < kHeadUnits; ++digit) put(name[digit]);
+    while (at + 1 != end && *at == u'0' && IsDigit(at[1])) ++at;  // leading zeros
+    const char16_t* const digits = at;
+    while (at != end && IsDigit(*at)) ++at;
+    const auto count = static_cast<std::size_t>(at - digits);
+    const auto countUnit = static_cast<char16_t>(std::min<std::size_t>(count, 0xFFFF));
+    const std::size_t numberBytes = 1 + BytesOfUnit(countUnit) + (count + 1) / 2;
+    if (head.Skip() >= numberBytes) {
+      head.Skipped(numberBytes);
+      continue;
+    }
+    head.Put(static_cast<std::uint8_t>(kNumberMark));
+    head.PutUnit(countUnit);
+    for (std::size_t digit = 0; digit < count && !head.Full(); digit += 2) {
+      const int high = digits[digit] - u'0';
+      head.Put(static_cast<std::uint8_t>(digit + 1 < count ? 1 + high * 10 + (digits[digit + 1] - u'0') : 1 + high));
+    }
   }
-  entry.high = 0;
-  for (std::size_t unit = 0; unit < 4; ++unit) entry.high = (entry.high << 16) | units[unit];
-  entry.low = (std::uint32_t{units[4]} << 16) | units[5];
+  head.Into(entry);
+}
+
+void SetHead(Entry& entry, std::u16string_view name, std::size_t depth) {
+  if (depth == 0) {
+    SetHeadFrom<false>(entry, name, depth);
+  } else {
+    SetHeadFrom<true>(entry, name, depth);
+  }
 }
 
 bool SameHead(const Entry& left, const Entry& right) { return left.high == right.high && left.low == right.low; }
@@ -85,8 +166,8 @@ bool HeadBefore(const Entry& left, const Entry& right) {
   return left.high != right.high ? left.high < right.high : left.low < right.low;
 }
 
-// A head with a zero last unit holds the end of its key.
-bool KeyEndsIn(const Entry& entry) { return (entry.low & 0xFFFF) == 0; }
+// A head with a zero last byte holds the end of its key.
+bool KeyEndsIn(const Entry& entry) { return (entry.low & 0xFF) == 0; }
 
 // A stretch of entries whose keys agree so far.
 struct Run {
@@ -154,13 +235,13 @@ void SortNaturally(NameList& names, NaturalSortBuffers& buffers) {
 
   // The rows' order at the end; until then, where each name's entry lies.
   std::vector<std::uint32_t> order(entries.size());
-  // One depth at a time, over every run that still agrees: most folders are told apart by their
-  // first few units; a folder of "photo 1.jpg" to "photo 100000.jpg" agrees on its first six and is
-  // told apart by the next, and a million such names need a third look.
+  // One depth at a time, over every run that still agrees: most folders are told apart by the first
+  // twelve bytes of their keys ("photo 1.jpg" to "photo 1000000.jpg" among them, their numbers two
+  // digits to a byte); names that share a longer start need a look further on.
   std::vector<Run> runs;
   if (entries.size() > 1) runs.push_back({0, static_cast<std::uint32_t>(entries.size())});
   std::vector<Run> deeper;
-  for (std::size_t depth = kHeadUnits; !runs.empty(); depth += kHeadUnits) {
+  for (std::size_t depth = kHeadBytes; !runs.empty(); depth += kHeadBytes) {
     SortRunsByHead(entries, runs, deeper, names);
     if (!deeper.empty()) SetHeadsInNameOrder(entries, deeper, depth, names, order);
     runs.swap(deeper);

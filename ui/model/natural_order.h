@@ -15,11 +15,11 @@ namespace quillmark {
 // holds nothing between calls that a caller could see.
 class NaturalSortBuffers {
  public:
-  // The next few units of a name's sort key from some depth on, packed with the first unit
-  // highest, so comparing the numbers compares the units.
+  // The next twelve bytes of a name's sort key from some depth on, packed with the first byte
+  // highest, so comparing the numbers compares the keys.
   struct Entry {
-    std::uint64_t high;   // units 1 to 4
-    std::uint32_t low;    // units 5 and 6
+    std::uint64_t high;   // bytes 1 to 8
+    std::uint32_t low;    // bytes 9 to 12
     std::uint32_t index;  // the name's place in its NameList's storage
   };
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QListView>
+#include <utility>
 
 #include "ui/model/row_set.h"
 
@@ -13,6 +14,11 @@ namespace quillmark {
 //
 // The selection is Qt's own selection model, so painting, a screen reader and anything that asks
 // the view the standard way see the same rows; a new reading of the folder (a model reset) drops it.
+//
+// Every row has the same height and the width of the list (a long name is cut short, its tooltip
+// shows it whole), so where a row lies is a multiplication: the view lays out nothing. A list view
+// of Qt's own walks every row of the model after each reading to place it, which for a folder of a
+// million files cost as much as sorting its names.
 class FileListView : public QListView {
   Q_OBJECT
 
@@ -24,6 +30,12 @@ class FileListView : public QListView {
   // Selects exactly `rows`; a set made for another number of rows than the list has selects none.
   void setSelectedRows(const RowSet& rows);
 
+  QRect visualRect(const QModelIndex& index) const override;
+  QModelIndex indexAt(const QPoint& point) const override;
+  void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
+  void doItemsLayout() override;
+  void reset() override;
+
  signals:
   // A click or the space bar switched an entry on or off.
   void selectionToggled();
@@ -33,9 +45,29 @@ class FileListView : public QListView {
                                                        const QEvent* event = nullptr) const override;
   void mousePressEvent(QMouseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
+  void changeEvent(QEvent* event) override;
+
+  QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
+  int horizontalOffset() const override;
+  int verticalOffset() const override;
+  bool isIndexHidden(const QModelIndex& index) const override;
+  void setSelection(const QRect& rect, QItemSelectionModel::SelectionFlags command) override;
+  QRegion visualRegionForSelection(const QItemSelection& selection) const override;
+  void updateGeometries() override;
+  QSize viewportSizeHint() const override;
+  void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+  void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) override;
 
  private:
   void Toggle(const QModelIndex& index);
+  int RowCount() const;
+  // The height of every row, measured on the first (0 while the list is empty).
+  int RowHeight() const;
+  // The rows whose band of the viewport meets [top, bottom] (viewport coordinates), clamped.
+  std::pair<int, int> RowsBetween(int top, int bottom) const;
+
+  mutable int rowHeight_ = 0;  // 0: to be measured again
 };
 
 }  // namespace quillmark

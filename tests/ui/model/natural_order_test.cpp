@@ -47,6 +47,14 @@ const OrderCase kOrders[] = {
     {"LongNumbersByValueAcrossChunks",
      {u"photo 99999.jpg", u"photo 100000.jpg", u"photo 100001.jpg", u"photo 1000000.jpg"}},
     {"HeadExactlyTwentyUnits", {u"abcdefghijklmnopqrst", u"abcdefghijklmnopqrst0", u"abcdefghijklmnopqrsu"}},
+    // An entry carries twelve bytes of a key: a number two digits to a byte, a unit in one to three.
+    {"DigitsTwoToAByteByValue",
+     {u"a 9", u"a 10", u"a 99", u"a 100", u"a 101", u"a 110", u"a 1000", u"a 1001", u"a 9990"}},
+    {"NumberAcrossTheTwelfthByte", {u"abcdefghij 999", u"abcdefghij 12345", u"abcdefghij 12346", u"abcdefghij 123456"}},
+    {"WideUnitsAcrossTheTwelfthByte",
+     {u"abcdefghijz", u"abcdefghij\u00F7a", u"abcdefghij\u00F7b", u"abcdefghij\u2192a", u"abcdefghij\u2192b",
+      u"abcdefghij\xDC80"}},
+    {"EqualTwelveBytesThenTheRest", {u"abcdefghijkl", u"abcdefghijkl 2", u"abcdefghijkl 10", u"abcdefghijkla"}},
     {"NonAsciiInTheTail",
      {u"holiday pictures from the summer \u00E9t\u00E9 1", u"holiday pictures from the summer \u00C9t\u00E9 2"}},
 };
@@ -98,12 +106,15 @@ std::u16string FullKey(const std::u16string& name) {
 }
 
 // Many names that agree far into their keys, in every shape the sorting treats apart: long shared
-// prefixes, numbers of every length, leading zeros, case and accents, names that are prefixes of
-// others. Whatever depth the names part at, the rows must come out in the order of their whole keys.
+// prefixes, numbers of every length (their digits reaching across the units each pass looks at),
+// leading zeros, case and accents, undecodable bytes, names that are prefixes of others. Whatever
+// depth the names part at, the rows must come out in the order of their whole keys.
 TEST(SortNaturally, AgreesWithTheOrderOfWholeKeysOnManyNames) {
   std::mt19937 random(12);
-  const std::u16string kPieces[] = {u"photo ", u"Photo ", u"IMG_",   u"img_", u"\u00C9t\u00E9 ", u"0",    u"00", u"7",
-                                    u"42",     u"2024",   u"123456", u"-",    u".jpg",           u".JPG", u"a",  u"B"};
+  const std::u16string kPieces[] = {u"photo ", u"Photo ", u"IMG_", u"img_", u"\u00C9t\u00E9 ", u"0", u"00", u"7", u"42",
+                                    u"2024", u"123456", u"-", u".jpg", u".JPG", u"a", u"B",
+                                    // a byte no encoding decoded, a character beyond 16 bits, units of two and three bytes
+                                    u"\xDCE9", u"\xD83D\xDCF7", u"\u2192", u"\u00F7"};
   Names names;
   for (int n = 0; n < 20000; ++n) {
     std::u16string name;

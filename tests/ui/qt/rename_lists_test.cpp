@@ -7,6 +7,7 @@
 #include <QHelpEvent>
 #include <QListView>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolTip>
@@ -21,6 +22,7 @@
 #include "ui/qt/dir_list.h"
 #include "ui/qt/drive_list.h"
 #include "ui/qt/file_list_selection.h"
+#include "ui/qt/file_list_view.h"
 #include "ui/qt/rename.h"
 
 using quillmark::DirList;
@@ -408,6 +410,50 @@ class RenameListsTest : public QObject {
     QCOMPARE(heard(), QStringList({"a", "c"}));
     QTest::mouseClick(Find(window, "refrsh"), Qt::LeftButton);
     QCOMPARE(heard(), QStringList());
+  }
+
+  // A list far longer than the view: each row lies one row height below the one before, the scroll
+  // bar reaches the last, the keys and a click after scrolling find the row they should, and the
+  // rows in sight are painted from where the list is scrolled to.
+  void longFileListScrollsToEveryRow() {
+    QStringList names;
+    for (int n = 1; n <= 2000; ++n) names << QStringLiteral("file %1.txt").arg(n);
+    Rename& window = ReopenOnFolderWith(names);
+    QVERIFY(quillmark::testing::ShowActive(window));
+    auto* list = Find<quillmark::FileListView>(window, "filList");
+    QCOMPARE(list->model()->rowCount(), 2000);
+    const auto row = [list](int r) { return list->model()->index(r, 0); };
+    const int height = list->visualRect(row(0)).height();
+    QVERIFY(height > 0);
+    QCOMPARE(list->visualRect(row(1)).top(), list->visualRect(row(0)).top() + height);
+    QCOMPARE(list->visualRect(row(0)).width(), list->viewport()->width());
+    QCOMPARE(list->indexAt(list->visualRect(row(3)).center()), row(3));
+    QVERIFY(!list->indexAt(QPoint(list->viewport()->width() + 1, 0)).isValid());
+
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_End);
+    QCOMPARE(list->currentIndex().data().toString(), QStringLiteral("file 2000.txt"));
+    QVERIFY(list->viewport()->rect().contains(list->visualRect(row(1999))));
+    QCOMPARE(list->verticalScrollBar()->value(), list->verticalScrollBar()->maximum());
+    QCOMPARE(list->indexAt(QPoint(1, list->viewport()->height() - 1)), row(1999));
+    QTest::keyClick(list, Qt::Key_PageUp);
+    const int pageUp = list->currentIndex().row();
+    QVERIFY2(pageUp < 1999 && pageUp >= 1999 - list->viewport()->height() / height,
+             qPrintable(QString::number(pageUp)));
+    QVERIFY(list->viewport()->rect().contains(list->visualRect(list->currentIndex())));
+    QTest::keyClick(list, Qt::Key_Home);
+    QCOMPARE(list->currentIndex(), row(0));
+    QCOMPARE(list->verticalScrollBar()->value(), 0);
+
+    // Scrolled to the middle: a click toggles the row under the pointer, and only it.
+    list->scrollTo(row(1000), QAbstractItemView::PositionAtTop);
+    QCOMPARE(list->indexAt(QPoint(1, 0)), row(1000));
+    ClickRow(list, "file 1001.txt");
+    QCOMPARE(SelectedRows(list), QStringList{"file 1001.txt"});
+    const QRect selected = list->visualRect(row(1000));
+    const QImage shown = list->viewport()->grab().toImage();
+    QVERIFY(shown.pixelColor(selected.right() - 2, selected.center().y()) !=
+            shown.pixelColor(selected.right() - 2, list->visualRect(row(1002)).center().y()));
   }
 
   // A name too long for the list is cut short on screen; its tooltip shows it whole, so that two
