@@ -23,7 +23,7 @@ inline constexpr std::u16string_view kCountOf = u" of ";             // "3 of 99
 
 // How long the window lets work go on before it says more.
 struct ProgressTimes {
-  std::chrono::milliseconds showWindow{500};    // then the progress window opens
+  std::chrono::milliseconds showWindow{kLongWait};    // then the progress window opens
   std::chrono::milliseconds waitingNote{3000};  // a step this long in hand is said to be waited for
   std::chrono::milliseconds closeGrace{1000};   // a close waits this long for the step in hand
   std::chrono::milliseconds tick{100};          // how often the progress window is brought up to date

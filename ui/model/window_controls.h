@@ -42,6 +42,10 @@ struct ListRow {
 // them. Each front end implements it over its own toolkit; the window model decides what each
 // control does and never learns how it is drawn. A name the window does not have, or a control of
 // another kind, is ignored (and reads as empty).
+// A wait this long is one the user sees: a main window not yet shown is shown for it, and a command
+// opens its progress window.
+inline constexpr std::chrono::milliseconds kLongWait{500};
+
 class WindowControls {
  public:
   virtual ~WindowControls() = default;

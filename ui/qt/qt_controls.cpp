@@ -220,7 +220,12 @@ void QtControls::WaitModal(const std::function<bool()>& finished, const std::fun
   Wait* const outer = std::exchange(wait_, &wait);
   const InputBlocker blocker(progress_);
   QTimer ticker;
+  const auto started = std::chrono::steady_clock::now();
   QObject::connect(&ticker, &QTimer::timeout, &wait.loop, [&] {
+    if (showOnLongWait_ && !window_.isVisible() && std::chrono::steady_clock::now() - started >= kLongWait) {
+      window_.show();
+      window_.activateWindow();
+    }
     tick();
     if (finished()) wait.loop.quit();
   });

@@ -51,6 +51,10 @@ class QtControls final : public WindowControls {
   void SetValue(std::string_view control, int value, int maximum) override;
   void SetListNote(std::string_view control, std::u16string_view note) override;
 
+  // While set, a wait that lasts kLongWait shows the window if it is not shown yet: a first folder
+  // that takes long to read is waited for in a window that says how far the reading has got.
+  void ShowWindowOnLongWait(bool show) { showOnLongWait_ = show; }
+
  private:
   struct Wait;
 
@@ -65,6 +69,7 @@ class QtControls final : public WindowControls {
   // Lives on the window's thread: WakeWait posts to it from any thread.
   std::unique_ptr<QObject> waker_;
   Wait* wait_ = nullptr;
+  bool showOnLongWait_ = false;
 };
 
 // Connects every control of `layout` built in `window` to `report`, by the control's kind: clicks

@@ -58,7 +58,11 @@ Rename::Rename(std::unique_ptr<QtPlatform> ownPlatform, Platform* platform, cons
   controls_.SetEventReport(report);
   ReportEvents(*this, RenameLayout(), report);
   ReportWindowKeys(*this, report);
+  // A first folder that takes long to read is waited for in the window, which shows how far the
+  // reading has got; a quick one is shown when the program shows the window.
+  controls_.ShowWindowOnLongWait(true);
   controller_.Start();
+  controls_.ShowWindowOnLongWait(false);
 }
 
 Rename::~Rename() = default;
@@ -71,8 +75,6 @@ void Rename::BuildControls() {
 
   auto* files = ControlOf<FileListView>(*this, "filList");
   files->setModel(new FileListModel(this));
-  // Rows of one height let the view lay out a hundred thousand names without measuring each.
-  files->setUniformItemSizes(true);
 
   // Ties each one-character box to the label beside it, for a screen reader.
   ControlOf<QLabel>(*this, "Labela")->setBuddy(ControlOf<QLineEdit>(*this, "chrA"));

@@ -149,8 +149,12 @@ QWidget* MakeUsual(const ControlLayout& control, QWidget* container) {
       picture->setFocusPolicy(Qt::NoFocus);
       return picture;
     }
-    case ControlKind::ProgressBar:
-      return new QProgressBar(container);
+    case ControlKind::ProgressBar: {
+      // How many of how many stands in a label beside it, the same on every front end.
+      auto* bar = new QProgressBar(container);
+      bar->setTextVisible(false);
+      return bar;
+    }
   }
   return nullptr;
 }

@@ -139,6 +139,49 @@ class ListNoteTest : public QObject {
     QCOMPARE(quillmark::testing::Rows(filList), QStringList{"big.txt"});
     QCOMPARE(note(), QString());
   }
+
+  // A first folder that takes long to read is waited for in a window that is shown, so the note
+  // can say how far the reading got; nobody shows the window before its first folder is read.
+  void aSlowFirstFolderIsWaitedForInAShownWindow() {
+    QTemporaryDir root;
+    QVERIFY(root.isValid());
+    const std::u16string start = QDir::cleanPath(root.path()).toStdU16String();
+    auto answer = std::make_shared<std::latch>(1);
+    quillmark::FolderLister lister = [start, answer](std::u16string_view path) {
+      if (path != start) return quillmark::ListFolder(path);
+      quillmark::ReportListedEntries(4096);
+      answer->wait();
+      quillmark::FolderListing listing;
+      listing.files.Append(u"first.txt");
+      return std::optional(std::move(listing));
+    };
+    const auto shownWindow = [] {
+      for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (widget->objectName() == QStringLiteral("Rename") && widget->isVisible()) return true;
+      }
+      return false;
+    };
+    bool shownWhileReading = false;
+    QTimer turn;
+    QObject::connect(&turn, &QTimer::timeout, [&] {
+      if (!shownWhileReading && shownWindow()) {
+        shownWhileReading = true;
+        answer->count_down();
+      }
+    });
+    turn.start(20);
+    // Gives up waiting for the window after a while, so that a fault fails instead of hanging.
+    QTimer::singleShot(20000, [answer, &shownWhileReading] {
+      if (!shownWhileReading) answer->count_down();
+    });
+    quillmark::testing::FakePlatform platform;
+    Rename window(platform, root.path(), lister, quillmark::kListingPatience);
+    turn.stop();
+    QVERIFY(shownWhileReading);
+    auto* filList = window.findChild<QListView*>(QStringLiteral("filList"));
+    QVERIFY(filList != nullptr);
+    QCOMPARE(quillmark::testing::Rows(filList), QStringList{"first.txt"});
+  }
 };
 
 QTEST_MAIN(ListNoteTest)
