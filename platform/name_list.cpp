@@ -121,6 +121,8 @@ void NameList::Prefetch(std::span<const int> rows) const {
     // A name may run over into the next cache line.
     quillmark::Prefetch(text_.data() + starts_[index]);
     if (starts_[index + 1] > starts_[index]) quillmark::Prefetch(text_.data() + starts_[index + 1] - 1);
+    // What the listing saw of the file is read beside its name.
+    if (index < inodes_.size()) quillmark::Prefetch(&inodes_[index]);
   }
 }
 

@@ -29,15 +29,24 @@ FileListView::FileListView(QWidget* parent) : QListView(parent) {
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 }
 
-RowSet FileListView::selectedRows() const {
-  const int rows = model() == nullptr ? 0 : model()->rowCount();
-  RowSet selected(static_cast<std::size_t>(rows));
-  if (selectionModel() == nullptr) return selected;
+RowSet FileListView::selectedRows() const { return SelectedRowsKept(); }
+
+const RowSet& FileListView::SelectedRowsKept() const {
+  const auto rows = static_cast<std::size_t>(RowCount());
+  if (selectedKnown_ && selected_.size() == rows) return selected_;
+  selected_ = RowSet(rows);
+  if (selectionModel() == nullptr) return selected_;
   for (const QItemSelectionRange& range : selectionModel()->selection()) {
     if (range.isValid() && range.parent() == rootIndex())
-      selected.Mark(static_cast<std::size_t>(range.top()), static_cast<std::size_t>(range.bottom()), true);
+      selected_.Mark(static_cast<std::size_t>(range.top()), static_cast<std::size_t>(range.bottom()), true);
   }
-  return selected;
+  selectedKnown_ = true;
+  return selected_;
+}
+
+void FileListView::ForgetSelection() {
+  selectedKnown_ = false;
+  selected_ = RowSet();
 }
 
 void FileListView::setSelectedRows(const RowSet& rows) {
@@ -159,7 +168,30 @@ void FileListView::doItemsLayout() {
 
 void FileListView::reset() {
   rowHeight_ = 0;
+  ForgetSelection();
   QListView::reset();
+}
+
+void FileListView::setModel(QAbstractItemModel* model) {
+  ForgetSelection();
+  QListView::setModel(model);
+  // A layout change may move selected rows; Qt's view offers no hook for it.
+  if (model != nullptr) connect(model, &QAbstractItemModel::layoutChanged, this, &FileListView::ForgetSelection);
+}
+
+void FileListView::setSelectionModel(QItemSelectionModel* selectionModel) {
+  ForgetSelection();
+  QListView::setSelectionModel(selectionModel);
+}
+
+void FileListView::rowsInserted(const QModelIndex& parent, int start, int end) {
+  ForgetSelection();
+  QListView::rowsInserted(parent, start, end);
+}
+
+void FileListView::rowsAboutToBeRemoved(const QModelIndex& parent, int start, int end) {
+  ForgetSelection();
+  QListView::rowsAboutToBeRemoved(parent, start, end);
 }
 
 void FileListView::changeEvent(QEvent* event) {
@@ -178,12 +210,15 @@ void FileListView::paintEvent(QPaintEvent* event) {
   const QModelIndex hover =
       viewport()->underMouse() ? indexAt(viewport()->mapFromGlobal(QCursor::pos())) : QModelIndex();
   QPainter painter(viewport());
+  // Asking Qt row by row searches all its ranges each time: thousands when thousands of single
+  // files are selected.
+  const RowSet& selected = SelectedRowsKept();
   const auto [first, last] = RowsBetween(event->rect().top(), event->rect().bottom());
   for (int row = first; row <= last; ++row) {
     const QModelIndex index = model()->index(row, modelColumn(), rootIndex());
     option.rect = visualRect(index);
     option.state = state;
-    if (selectionModel() != nullptr && selectionModel()->isSelected(index)) option.state |= QStyle::State_Selected;
+    if (selected.Contains(static_cast<std::size_t>(row))) option.state |= QStyle::State_Selected;
     if (enabled) {
       const bool itemEnabled = model()->flags(index).testFlag(Qt::ItemIsEnabled);
       option.state.setFlag(QStyle::State_Enabled, itemEnabled);
@@ -293,6 +328,16 @@ void FileListView::currentChanged(const QModelIndex& current, const QModelIndex&
 }
 
 void FileListView::selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) {
+  if (selectedKnown_) {
+    const auto mark = [this](const QItemSelection& rows, bool member) {
+      for (const QItemSelectionRange& range : rows) {
+        if (range.isValid() && range.parent() == rootIndex())
+          selected_.Mark(static_cast<std::size_t>(range.top()), static_cast<std::size_t>(range.bottom()), member);
+      }
+    };
+    mark(deselected, false);
+    mark(selected, true);
+  }
 #if QT_CONFIG(accessibility)
   if (QAccessible::isActive()) {
     const auto tell = [this](const QItemSelection& rows, QAccessible::Event kind) {

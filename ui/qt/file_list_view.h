@@ -25,7 +25,9 @@ class FileListView : public QListView {
  public:
   explicit FileListView(QWidget* parent = nullptr);
 
-  // The selected rows, read from the selection model at once.
+  // The selected rows. Kept beside the selection model as it changes, because reading a selection
+  // of thousands of single rows back from Qt's ranges cost as much as the rest of a command's way
+  // to its confirmation.
   RowSet selectedRows() const;
   // Selects exactly `rows`; a set made for another number of rows than the list has selects none.
   void setSelectedRows(const RowSet& rows);
@@ -35,6 +37,8 @@ class FileListView : public QListView {
   void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
   void doItemsLayout() override;
   void reset() override;
+  void setModel(QAbstractItemModel* model) override;
+  void setSelectionModel(QItemSelectionModel* selectionModel) override;
 
  signals:
   // A click or the space bar switched an entry on or off.
@@ -58,6 +62,8 @@ class FileListView : public QListView {
   QSize viewportSizeHint() const override;
   void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
   void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) override;
+  void rowsInserted(const QModelIndex& parent, int start, int end) override;
+  void rowsAboutToBeRemoved(const QModelIndex& parent, int start, int end) override;
 
  private:
   void Toggle(const QModelIndex& index);
@@ -67,7 +73,14 @@ class FileListView : public QListView {
   // The rows whose band of the viewport meets [top, bottom] (viewport coordinates), clamped.
   std::pair<int, int> RowsBetween(int top, int bottom) const;
 
+  // Marks the kept selection as unknown: Qt changes its selection without a word when the
+  // model's rows change, so the rows are read back from Qt once more when next asked for.
+  void ForgetSelection();
+  const RowSet& SelectedRowsKept() const;
+
   mutable int rowHeight_ = 0;  // 0: to be measured again
+  mutable RowSet selected_;
+  mutable bool selectedKnown_ = false;
 };
 
 }  // namespace quillmark

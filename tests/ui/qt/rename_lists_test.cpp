@@ -12,6 +12,7 @@
 #include <QTest>
 #include <QToolTip>
 #include <chrono>
+#include <functional>
 #include <latch>
 #include <memory>
 #include <optional>
@@ -302,6 +303,62 @@ class RenameListsTest : public QObject {
     QCOMPARE(seen.selectedCount(), 2);
     QCOMPARE(seen.nextSelected(0), 2);
     QCOMPARE(seen.nextSelected(4), 4);
+  }
+
+  // The rows a command is handed are the rows Qt holds selected, however the selection last
+  // changed: by the user, by a screen reader, by the window itself, or by a re-read of a folder
+  // whose files changed but whose count did not.
+  void commandSeesTheSelectionHoweverItChanged() {
+    Rename& window = ReopenOnFolderWith({"a", "b", "c", "d", "e"});
+    QVERIFY(quillmark::testing::ShowActive(window));
+    auto* list = Find<quillmark::FileListView>(window, "filList");
+    QAccessibleInterface* files = QAccessible::queryAccessibleInterface(list);
+    QVERIFY(files != nullptr && files->tableInterface() != nullptr);
+    const auto handed = [list] {
+      const quillmark::FileListSnapshot seen = quillmark::SnapshotOf(*list);
+      QStringList rows;
+      for (int index = seen.nextSelected(0); index < seen.count(); index = seen.nextSelected(index + 1))
+        rows << QString::fromStdU16String(seen.text(index));
+      if (rows.size() != seen.selectedCount()) qFatal("the count differs from the rows");
+      return rows;
+    };
+
+    struct Step {
+      const char* what;
+      std::function<void()> act;
+      QStringList selected;
+    };
+    const std::vector<Step> steps{
+        {"click", [&] { ClickRow(list, "b"); }, {"b"}},
+        {"space",
+         [&] {
+           QTest::keyClick(list, Qt::Key_End);
+           QTest::keyClick(list, Qt::Key_Space);
+         },
+         {"b", "e"}},
+        {"screen reader selects", [&] { files->tableInterface()->selectRow(2); }, {"b", "c", "e"}},
+        {"screen reader unselects", [&] { files->tableInterface()->unselectRow(1); }, {"c", "e"}},
+        {"click again", [&] { ClickRow(list, "c"); }, {"e"}},
+        {"rows set at once", [&] {
+           quillmark::RowSet rows(5);
+           rows.Mark(0, 1, true);
+           list->setSelectedRows(rows);
+         }, {"a", "b"}},
+        {"re-read, same count",
+         [&] {
+           QVERIFY(QFile::remove(QDir(filesFolder()).filePath("a")));
+           MakeFiles(filesFolder(), {"f"});
+           QTest::mouseClick(Find(window, "refrsh"), Qt::LeftButton);
+         },
+         {}},
+        {"click after the re-read", [&] { ClickRow(list, "f"); }, {"f"}},
+        {"cleared", [&] { list->clearSelection(); }, {}},
+    };
+    for (const Step& step : steps) {
+      step.act();
+      QCOMPARE(SelectedRows(list), step.selected);
+      QVERIFY2(handed() == step.selected, step.what);
+    }
   }
 
   // Letters jump and arrows move the current entry; neither touches the selection, which only a
