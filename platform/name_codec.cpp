@@ -113,10 +113,14 @@ std::u16string NameFromBytes(std::string_view bytes) {
 }
 
 std::optional<std::string> NameToBytes(std::u16string_view text) {
-  std::string bytes;
+  // Most names are ASCII throughout, or start so: those units are their own bytes.
+  std::size_t ascii = 0;
+  while (ascii < text.size() && text[ascii] != 0 && text[ascii] < 0x80) ++ascii;
+  std::string bytes(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(ascii));
+  if (ascii == text.size()) return bytes;
   bytes.reserve(text.size() + text.size() / 2);
   bool escaped = false;
-  for (std::size_t i = 0; i < text.size(); ++i) {
+  for (std::size_t i = ascii; i < text.size(); ++i) {
     const char16_t unit = text[i];
     if (unit == 0) return std::nullopt;
     if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
