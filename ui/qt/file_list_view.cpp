@@ -170,6 +170,9 @@ void FileListView::reset() {
   rowHeight_ = 0;
   ForgetSelection();
   QListView::reset();
+  // A new reading starts at its first row, as a list box emptied and filled again does: the old
+  // place, counted in pixels, would land inside some other row.
+  verticalScrollBar()->setValue(0);
 }
 
 void FileListView::setModel(QAbstractItemModel* model) {

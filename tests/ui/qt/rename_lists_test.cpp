@@ -513,6 +513,24 @@ class RenameListsTest : public QObject {
             shown.pixelColor(selected.right() - 2, list->visualRect(row(1002)).center().y()));
   }
 
+  // A list read again shows its first row at the top, whole, wherever the last reading was
+  // scrolled to.
+  void rereadListStartsAtItsFirstRow() {
+    QStringList names;
+    for (int n = 1; n <= 300; ++n) names << QStringLiteral("file %1.txt").arg(n);
+    Rename& window = ReopenOnFolderWith(names);
+    QVERIFY(quillmark::testing::ShowActive(window));
+    auto* list = Find<quillmark::FileListView>(window, "filList");
+    const int height = list->visualRect(list->model()->index(0, 0)).height();
+    list->verticalScrollBar()->setValue(100 * height + height / 2);
+    QVERIFY(list->indexAt(QPoint(1, 0)).row() == 100);
+
+    QTest::mouseClick(Find(window, "refrsh"), Qt::LeftButton);
+
+    QCOMPARE(list->verticalScrollBar()->value(), 0);
+    QCOMPARE(list->visualRect(list->model()->index(0, 0)).top(), 0);
+  }
+
   // A name too long for the list is cut short on screen; its tooltip shows it whole, so that two
   // names that differ only at the end can be told apart.
   void fileListTooltipShowsTheWholeName() {
