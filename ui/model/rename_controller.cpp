@@ -79,7 +79,9 @@ bool RenameController::Handle(std::string_view control, const ControlEvent& even
 void RenameController::Start() {
   const BusyScope busy(controls_, busy_);
   ShowDrives(BrowsableDrives(startFolder_));
+  starting_ = true;
   OpenFolder(startFolder_);
+  starting_ = false;
   controls_.SetFocus("cmdFilter");
 }
 
@@ -112,6 +114,12 @@ bool RenameController::ReadShowingProgress(const std::function<bool(const Listin
       .wake = [this] { controls_.WakeWait(); },
       .progress =
           [this, &noted, &note](std::chrono::steady_clock::duration waited, std::size_t entries) {
+            // A first folder that takes long to read is waited for in a shown window, which can
+            // tell how far the reading has got; a quick one is shown when the program shows it.
+            if (starting_ && waited >= kLongWait) {
+              starting_ = false;
+              controls_.ShowMainWindow();
+            }
             if (waited < kReadingNoteAfter) return;
             if (!noted) {
               controls_.SetNames("filList", std::make_shared<const NameList>());

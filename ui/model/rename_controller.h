@@ -97,6 +97,7 @@ class RenameController {
   std::vector<FolderRow> folderRows_;
   std::shared_ptr<const NameList> shownFiles_ = std::make_shared<const NameList>();
   int busy_ = 0;
+  bool starting_ = false;  // Start is reading the first folder, before the window has been shown
 };
 
 }  // namespace quillmark

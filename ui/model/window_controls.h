@@ -71,6 +71,8 @@ class WindowControls {
   virtual void SetBusy(bool busy) = 0;
   // Shows the About window, or brings it to the front when it is open.
   virtual void OpenAboutWindow() = 0;
+  // Shows this window, painted, if the program has not shown it yet; else does nothing.
+  virtual void ShowMainWindow() = 0;
 
   // Keeps the program's windows painted but deaf to the user's input, as while a message box is
   // open (only the progress window, when it is open, takes its Stop), until `finished` returns true;

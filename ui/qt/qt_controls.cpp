@@ -210,6 +210,12 @@ void QtControls::SetBusy(bool busy) {
 
 void QtControls::OpenAboutWindow() { ShowAboutQuillmark(); }
 
+void QtControls::ShowMainWindow() {
+  if (window_.isVisible()) return;
+  window_.show();
+  window_.activateWindow();
+}
+
 // A loop of its own, as a modal message box runs one: the windows are painted and moved, and
 // what the user types or clicks is dropped, except on the progress window.
 void QtControls::WaitModal(const std::function<bool()>& finished, const std::function<void()>& tick,
@@ -220,12 +226,7 @@ void QtControls::WaitModal(const std::function<bool()>& finished, const std::fun
   Wait* const outer = std::exchange(wait_, &wait);
   const InputBlocker blocker(progress_);
   QTimer ticker;
-  const auto started = std::chrono::steady_clock::now();
   QObject::connect(&ticker, &QTimer::timeout, &wait.loop, [&] {
-    if (showOnLongWait_ && !window_.isVisible() && std::chrono::steady_clock::now() - started >= kLongWait) {
-      window_.show();
-      window_.activateWindow();
-    }
     tick();
     if (finished()) wait.loop.quit();
   });

@@ -43,6 +43,7 @@ class QtControls final : public WindowControls {
   RowSet SelectedRows(std::string_view control) const override;
   void SetBusy(bool busy) override;
   void OpenAboutWindow() override;
+  void ShowMainWindow() override;
   void WaitModal(const std::function<bool()>& finished, const std::function<void()>& tick,
                  std::chrono::milliseconds interval) override;
   void WakeWait() override;
@@ -50,10 +51,6 @@ class QtControls final : public WindowControls {
   void CloseProgressWindow() override;
   void SetValue(std::string_view control, int value, int maximum) override;
   void SetListNote(std::string_view control, std::u16string_view note) override;
-
-  // While set, a wait that lasts kLongWait shows the window if it is not shown yet: a first folder
-  // that takes long to read is waited for in a window that says how far the reading has got.
-  void ShowWindowOnLongWait(bool show) { showOnLongWait_ = show; }
 
  private:
   struct Wait;
@@ -69,7 +66,6 @@ class QtControls final : public WindowControls {
   // Lives on the window's thread: WakeWait posts to it from any thread.
   std::unique_ptr<QObject> waker_;
   Wait* wait_ = nullptr;
-  bool showOnLongWait_ = false;
 };
 
 // Connects every control of `layout` built in `window` to `report`, by the control's kind: clicks

@@ -58,11 +58,7 @@ Rename::Rename(std::unique_ptr<QtPlatform> ownPlatform, Platform* platform, cons
   controls_.SetEventReport(report);
   ReportEvents(*this, RenameLayout(), report);
   ReportWindowKeys(*this, report);
-  // A first folder that takes long to read is waited for in the window, which shows how far the
-  // reading has got; a quick one is shown when the program shows the window.
-  controls_.ShowWindowOnLongWait(true);
   controller_.Start();
-  controls_.ShowWindowOnLongWait(false);
 }
 
 Rename::~Rename() = default;

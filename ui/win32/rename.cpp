@@ -42,11 +42,7 @@ Rename::Rename(Platform& platform, const std::u16string& startFolder, FileOperat
 
   controls_.MeasureListRows();
 
-  // A first folder that takes long to read is waited for in the window, which shows how far the
-  // reading has got; a quick one is shown with the window's first paint.
-  controls_.ShowWindowOnLongWait(true);
   controller_.Start();
-  controls_.ShowWindowOnLongWait(false);
   savedFocus_ = GetFocus();
   ShowWindow(window(), SW_SHOW);
   UpdateWindow(window());

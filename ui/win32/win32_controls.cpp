@@ -202,6 +202,12 @@ void Win32Controls::SetBusy(bool busy) {
 
 void Win32Controls::OpenAboutWindow() { ShowAboutQuillmark(); }
 
+void Win32Controls::ShowMainWindow() {
+  if (IsWindowVisible(built_.window())) return;
+  ShowWindow(built_.window(), SW_SHOW);
+  UpdateWindow(built_.window());
+}
+
 // A modal loop of the kind a message box runs: the program's windows are disabled, so that the
 // system gives them no input, yet their messages are dispatched, so that they paint; input already
 // queued for them is dropped. The progress window alone stays enabled. The loop sleeps until a
@@ -246,10 +252,6 @@ void Win32Controls::WaitModal(const std::function<bool()>& finished, const std::
         TranslateMessage(&message);
         DispatchMessageW(&message);
       }
-    }
-    if (showOnLongWait_ && Clock::now() - started >= kLongWait && !IsWindowVisible(built_.window())) {
-      ShowWindow(built_.window(), SW_SHOW);
-      UpdateWindow(built_.window());
     }
     if (Clock::now() >= nextTick) {
       tick();

@@ -28,10 +28,6 @@ class Win32Controls final : public WindowControls {
 
   // Where the windows this object opens itself (the progress window) report what the user does.
   void ReportEventsTo(Report report) { report_ = std::move(report); }
-  // While set, a wait that lasts shows the window if it is not shown yet: the window being built
-  // then shows how far the reading of its first folder has got, instead of nothing at all.
-  void ShowWindowOnLongWait(bool show) { showOnLongWait_ = show; }
-
   std::u16string Text(std::string_view control) const override;
   void SetText(std::string_view control, std::u16string_view text) override;
   bool Checked(std::string_view control) const override;
@@ -45,6 +41,7 @@ class Win32Controls final : public WindowControls {
   RowSet SelectedRows(std::string_view control) const override;
   void SetBusy(bool busy) override;
   void OpenAboutWindow() override;
+  void ShowMainWindow() override;
   void WaitModal(const std::function<bool()>& finished, const std::function<void()>& tick,
                  std::chrono::milliseconds interval) override;
   void WakeWait() override;
@@ -76,7 +73,6 @@ class Win32Controls final : public WindowControls {
   // Set by WakeWait from any thread; the wait sleeps on it and on the window's messages.
   HANDLE wake_ = nullptr;
   bool restoringFocus_ = false;
-  bool showOnLongWait_ = false;
   std::unique_ptr<ProgressWindow> progress_;
   std::vector<ListRow> folders_;
   std::shared_ptr<const NameList> names_ = std::make_shared<const NameList>();

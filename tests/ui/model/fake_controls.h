@@ -39,6 +39,7 @@ class FakeControls final : public WindowControls {
   bool progressOpen = false;
   bool progressEverOpen = false;
   int waits = 0;  // how many times the window model waited for work off its thread
+  int windowShown = 0;  // how many times the window model asked for the window to be shown
   // Told of each note a list is given, as it is given (a test that acts while the window waits).
   std::function<void(std::string_view control, std::u16string_view note)> noted;
   // Runs on the waiting thread at every turn of a wait, as the user's clicks and the painting
@@ -97,6 +98,7 @@ class FakeControls final : public WindowControls {
     busyEver = busyEver || shown;
   }
   void OpenAboutWindow() override { aboutOpen = true; }
+  void ShowMainWindow() override { ++windowShown; }
 
   // Waits as a window would, without drawing: ticks on the calling thread every `interval`, and
   // looks at `finished` again as soon as it is woken.

@@ -44,7 +44,7 @@ class RenameControllerListingTest : public ::testing::Test {
  protected:
   ~RenameControllerListingTest() override { folders_->Answer(); }
 
-  void Start(ListingPatience patience) {
+  void Start(ListingPatience patience, std::u16string_view startFolder = u"/data") {
     FolderLister lister = [folders = folders_](std::u16string_view path) -> std::optional<FolderListing> {
       FolderListing listing;
       if (path == u"/data") {
@@ -68,12 +68,14 @@ class RenameControllerListingTest : public ::testing::Test {
       }
       return listing;
     };
-    controller_.emplace(controls_, platform_, platform_, Backslashed, u"/data", std::move(lister), patience);
-    controller_->Start();
+    controller_.emplace(controls_, platform_, platform_, Backslashed, std::u16string(startFolder), std::move(lister),
+                        patience);
     controls_.noted = [this](std::string_view control, std::u16string_view note) {
       if (control == "filList") notes_.emplace_back(note);
+      if (note.starts_with(u"Reading") && shownAtFirstNote_ < 0) shownAtFirstNote_ = controls_.windowShown;
       if (note.starts_with(u"Reading") && answerOnNote_) folders_->Answer();
     };
+    controller_->Start();
   }
 
   std::shared_ptr<Folders> folders_ = std::make_shared<Folders>();
@@ -82,6 +84,7 @@ class RenameControllerListingTest : public ::testing::Test {
   std::optional<RenameController> controller_;
   Texts notes_;                // every note the file list was given, in order
   bool answerOnNote_ = false;  // the held reading answers once the window shows its note
+  int shownAtFirstNote_ = -1;  // how often the window had been shown when the first note came
 };
 
 // The window waits for the reading without blocking (its wait is the window's own), shows after a
@@ -103,6 +106,30 @@ TEST_F(RenameControllerListingTest, AReadingThatTakesAWhileShowsHowFarItGotThenI
   EXPECT_EQ(controls_.Names("filList"), (Texts{u"big 2.txt", u"big 10.txt"}));
   EXPECT_EQ(controls_.Labels("dirList"), (Texts{u"\\", u"data", u"big"}));
   EXPECT_FALSE(controls_.busy);
+}
+
+// A first folder that takes long to read is waited for in a shown window, before its note shows;
+// a quick one leaves the showing to the program. Later readings never show the window.
+TEST_F(RenameControllerListingTest, AFirstFolderSlowToReadIsWaitedForInAShownWindow) {
+  answerOnNote_ = true;
+  Start(kListingPatience, u"/data/big");
+  EXPECT_EQ(shownAtFirstNote_, 1);
+  EXPECT_EQ(controls_.windowShown, 1);
+  EXPECT_EQ(controls_.Names("filList"), (Texts{u"big 2.txt", u"big 10.txt"}));
+
+  FakeControls quickControls;
+  RenameController quick(quickControls, platform_, platform_, Backslashed, u"/data",
+                         [](std::u16string_view path) -> std::optional<FolderListing> {
+                           if (path == u"/data/slow") std::this_thread::sleep_for(2 * kLongWait);
+                           FolderListing listing;
+                           listing.files.Append(u"a.txt");
+                           return listing;
+                         },
+                         kListingPatience);
+  quick.Start();
+  EXPECT_EQ(quickControls.windowShown, 0);
+  EXPECT_TRUE(quick.OpenFolder(u"/data/slow"));
+  EXPECT_EQ(quickControls.windowShown, 0);
 }
 
 // A reading that keeps finding entries is waited for however many spells of patience it takes; a
