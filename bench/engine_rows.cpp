@@ -90,6 +90,27 @@ void RenameBareLoop(benchmark::State& state) {
   close(folder);
 }
 
+// The floor of a rename that acts only on the file that was listed: a look at the name (what it
+// holds, and that it is a regular file), then the no-replace rename. The look is one more system
+// call a file, which on a virtual machine costs a good part of a rename.
+void RenameLookedAtLoop(benchmark::State& state) {
+  RenameFixture fixture;
+  const int folder = open(fixture.folder.path().c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  for (auto _ : state) {
+    const auto& from = fixture.atA ? fixture.aNames : fixture.bNames;
+    const auto& to = fixture.atA ? fixture.bNames : fixture.aNames;
+    const Clock::time_point start = Clock::now();
+    for (std::size_t i = 0; i < from.size(); ++i) {
+      struct stat seen;
+      if (fstatat(folder, from[i].c_str(), &seen, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(seen.st_mode))
+        benchmark::DoNotOptimize(renameat2(folder, from[i].c_str(), folder, to[i].c_str(), RENAME_NOREPLACE));
+    }
+    state.SetIterationTime(SecondsSince(start));
+    fixture.atA = !fixture.atA;
+  }
+  close(folder);
+}
+
 // A peer: mmv, a tool that renames by pattern and refuses to replace a file, on the same files,
 // timed as a whole process from its start to its end.
 void RenameWithMmv(benchmark::State& state) {
@@ -236,11 +257,16 @@ void RegisterEngineRows(std::vector<Row>& rows, int repetitions) {
             std::max(repetitions, 11));
   configure(benchmark::RegisterBenchmark("rename999/reference", RenameBareLoop)->Iterations(5),
             std::max(repetitions, 11));
+  configure(benchmark::RegisterBenchmark("rename999/looked-at", RenameLookedAtLoop)->Iterations(5),
+            std::max(repetitions, 11));
   configure(benchmark::RegisterBenchmark("rename999/mmv", RenameWithMmv)->Iterations(5), std::max(repetitions, 11));
   rows.push_back({"apply 999 renames: engine + safe rename vs a bare renameat2 RENAME_NOREPLACE loop", "rename999/ours",
                   "rename999/reference", 1, 1, 1.2, "ms",
                   "beyond the bare loop: the look at each file before it is renamed (a regular file, the one "
                   "listed) and the engine's table"});
+  rows.push_back({"apply 999 renames: engine + safe rename vs a loop of a look (fstatat) + renameat2 RENAME_NOREPLACE",
+                  "rename999/ours", "rename999/looked-at", 1, 1, 1.1, "ms",
+                  "beyond the loop: the engine's table and the names' conversion to bytes"});
   rows.push_back({"apply 999 renames: engine + safe rename vs mmv on the same files, whole process (a peer)",
                   "rename999/ours", "rename999/mmv", 1, 1, 1.0, "ms"});
 }

@@ -114,10 +114,15 @@ std::u16string NameFromBytes(std::string_view bytes) {
 
 std::optional<std::string> NameToBytes(std::u16string_view text) {
   // Most names are ASCII throughout, or start so: those units are their own bytes.
+  std::string bytes(text.size(), '\0');
   std::size_t ascii = 0;
-  while (ascii < text.size() && text[ascii] != 0 && text[ascii] < 0x80) ++ascii;
-  std::string bytes(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(ascii));
+  for (; ascii < text.size(); ++ascii) {
+    const char16_t unit = text[ascii];
+    if (unit == 0 || unit >= 0x80) break;
+    bytes[ascii] = static_cast<char>(unit);
+  }
   if (ascii == text.size()) return bytes;
+  bytes.resize(ascii);
   bytes.reserve(text.size() + text.size() / 2);
   bool escaped = false;
   for (std::size_t i = ascii; i < text.size(); ++i) {
