@@ -144,8 +144,9 @@ bool RenameController::OpenFolder(std::u16string path) {
   if (!ReadShowingProgress([&](const ListingWait& how) { return folder_.Open(std::move(path), how); })) return false;
   folderRows_.clear();
   const std::vector<ChainStep> chain = FolderChain(folder_.path());
-  for (const ChainStep& step : chain) folderRows_.push_back({native_(step.label), step.path, true});
   const NameList& children = folder_.folders();
+  folderRows_.reserve(chain.size() + children.size());
+  for (const ChainStep& step : chain) folderRows_.push_back({native_(step.label), step.path, true});
   for (std::size_t child = 0; child < children.size(); ++child) {
     std::u16string name(children[child]);
     std::u16string path = ChildPath(folder_.path(), name);

@@ -82,6 +82,9 @@ DirList::DirList(QWidget* parent) : QListView(parent), model_(new DirListModel(t
   setSelectionMode(QAbstractItemView::SingleSelection);
   // The list is narrow: a long name is cut short with an ellipsis rather than scrolled sideways.
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  // Every row is one line with a picture of one size: measuring the first is enough. Measuring each
+  // lays out the text of every row, which for a folder of 200,000 sub-folders took a second.
+  setUniformItemSizes(true);
 }
 
 void DirList::setRows(std::vector<ListRow> rows, int current) {
