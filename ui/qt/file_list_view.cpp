@@ -168,8 +168,11 @@ void FileListView::doItemsLayout() {
 
 void FileListView::reset() {
   rowHeight_ = 0;
-  ForgetSelection();
   QListView::reset();
+  // A new reading has nothing selected; knowing so spares reading Qt's ranges back at the first
+  // command, which a window given a big selection before it ever painted would pay in full.
+  selected_ = RowSet(static_cast<std::size_t>(RowCount()));
+  selectedKnown_ = true;
   // A new reading starts at its first row, as a list box emptied and filled again does: the old
   // place, counted in pixels, would land inside some other row.
   verticalScrollBar()->setValue(0);
