@@ -38,7 +38,7 @@ class FakeControls final : public WindowControls {
   bool aboutOpen = false;
   bool progressOpen = false;
   bool progressEverOpen = false;
-  int waits = 0;  // how many times the window model waited for work off its thread
+  int waits = 0;        // how many times the window model waited for work off its thread
   int windowShown = 0;  // how many times the window model asked for the window to be shown
   // Told of each note a list is given, as it is given (a test that acts while the window waits).
   std::function<void(std::string_view control, std::u16string_view note)> noted;

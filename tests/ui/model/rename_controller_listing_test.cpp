@@ -118,14 +118,15 @@ TEST_F(RenameControllerListingTest, AFirstFolderSlowToReadIsWaitedForInAShownWin
   EXPECT_EQ(controls_.Names("filList"), (Texts{u"big 2.txt", u"big 10.txt"}));
 
   FakeControls quickControls;
-  RenameController quick(quickControls, platform_, platform_, Backslashed, u"/data",
-                         [](std::u16string_view path) -> std::optional<FolderListing> {
-                           if (path == u"/data/slow") std::this_thread::sleep_for(2 * kLongWait);
-                           FolderListing listing;
-                           listing.files.Append(u"a.txt");
-                           return listing;
-                         },
-                         kListingPatience);
+  RenameController quick(
+      quickControls, platform_, platform_, Backslashed, u"/data",
+      [](std::u16string_view path) -> std::optional<FolderListing> {
+        if (path == u"/data/slow") std::this_thread::sleep_for(2 * kLongWait);
+        FolderListing listing;
+        listing.files.Append(u"a.txt");
+        return listing;
+      },
+      kListingPatience);
   quick.Start();
   EXPECT_EQ(quickControls.windowShown, 0);
   EXPECT_TRUE(quick.OpenFolder(u"/data/slow"));

@@ -339,11 +339,13 @@ class RenameListsTest : public QObject {
         {"screen reader selects", [&] { files->tableInterface()->selectRow(2); }, {"b", "c", "e"}},
         {"screen reader unselects", [&] { files->tableInterface()->unselectRow(1); }, {"c", "e"}},
         {"click again", [&] { ClickRow(list, "c"); }, {"e"}},
-        {"rows set at once", [&] {
+        {"rows set at once",
+         [&] {
            quillmark::RowSet rows(5);
            rows.Mark(0, 1, true);
            list->setSelectedRows(rows);
-         }, {"a", "b"}},
+         },
+         {"a", "b"}},
         {"re-read, same count",
          [&] {
            QVERIFY(QFile::remove(QDir(filesFolder()).filePath("a")));
