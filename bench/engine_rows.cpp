@@ -72,28 +72,14 @@ void RenameThroughEngine(benchmark::State& state) {
   }
 }
 
-// The floor of a rename that never replaces a file: the no-replace rename, name after name, in
-// the open folder. Every check ours makes beyond it is its cost.
-void RenameBareLoop(benchmark::State& state) {
-  RenameFixture fixture;
-  const int folder = open(fixture.folder.path().c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-  for (auto _ : state) {
-    const auto& from = fixture.atA ? fixture.aNames : fixture.bNames;
-    const auto& to = fixture.atA ? fixture.bNames : fixture.aNames;
-    const Clock::time_point start = Clock::now();
-    for (std::size_t i = 0; i < from.size(); ++i) {
-      benchmark::DoNotOptimize(renameat2(folder, from[i].c_str(), folder, to[i].c_str(), RENAME_NOREPLACE));
-    }
-    state.SetIterationTime(SecondsSince(start));
-    fixture.atA = !fixture.atA;
-  }
-  close(folder);
-}
+enum class Look { None, First };
 
-// The floor of a rename that acts only on the file that was listed: a look at the name (what it
-// holds, and that it is a regular file), then the no-replace rename. The look is one more system
-// call a file, which on a virtual machine costs a good part of a rename.
-void RenameLookedAtLoop(benchmark::State& state) {
+// The floor of a rename that never replaces a file: the no-replace rename, name after name, in
+// the open folder. Every check ours makes beyond it is its cost. With Look::First it is the floor
+// of a rename that acts only on the file that was listed: a look at the name (what it holds, and
+// that it is a regular file) before each rename. The look is one more system call a file, which on
+// a virtual machine costs a good part of a rename.
+void RenameLoop(benchmark::State& state, Look look) {
   RenameFixture fixture;
   const int folder = open(fixture.folder.path().c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
   for (auto _ : state) {
@@ -102,14 +88,19 @@ void RenameLookedAtLoop(benchmark::State& state) {
     const Clock::time_point start = Clock::now();
     for (std::size_t i = 0; i < from.size(); ++i) {
       struct stat seen;
-      if (fstatat(folder, from[i].c_str(), &seen, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(seen.st_mode))
-        benchmark::DoNotOptimize(renameat2(folder, from[i].c_str(), folder, to[i].c_str(), RENAME_NOREPLACE));
+      if (look == Look::First &&
+          (fstatat(folder, from[i].c_str(), &seen, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(seen.st_mode)))
+        continue;
+      benchmark::DoNotOptimize(renameat2(folder, from[i].c_str(), folder, to[i].c_str(), RENAME_NOREPLACE));
     }
     state.SetIterationTime(SecondsSince(start));
     fixture.atA = !fixture.atA;
   }
   close(folder);
 }
+
+void RenameBareLoop(benchmark::State& state) { RenameLoop(state, Look::None); }
+void RenameLookedAtLoop(benchmark::State& state) { RenameLoop(state, Look::First); }
 
 // A peer: mmv, a tool that renames by pattern and refuses to replace a file, on the same files,
 // timed as a whole process from its start to its end.

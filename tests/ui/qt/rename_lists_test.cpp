@@ -95,6 +95,12 @@ class RenameListsTest : public QObject {
     }
     return Reopen(filesFolder());
   }
+  // The same, with "file 1.txt" to "file <count>.txt": a list longer than the view.
+  Rename& ReopenOnNumberedFiles(int count) {
+    QStringList names;
+    for (int n = 1; n <= count; ++n) names << QStringLiteral("file %1.txt").arg(n);
+    return ReopenOnFolderWith(names);
+  }
   QString filesFolder() const { return drives_->path("files"); }
 
  private slots:
@@ -475,9 +481,7 @@ class RenameListsTest : public QObject {
   // bar reaches the last, the keys and a click after scrolling find the row they should, and the
   // rows in sight are painted from where the list is scrolled to.
   void longFileListScrollsToEveryRow() {
-    QStringList names;
-    for (int n = 1; n <= 2000; ++n) names << QStringLiteral("file %1.txt").arg(n);
-    Rename& window = ReopenOnFolderWith(names);
+    Rename& window = ReopenOnNumberedFiles(2000);
     QVERIFY(quillmark::testing::ShowActive(window));
     auto* list = Find<quillmark::FileListView>(window, "filList");
     QCOMPARE(list->model()->rowCount(), 2000);
@@ -518,9 +522,7 @@ class RenameListsTest : public QObject {
   // A list read again shows its first row at the top, whole, wherever the last reading was
   // scrolled to.
   void rereadListStartsAtItsFirstRow() {
-    QStringList names;
-    for (int n = 1; n <= 300; ++n) names << QStringLiteral("file %1.txt").arg(n);
-    Rename& window = ReopenOnFolderWith(names);
+    Rename& window = ReopenOnNumberedFiles(300);
     QVERIFY(quillmark::testing::ShowActive(window));
     auto* list = Find<quillmark::FileListView>(window, "filList");
     const int height = list->visualRect(list->model()->index(0, 0)).height();
