@@ -6,8 +6,10 @@
 #include <QComboBox>
 #include <QRadioButton>
 
+#include "ui/qt/about_quillmark.h"
 #include "ui/qt/clickable_label.h"
 #include "ui/qt/drive_list.h"
+#include "ui/qt/rename.h"
 
 namespace quillmark {
 
@@ -113,6 +115,14 @@ class AccessibleClickableLabel : public QAccessibleWidget {
   ClickableLabel* label() const { return static_cast<ClickableLabel*>(widget()); }
 };
 
+// A top-level window of the program: Qt calls a plain widget a client area (a "filler" to the
+// desktop's bus), which a screen reader does not announce as a window; a frame is announced by its
+// title, which Qt's widget gives as the window's name.
+class AccessibleWindow : public QAccessibleWidget {
+ public:
+  explicit AccessibleWindow(QWidget* window) : QAccessibleWidget(window, QAccessible::Window) {}
+};
+
 // Asked with each class name of the object in turn, most derived first.
 QAccessibleInterface* MakeAccessible(const QString& className, QObject* object) {
   if (className == QLatin1String(DriveList::staticMetaObject.className())) {
@@ -121,6 +131,9 @@ QAccessibleInterface* MakeAccessible(const QString& className, QObject* object) 
     if (auto* option = qobject_cast<QRadioButton*>(object)) return new AccessibleOptionButton(option);
   } else if (className == QLatin1String(ClickableLabel::staticMetaObject.className())) {
     if (auto* label = qobject_cast<ClickableLabel*>(object)) return new AccessibleClickableLabel(label);
+  } else if (className == QLatin1String(Rename::staticMetaObject.className()) ||
+             className == QLatin1String(AboutQuillmark::staticMetaObject.className())) {
+    if (auto* window = qobject_cast<QWidget*>(object)) return new AccessibleWindow(window);
   }
   return nullptr;
 }
