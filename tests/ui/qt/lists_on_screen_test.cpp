@@ -1,7 +1,8 @@
-// The file list as a person sees it on a real X server: after every way of scrolling, the pixels
-// on screen are the rows the view holds, the scroll bar shows where the list is, and a click
-// selects the file painted under the pointer. The offscreen platform repaints a whole window where
-// a real server moves what it already shows, so these run under Xvfb with the xcb platform.
+// The lists as a person sees them on a real X server: after every way of scrolling, the pixels
+// of the file list on screen are the rows the view holds, the scroll bar shows where the list is,
+// and a click selects the file painted under the pointer; a list that takes the focus shows it. The offscreen platform
+// repaints a whole window where a real server moves what it already shows, so these run under Xvfb with the xcb
+// platform.
 
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -89,7 +90,7 @@ void SendMouse(QWidget* to, QEvent::Type type, QPoint at, Qt::MouseButtons held)
 
 }  // namespace
 
-class FileListOnScreenTest : public QObject {
+class ListsOnScreenTest : public QObject {
   Q_OBJECT
 
  private:
@@ -221,7 +222,36 @@ class FileListOnScreenTest : public QObject {
     QCOMPARE(held.Contains(static_cast<std::size_t>(painted)), expected.contains(name));
     QTRY_COMPARE(ScreenDiffers(list->viewport()), QString());
   }
+
+  // The focus mark along a list's frame is on screen while the list has the focus, and only then.
+  // The frame lies outside the list's viewport, which is all a list repaints of itself.
+  void focusMarkShowsOnScreen_data() {
+    QTest::addColumn<QString>("list");
+    QTest::newRow("directory list") << "dirList";
+    QTest::newRow("file list") << "filList";
+  }
+
+  void focusMarkShowsOnScreen() {
+    QFETCH(QString, list);
+    Rename& window = *window_;
+    QVERIFY(quillmark::testing::ShowActive(window));
+    QWidget* widget = Find(window, list.toLatin1());
+    const QColor mark = widget->palette().color(QPalette::Active, QPalette::Highlight);
+    // Down the middle of the left edge, and along the middle of the top edge.
+    const auto marked = [widget, mark] {
+      const QImage shown = OnScreen(widget);
+      return shown.pixelColor(0, shown.height() / 2) == mark && shown.pixelColor(shown.width() / 2, 0) == mark;
+    };
+    QTRY_VERIFY(!widget->hasFocus());
+    QTRY_VERIFY(!marked());
+
+    widget->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(marked());
+
+    Find(window, "cmdFilter")->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(!marked());
+  }
 };
 
-QTEST_MAIN(FileListOnScreenTest)
-#include "file_list_on_screen_test.moc"
+QTEST_MAIN(ListsOnScreenTest)
+#include "lists_on_screen_test.moc"
