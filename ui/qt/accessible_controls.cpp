@@ -9,6 +9,7 @@
 #include "ui/qt/about_quillmark.h"
 #include "ui/qt/clickable_label.h"
 #include "ui/qt/drive_list.h"
+#include "ui/qt/progress_window.h"
 #include "ui/qt/rename.h"
 
 namespace quillmark {
@@ -115,12 +116,14 @@ class AccessibleClickableLabel : public QAccessibleWidget {
   ClickableLabel* label() const { return static_cast<ClickableLabel*>(widget()); }
 };
 
-// A top-level window of the program: Qt calls a plain widget a client area (a "filler" to the
-// desktop's bus), which a screen reader does not announce as a window; a frame is announced by its
-// title, which Qt's widget gives as the window's name.
+// A window of the program, named by its title as Qt's widget gives it. Qt calls a plain widget a
+// client area (a "filler" to the desktop's bus) and a dialog a dialog; a screen reader announces
+// neither when it appears: a frame is announced when it becomes the active window, an alert as
+// soon as it shows, which is what the progress window needs, shown over the main window while the
+// focus may stay where it was.
 class AccessibleWindow : public QAccessibleWidget {
  public:
-  explicit AccessibleWindow(QWidget* window) : QAccessibleWidget(window, QAccessible::Window) {}
+  AccessibleWindow(QWidget* window, QAccessible::Role role) : QAccessibleWidget(window, role) {}
 };
 
 // Asked with each class name of the object in turn, most derived first.
@@ -133,7 +136,9 @@ QAccessibleInterface* MakeAccessible(const QString& className, QObject* object) 
     if (auto* label = qobject_cast<ClickableLabel*>(object)) return new AccessibleClickableLabel(label);
   } else if (className == QLatin1String(Rename::staticMetaObject.className()) ||
              className == QLatin1String(AboutQuillmark::staticMetaObject.className())) {
-    if (auto* window = qobject_cast<QWidget*>(object)) return new AccessibleWindow(window);
+    if (auto* window = qobject_cast<QWidget*>(object)) return new AccessibleWindow(window, QAccessible::Window);
+  } else if (className == QLatin1String(ProgressWindow::staticMetaObject.className())) {
+    if (auto* window = qobject_cast<QWidget*>(object)) return new AccessibleWindow(window, QAccessible::AlertMessage);
   }
   return nullptr;
 }

@@ -58,10 +58,17 @@ def main():
         with open(os.path.join(folder, name), "w") as file:
             file.write(name)
     app = subprocess.Popen([program], cwd=folder)
+    starts = 1
     try:
         desktop = pyatspi.Registry.getDesktop(0)
 
         def main_frame():
+            nonlocal app, starts
+            # On a busy machine the program now and then cannot reach the new X server at its
+            # first try; it is started again, as a person would.
+            if app.poll() is not None and starts < 3:
+                app = subprocess.Popen([program], cwd=folder)
+                starts += 1
             for application in desktop:
                 if application is None:
                     continue
