@@ -72,4 +72,9 @@ inline constexpr std::u16string_view kHelpText =
 
 #undef QUILLMARK_LICENCE_FILE
 
+// The opening help alone, up to and with its line of hyphens: lines that a window shows each on a
+// line of its own, as they were written, where the notes after them wrap to the box.
+inline constexpr std::u16string_view kHelpOpening =
+    kHelpText.substr(0, kHelpText.find(u"-------------------------------------------------\r\n") + 49);
+
 }  // namespace quillmark
