@@ -993,21 +993,24 @@ class HeldFolderSteps final : public FileSteps {
   // written and flushed, the file begins with a placeholder's mark, which its companion in the work
   // folder repeats; only then do its first bytes take the mark's place, and it is flushed again. A
   // kill before that leaves a file the next listing recognises by the mark and removes; a kill after
-  // it, the whole copy. A copy shorter than the mark is cut to its size first.
+  // it, the whole copy. A kill between making the name of a copy shorter than the mark and its one
+  // write leaves an empty file, which is nobody's in particular and stays.
   bool CopyInPlace(int in, const struct stat& source, const std::string& to, int work) {
     const int dir = dir_.get();
     const std::string mark = PlaceholderMark();
     const std::optional<OwnFile> companion = CreateCompanion(work, mark, to);
     if (!companion) return false;
     UniqueFd out(openat(dir, to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
-    bool copied = out && WriteWhole(out.get(), mark);
-    if (copied) Between(FileOpsStep::NameReserved);
     const off_t size = source.st_size;
     const off_t markSize = static_cast<off_t>(mark.size());
+    // A copy shorter than the mark is written in one call right after its name is made: these
+    // drivers may not shrink a file (fusefat answers a truncation with success and ignores it).
     const off_t head = std::min(size, markSize);
+    bool copied = out && (size < markSize || WriteWhole(out.get(), mark));
+    if (copied) Between(FileOpsStep::NameReserved);
     std::uint64_t written = 0;
     copied = copied && CopyWithReadWrite(in, out.get(), head, size, written) == Outcome::Done &&
-             fsync(out.get()) == 0 && (size >= markSize || ftruncate(out.get(), size) == 0) &&
+             (size < markSize || fsync(out.get()) == 0) &&
              CopyWithReadWrite(in, out.get(), 0, head, written) == Outcome::Done;
     copied = Finish(out.get(), source, copied);
     // Another program that saved its file under the new name meanwhile took the name from ours:
