@@ -9,12 +9,15 @@
 namespace quillmark {
 
 // What a listing saw of one entry, so that a later step can tell whether a name still holds it:
-// the device, the file's number on it and its kind (a file, or a link to one). A zero kind means
-// nothing was seen; the step then takes whatever listable file the name holds at the time.
+// the device, the file's number on it and its kind (a file, or a link to one), and the volume (on
+// Windows its serial number): a volume swapped for another may repeat the device and the number.
+// A zero kind means nothing was seen; the step then takes whatever listable file the name holds at
+// the time. A zero volume was not seen.
 struct FileIdentity {
   std::uint64_t device = 0;
   std::uint64_t inode = 0;
   std::uint32_t kind = 0;
+  std::uint64_t volume = 0;
   bool known() const { return kind != 0; }
   bool operator==(const FileIdentity&) const = default;
 };
