@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -17,6 +19,8 @@
 
 #include "platform/exact_path_windows.h"
 #include "platform/file_ops.h"
+#include "platform/file_ops_internal.h"
+#include "platform/folder_listing.h"
 
 namespace quillmark {
 namespace {
@@ -46,7 +50,24 @@ class WindowsFolder : public ::testing::Test {
     RemoveTree(Exact(folder_));
     fs::create_directories(folder_);
   }
-  void TearDown() override { RemoveTree(Exact(folder_)); }
+  void TearDown() override {
+    internal::SetFileOpsHooksForTesting({});
+    RemoveTree(Exact(folder_));
+  }
+
+  // What a listing of the folder saw of `name`, as a command gets it.
+  FileIdentity Listed(const std::u16string& name) const {
+    const std::optional<FolderListing> listing = ListFolder(folder_.u16string());
+    if (!listing) return {};
+    for (std::size_t row = 0; row < listing->files.size(); ++row) {
+      if (listing->files[row] == name) return listing->files.Identity(row);
+    }
+    return {};
+  }
+  FileIdentity ListedFolder() const {
+    const std::optional<FolderListing> listing = ListFolder(folder_.u16string());
+    return listing ? listing->files.FolderIdentity() : FileIdentity{};
+  }
 
   static std::wstring Exact(const fs::path& path) { return LR"(\\?\)" + path.wstring(); }
   fs::path In(const std::u8string& name) const { return folder_ / fs::path(name); }
@@ -399,6 +420,210 @@ TEST_F(WindowsFolder, ANewNameThatIsAnotherFilesShortAliasIsRefused) {
   EXPECT_FALSE(SafeCopyFile(PathOf(u8"other.txt"), PathOf(aliasName)));
 
   EXPECT_EQ(Contents(), before);
+}
+
+// Another program acts on the listed file while the user confirms, or while a step holds it.
+struct ReplacedRow {
+  const char* rule;
+  Operation operation;
+  // What the other program does to a.txt after the listing; nothing when empty.
+  std::function<void(const fs::path& folder)> meanwhile;
+  bool succeeds;
+  std::map<std::u8string, std::string> after;
+  // Wine numbers a file by its inode, which the file system may give the next new file at once;
+  // Windows adds a sequence number that a new file never repeats.
+  bool wineTells = true;
+};
+
+bool ReplaceWith(const fs::path& folder, const wchar_t* from) {
+  return MoveFileExW((LR"(\\?\)" + (folder / from).wstring()).c_str(),
+                     (LR"(\\?\)" + (folder / L"a.txt").wstring()).c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
+}
+
+TEST_F(WindowsFolder, AListedFileReplacedBeforeItsStepIsNeitherRenamedNorCopied) {
+  const auto renamedOver = [](const fs::path& folder) { ASSERT_TRUE(ReplaceWith(folder, L"other.txt")); };
+  const auto madeAgain = [](const fs::path& folder) {
+    const std::wstring a = LR"(\\?\)" + (folder / L"a.txt").wstring();
+    ASSERT_TRUE(DeleteFileW(a.c_str()));
+    const HANDLE file = CreateFileW(a.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    DWORD written = 0;
+    WriteFile(file, "new", 3, &written, nullptr);
+    CloseHandle(file);
+  };
+  const std::map<std::u8string, std::string> replaced{{u8"a.txt", "other"}};
+  const std::map<std::u8string, std::string> remade{{u8"a.txt", "new"}, {u8"other.txt", "other"}};
+  // clang-format off
+  const ReplacedRow rows[] = {
+      {"the listed file is renamed", Operation::Rename, nullptr, true, {{u8"b.txt", "A"}, {u8"other.txt", "other"}}},
+      {"the listed file is copied", Operation::Copy, nullptr, true, {{u8"a.txt", "A"}, {u8"b.txt", "A"}, {u8"other.txt", "other"}}},
+      {"a file renamed over the listed one is not renamed", Operation::Rename, renamedOver, false, replaced},
+      {"a file renamed over the listed one is not copied", Operation::Copy, renamedOver, false, replaced},
+      {"a file made again under the listed name is not renamed", Operation::Rename, madeAgain, false, remade, false},
+      {"a file made again under the listed name is not copied", Operation::Copy, madeAgain, false, remade, false},
+  };
+  // clang-format on
+  for (const ReplacedRow& row : rows) {
+    SCOPED_TRACE(row.rule);
+    if (!row.wineTells && RunsUnderWine()) continue;
+    RemoveTree(Exact(folder_));
+    fs::create_directories(folder_);
+    Write(u8"a.txt", "A");
+    Write(u8"other.txt", "other");
+    const FileIdentity folder = ListedFolder();
+    const FileIdentity listed = Listed(u"a.txt");
+    ASSERT_TRUE(listed.known());
+    if (row.meanwhile) row.meanwhile(folder_);
+
+    const std::unique_ptr<FileSteps> steps = SafeFileOperations().BeginSteps(folder_.u16string(), folder);
+    const bool done = row.operation == Operation::Rename ? steps->Rename(u"a.txt", listed, u"b.txt")
+                                                         : steps->Copy(u"a.txt", listed, u"b.txt");
+    EXPECT_EQ(done, row.succeeds);
+    EXPECT_EQ(Contents(), row.after);
+  }
+}
+
+// Once a step has checked the listed file, it holds it: another program can neither rename a file
+// over it nor remove it, and the step acts on the listed file.
+TEST_F(WindowsFolder, AStepHoldsTheFileItCheckedUntilItHasActed) {
+  for (const Operation operation : {Operation::Rename, Operation::Copy}) {
+    SCOPED_TRACE(operation == Operation::Rename ? "rename" : "copy");
+    RemoveTree(Exact(folder_));
+    fs::create_directories(folder_);
+    Write(u8"a.txt", "A");
+    Write(u8"other.txt", "other");
+    const FileIdentity listed = Listed(u"a.txt");
+    internal::FileOpsTestHooks hooks;
+    bool replaced = true;
+    bool removed = true;
+    hooks.betweenSteps = [&](internal::FileOpsStep step) {
+      if (step != internal::FileOpsStep::SourceChecked) return;
+      replaced = ReplaceWith(folder_, L"other.txt");
+      removed = DeleteFileW(Exact(In(u8"a.txt")).c_str()) != 0;
+    };
+    internal::SetFileOpsHooksForTesting(hooks);
+
+    const std::unique_ptr<FileSteps> steps = SafeFileOperations().BeginSteps(folder_.u16string(), ListedFolder());
+    const bool done = operation == Operation::Rename ? steps->Rename(u"a.txt", listed, u"b.txt")
+                                                     : steps->Copy(u"a.txt", listed, u"b.txt");
+    internal::SetFileOpsHooksForTesting({});
+    EXPECT_TRUE(done);
+    EXPECT_FALSE(replaced);
+    EXPECT_FALSE(removed);
+    std::map<std::u8string, std::string> after{{u8"b.txt", "A"}, {u8"other.txt", "other"}};
+    if (operation == Operation::Copy) after[u8"a.txt"] = "A";
+    EXPECT_EQ(Contents(), after);
+  }
+}
+
+TEST_F(WindowsFolder, AFolderReplacedAfterItsListingIsRefused) {
+  Write(u8"a.txt", "A");
+  const FileIdentity folder = ListedFolder();
+  const FileIdentity listed = Listed(u"a.txt");
+  const fs::path moved = folder_.parent_path() / (folder_.filename().wstring() + L"-moved");
+  RemoveTree(Exact(moved));
+  ASSERT_TRUE(MoveFileExW(Exact(folder_).c_str(), Exact(moved).c_str(), 0));
+  fs::create_directories(folder_);
+  Write(u8"a.txt", "A");
+
+  const std::unique_ptr<FileSteps> steps = SafeFileOperations().BeginSteps(folder_.u16string(), folder);
+  EXPECT_FALSE(steps->Rename(u"a.txt", {}, u"b.txt"));
+  EXPECT_FALSE(steps->Copy(u"a.txt", {}, u"c.txt"));
+  EXPECT_FALSE(steps->Rename(u"a.txt", listed, u"b.txt"));
+  EXPECT_EQ(Contents(), (std::map<std::u8string, std::string>{{u8"a.txt", "A"}}));
+  RemoveTree(Exact(moved));
+}
+
+// Where no power can be cut, the order shows it: the copy's data is flushed while it has no name
+// of its own, then it takes its name and that is flushed in turn.
+TEST_F(WindowsFolder, ACopyIsFlushedBeforeItTakesItsName) {
+  Write(u8"a.txt", "A");
+  std::vector<std::pair<internal::FileOpsStep, bool>> seen;
+  internal::FileOpsTestHooks hooks;
+  hooks.betweenSteps = [&](internal::FileOpsStep step) {
+    seen.emplace_back(step, GetFileAttributesW(Exact(In(u8"b.txt")).c_str()) != INVALID_FILE_ATTRIBUTES);
+  };
+  internal::SetFileOpsHooksForTesting(hooks);
+
+  EXPECT_TRUE(SafeCopyFile(PathOf(u8"a.txt"), PathOf(u8"b.txt")));
+
+  using enum internal::FileOpsStep;
+  EXPECT_EQ(seen, (std::vector<std::pair<internal::FileOpsStep, bool>>{
+                      {SourceChecked, false}, {CopyWritten, false}, {Moved, true}}));
+}
+
+// The command's program dies with a copy half-done or done but not yet named: the next listing
+// shows nothing of it, and the folder holds nothing of it, hidden or not.
+constexpr wchar_t kKillFolder[] = L"QUILLMARK_KILL_FOLDER";
+constexpr char kKillAt[] = "QUILLMARK_KILL_AT";
+constexpr wchar_t kKillEvent[] = L"Local\\quillmark-windows-test-kill";
+
+// Run by the test below in a process of its own: copies in the folder it is given and waits, at
+// the moment it is given, to be killed.
+TEST(WindowsKilledCopy, DISABLED_CopyUntilKilled) {
+  wchar_t folder[MAX_PATH];
+  const char* at = std::getenv(kKillAt);
+  ASSERT_TRUE(GetEnvironmentVariableW(kKillFolder, folder, MAX_PATH) > 0 && at != nullptr);
+  const HANDLE ready = OpenEventW(EVENT_MODIFY_STATE, FALSE, kKillEvent);
+  ASSERT_NE(ready, nullptr);
+  static HANDLE readyEvent = ready;
+  internal::FileOpsTestHooks hooks;
+  hooks.copyChunkLimit = 4096;
+  if (std::string(at) == "chunk") {
+    hooks.afterCopyChunk = [](std::uint64_t) {
+      SetEvent(readyEvent);
+      Sleep(INFINITE);
+      return true;
+    };
+  } else {
+    hooks.betweenSteps = [](internal::FileOpsStep step) {
+      if (step != internal::FileOpsStep::CopyWritten) return;
+      SetEvent(readyEvent);
+      Sleep(INFINITE);
+    };
+  }
+  internal::SetFileOpsHooksForTesting(hooks);
+  const fs::path path(folder);
+  SafeCopyFile((path / L"a.txt").u16string(), (path / L"b.txt").u16string());
+}
+
+TEST_F(WindowsFolder, ACopyKilledOnItsWayLeavesNothing) {
+  const std::string content(64 * 1024, 'k');
+  for (const char* at : {"chunk", "flushed"}) {
+    SCOPED_TRACE(at);
+    RemoveTree(Exact(folder_));
+    fs::create_directories(folder_);
+    Write(u8"a.txt", content);
+    const HANDLE ready = CreateEventW(nullptr, TRUE, FALSE, kKillEvent);
+    ASSERT_NE(ready, nullptr);
+    SetEnvironmentVariableW(kKillFolder, folder_.c_str());
+    SetEnvironmentVariableA(kKillAt, at);
+    wchar_t self[MAX_PATH];
+    ASSERT_GT(GetModuleFileNameW(nullptr, self, MAX_PATH), 0u);
+    std::wstring command =
+        L"\"" + std::wstring(self) +
+        L"\" --gtest_also_run_disabled_tests --gtest_filter=WindowsKilledCopy.DISABLED_CopyUntilKilled";
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION child{};
+    ASSERT_TRUE(
+        CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &child));
+    const HANDLE waits[] = {ready, child.hProcess};
+    const DWORD woke = WaitForMultipleObjects(2, waits, FALSE, 30000);
+    EXPECT_EQ(woke, WAIT_OBJECT_0) << "the copy never reached the moment";
+    TerminateProcess(child.hProcess, 9);
+    WaitForSingleObject(child.hProcess, 30000);
+    CloseHandle(child.hThread);
+    CloseHandle(child.hProcess);
+    CloseHandle(ready);
+
+    const std::optional<FolderListing> listing = ListFolder(folder_.u16string());
+    ASSERT_TRUE(listing.has_value());
+    EXPECT_EQ(listing->files.ToVector(), std::vector<std::u16string>{u"a.txt"});
+    EXPECT_EQ(Contents(), (std::map<std::u8string, std::string>{{u8"a.txt", content}}));
+  }
+  SetEnvironmentVariableW(kKillFolder, nullptr);
+  SetEnvironmentVariableA(kKillAt, nullptr);
 }
 
 struct ExactPathRow {
