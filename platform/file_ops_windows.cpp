@@ -1,6 +1,7 @@
 #include "platform/windows_api.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -10,10 +11,12 @@
 #include <stop_token>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/exact_path_windows.h"
 #include "platform/file_ops.h"
 #include "platform/file_ops_internal.h"
+#include "platform/work_record.h"
 
 // Every path goes to the system in its exact form ("\\?\C:\d\name"): the ordinary form would trim
 // dots and blanks from the end of a name and turn device names into devices, so a call could act
@@ -100,20 +103,6 @@ bool RenameOpenFile(HANDLE file, const std::wstring& target) {
   return SetFileInformationByHandle(file, FileRenameInfo, info, static_cast<DWORD>(size)) != 0;
 }
 
-// A hidden name of ours beside `name`: ".<name>.quillmark-partial-<hex>", cut short where the
-// name is long so that it stays within the 255 units a name may hold.
-std::u16string PartialName(const std::u16string& name) {
-  static std::mt19937_64 random{std::random_device{}()};
-  constexpr char16_t kHex[] = u"0123456789abcdef";
-  std::u16string tag = u".quillmark-partial-";
-  for (int i = 0; i < 12; ++i) tag += kHex[random() % 16];
-  constexpr std::size_t kMaxName = 255;
-  std::u16string kept = name.substr(0, kMaxName - 1 - tag.size());
-  // Never end on half of a surrogate pair.
-  if (kept.size() < name.size() && !kept.empty() && kept.back() >= 0xD800 && kept.back() <= 0xDBFF) kept.pop_back();
-  return u"." + kept + tag;
-}
-
 // The attributes a copy takes from its source; the others (hidden, system, compressed, ...) are the
 // file system's or the folder's to give.
 constexpr DWORD kKeptAttributes = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
@@ -124,6 +113,80 @@ bool SetAttributes(HANDLE file, DWORD attributes) {
   basic.FileAttributes = attributes == 0 ? FILE_ATTRIBUTE_NORMAL : attributes;
   return SetFileInformationByHandle(file, FileBasicInfo, &basic, sizeof basic) != 0;
 }
+
+std::wstring WideOf(std::string_view ascii) { return std::wstring(ascii.begin(), ascii.end()); }
+
+std::string Utf8Of(const std::wstring& text) {
+  const int size =
+      WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
+  std::string result(static_cast<std::size_t>(std::max(size, 0)), '\0');
+  if (size > 0) {
+    WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), result.data(), size, nullptr, nullptr);
+  }
+  return result;
+}
+
+std::uint64_t Ticks(const FILETIME& time) {
+  return (static_cast<std::uint64_t>(time.dwHighDateTime) << 32) | time.dwLowDateTime;
+}
+
+// When the system started, in seconds of the system clock: now less the time since the start. A
+// later reading differs by the clock's corrections since, which is why a clean-up takes two
+// readings within kSameBoot of each other as the same start.
+std::uint64_t BootSeconds() {
+  FILETIME now{};
+  GetSystemTimeAsFileTime(&now);
+  return (Ticks(now) / 10'000 - GetTickCount64()) / 1000;
+}
+constexpr std::uint64_t kSameBoot = 24 * 60 * 60;
+
+std::uint64_t ProcessStart(HANDLE process) {
+  FILETIME created{}, exited{}, kernel{}, user{};
+  if (!GetProcessTimes(process, &created, &exited, &kernel, &user)) return 0;
+  return Ticks(created);
+}
+
+// Whether the process a record names still runs: the same id and the same start time.
+ProcessState ProcessStateOf(std::uint64_t id, std::uint64_t start) {
+  if (id > 0xFFFFFFFFu) return ProcessState::Gone;
+  const HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION | SYNCHRONIZE, FALSE, static_cast<DWORD>(id));
+  if (process == nullptr) return GetLastError() == ERROR_INVALID_PARAMETER ? ProcessState::Gone : ProcessState::Unknown;
+  const UniqueHandle held(process);
+  const std::uint64_t started = ProcessStart(process);
+  if (started == 0) return ProcessState::Unknown;
+  if (started != start || WaitForSingleObject(process, 0) == WAIT_OBJECT_0) return ProcessState::Gone;
+  return ProcessState::Alive;
+}
+
+WorkRecord ThisRecord(const std::string& token) {
+  const WorkFacts here = WindowsWorkFacts();
+  return WorkRecord{here.platform, here.host, here.boot, GetCurrentProcessId(), ProcessStart(GetCurrentProcess()),
+                    token};
+}
+
+// Whether a work folder named by `token` holding `record` may go: the shared rule, with two
+// readings of the system's start taken as one where they differ by less than the clock may have
+// been corrected by. The recorded process, compared with its start time, decides then.
+bool MayRemove(const std::optional<WorkRecord>& record, std::string_view token) {
+  WorkFacts here = WindowsWorkFacts();
+  if (record) {
+    std::uint64_t then = 0;
+    std::uint64_t now = 0;
+    const std::string& boot = record->boot;
+    if (std::from_chars(boot.data(), boot.data() + boot.size(), then).ec == std::errc{} &&
+        std::from_chars(here.boot.data(), here.boot.data() + here.boot.size(), now).ec == std::errc{} &&
+        (then > now ? then - now : now - then) <= kSameBoot) {
+      here.boot = boot;
+    }
+  }
+  return MayRemoveWork(record, token, here, ProcessStateOf);
+}
+
+// The most a record may hold; one that is longer is not ours.
+constexpr DWORD kMostRecordBytes = 4096;
+
+// A name in a work folder, or the folder's own, as the system holds it.
+std::wstring WorkName(std::string_view name) { return WideOf(name); }
 
 // The steps of one command. The folder is held open without sharing the right to delete: while
 // the scope lasts no program can move, rename or remove it, nor (on Windows) any folder above it
@@ -136,6 +199,14 @@ class HeldFolderSteps final : public FileSteps {
   HeldFolderSteps() = default;
   HeldFolderSteps(UniqueHandle folder, std::wstring exactPrefix, const FileIdentity& identity)
       : folder_(std::move(folder)), prefix_(std::move(exactPrefix)), identity_(identity) {}
+  // The work folder goes with the command: its record, then the folder itself, both through the
+  // handles that held them.
+  ~HeldFolderSteps() override {
+    if (!work_) return;
+    MarkForDeletion(record_.get(), true);
+    record_ = UniqueHandle();
+    MarkForDeletion(work_.get(), true);
+  }
   HeldFolderSteps(const HeldFolderSteps&) = delete;
   HeldFolderSteps& operator=(const HeldFolderSteps&) = delete;
 
@@ -199,6 +270,48 @@ class HeldFolderSteps final : public FileSteps {
   }
   bool IsListedFile(HANDLE file, const FileIdentity& listed) const { return ListedKind(file, listed).has_value(); }
 
+  // The command's private work folder in the held folder, made on its first copy: hidden, and
+  // holding first of all a flushed record of who made it, so that a later listing can tell that it
+  // is ours and whether its maker is dead. Both stay open for the command without sharing the
+  // right to delete, so no other program, nor another instance's clean-up, removes them meanwhile.
+  bool EnsureWorkFolder() {
+    if (work_) return true;
+    const std::string token = NewWorkToken();
+    const std::wstring path = prefix_ + WorkName(WorkFolderName(token));
+    if (!CreateDirectoryW(path.c_str(), nullptr)) return false;
+    UniqueHandle work(CreateFileW(
+        path.c_str(),
+        FILE_LIST_DIRECTORY | FILE_ADD_FILE | FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES | DELETE | SYNCHRONIZE,
+        FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+        FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    const std::optional<FileIdentity> made = work ? IdentityOfOpen(work.get()) : std::nullopt;
+    if (!made || made->kind != kFolderKind) return false;
+    const auto drop = [&] { MarkForDeletion(work.get(), true); };
+    if (!SetAttributes(work.get(), FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_HIDDEN)) {
+      drop();
+      return false;
+    }
+    UniqueHandle record(CreateFileW((path + L"\\" + WorkName(kWorkRecordName)).c_str(), GENERIC_WRITE | DELETE,
+                                    FILE_SHARE_READ, nullptr, CREATE_NEW, FILE_ATTRIBUTE_HIDDEN, nullptr));
+    if (!record) {
+      drop();
+      return false;
+    }
+    const std::string text = FormatWorkRecord(ThisRecord(token));
+    DWORD written = 0;
+    if (!WriteFile(record.get(), text.data(), static_cast<DWORD>(text.size()), &written, nullptr) ||
+        written != text.size() || !FlushFileBuffers(record.get())) {
+      MarkForDeletion(record.get(), true);
+      record = UniqueHandle();
+      drop();
+      return false;
+    }
+    work_ = std::move(work);
+    record_ = std::move(record);
+    workPrefix_ = path + L"\\";
+    return true;
+  }
+
   // Writes the copy under a hidden name of ours, marked to go when its handle closes, flushes it
   // and only then gives it its name, by a rename that never replaces, flushed in turn.
   bool CopyFrom(HANDLE in, const std::u16string& newName) {
@@ -207,10 +320,11 @@ class HeldFolderSteps final : public FileSteps {
     if (!GetFileSizeEx(in, &size) || !GetFileInformationByHandleEx(in, FileBasicInfo, &source, sizeof source)) {
       return false;
     }
+    if (!EnsureWorkFolder()) return false;
     UniqueHandle out;
     std::wstring partial;
     for (int attempt = 0; attempt < 8 && !out; ++attempt) {
-      partial = prefix_ + Wide(PartialName(newName));
+      partial = workPrefix_ + WorkName(NewWorkFileName(kPartialPrefix));
       out = UniqueHandle(CreateFileW(partial.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW,
                                      FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
       if (!out && GetLastError() != ERROR_FILE_EXISTS && GetLastError() != ERROR_ALREADY_EXISTS) return false;
@@ -274,6 +388,9 @@ class HeldFolderSteps final : public FileSteps {
   FileIdentity identity_;  // what the folder was when the scope began
   std::stop_token stop_;   // gives up a copy in hand
   std::unique_ptr<char[]> buffer_;
+  UniqueHandle work_;        // the command's work folder, once a copy needed it
+  UniqueHandle record_;      // its record
+  std::wstring workPrefix_;  // its exact path, ending in a separator
 };
 
 class RealFileOperations final : public FileOperations {
@@ -328,6 +445,81 @@ bool SafeCopyFile(const std::u16string& sourcePath, const std::u16string& target
   if (!split) return false;
   const std::unique_ptr<FileSteps> steps = SafeFileOperations().BeginSteps(split->first, {});
   return steps->Copy(sourcePath.substr(split->second), {}, targetPath.substr(split->second));
+}
+
+WorkFacts WindowsWorkFacts() {
+  wchar_t name[256];
+  DWORD size = 256;
+  std::string host;
+  if (GetComputerNameExW(ComputerNamePhysicalDnsFullyQualified, name, &size)) host = Utf8Of(std::wstring(name, size));
+  return WorkFacts{"windows", host, std::to_string(BootSeconds())};
+}
+
+bool RemoveDeadWork(const std::wstring& exactFolder, std::u16string_view name) {
+  std::string ascii;
+  for (const char16_t c : name) {
+    if (c >= 0x80) return false;
+    ascii += static_cast<char>(c);
+  }
+  const std::optional<std::string> token = WorkFolderToken(ascii);
+  if (!token) return false;
+  std::wstring path = exactFolder;
+  if (!path.ends_with(L'\\')) path += L'\\';
+  path += WorkName(ascii);
+  // Opened with the right to delete, which a live command's own handle does not share: its work
+  // folder cannot be opened so, whatever its record says.
+  const UniqueHandle work(CreateFileW(path.c_str(), FILE_LIST_DIRECTORY | FILE_READ_ATTRIBUTES | DELETE | SYNCHRONIZE,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                      FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+  BY_HANDLE_FILE_INFORMATION folder{};
+  // A link or junction under our name leads elsewhere: nothing through it is ours.
+  if (!work || !GetFileInformationByHandle(work.get(), &folder) ||
+      (folder.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) !=
+          FILE_ATTRIBUTE_DIRECTORY) {
+    return false;
+  }
+  UniqueHandle record(CreateFileW((path + L"\\" + WorkName(kWorkRecordName)).c_str(), GENERIC_READ | DELETE,
+                                  FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+  const std::optional<FileIdentity> recordIdentity = record ? IdentityOfOpen(record.get()) : std::nullopt;
+  if (!recordIdentity || recordIdentity->kind != kFileKind) return false;
+  std::string text(kMostRecordBytes + 1, '\0');
+  DWORD got = 0;
+  if (!ReadFile(record.get(), text.data(), static_cast<DWORD>(text.size()), &got, nullptr) || got > kMostRecordBytes) {
+    return false;
+  }
+  text.resize(got);
+  if (!MayRemove(ParseWorkRecord(text), *token)) return false;
+
+  // Only the names the program gives its own files there go; anything else keeps the folder whole.
+  constexpr DWORD kBufferBytes = 16 * 1024;
+  const std::unique_ptr<DWORD[]> buffer(new DWORD[kBufferBytes / sizeof(DWORD)]);
+  std::vector<std::wstring> leftovers;
+  while (GetFileInformationByHandleEx(work.get(), FileIdBothDirectoryInfo, buffer.get(), kBufferBytes)) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(buffer.get());
+    for (std::size_t offset = 0;;) {
+      const auto& entry = *reinterpret_cast<const FILE_ID_BOTH_DIR_INFO*>(bytes + offset);
+      const std::wstring entryName(entry.FileName, entry.FileNameLength / sizeof(wchar_t));
+      std::string entryAscii;
+      for (const wchar_t c : entryName) entryAscii += c < 0x80 ? static_cast<char>(c) : '?';
+      if (IsRemovableWorkFileName(entryAscii)) {
+        leftovers.push_back(entryName);
+      } else if (entryName != L"." && entryName != L".." && entryAscii != kWorkRecordName) {
+        return false;
+      }
+      if (entry.NextEntryOffset == 0) break;
+      offset += entry.NextEntryOffset;
+    }
+  }
+  for (const std::wstring& leftover : leftovers) {
+    const UniqueHandle file(CreateFileW((path + L"\\" + leftover).c_str(), DELETE | FILE_READ_ATTRIBUTES, 0, nullptr,
+                                        OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    const std::optional<FileIdentity> identity = file ? IdentityOfOpen(file.get()) : std::nullopt;
+    if (!identity || identity->kind != kFileKind || !MarkForDeletion(file.get(), true)) return false;
+  }
+  MarkForDeletion(record.get(), true);
+  record = UniqueHandle();
+  // Refused while anything else is left in it.
+  return MarkForDeletion(work.get(), true);
 }
 
 FileOperations& SafeFileOperations() {

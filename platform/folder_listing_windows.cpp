@@ -5,7 +5,11 @@
 
 #include <cstddef>
 #include <memory>
+#include <string_view>
 #include <utility>
+#include <vector>
+
+#include "platform/work_record.h"
 
 namespace quillmark {
 namespace {
@@ -44,6 +48,8 @@ std::optional<FolderListing> ListFolder(std::u16string_view folder) {
   // Reported in steps: a counter shared with another thread costs a little on every change.
   constexpr std::size_t kReportStep = 4096;
   std::size_t unreported = 0;
+  // Hidden folders named as a command's work folder: what a killed command left, or a live one's.
+  std::vector<std::u16string> workFolders;
   while (GetFileInformationByHandleEx(handle, FileIdBothDirectoryInfo, buffer.get(), kBufferBytes)) {
     const auto* bytes = reinterpret_cast<const unsigned char*>(buffer.get());
     for (std::size_t offset = 0;;) {
@@ -53,7 +59,11 @@ std::optional<FolderListing> ListFolder(std::u16string_view folder) {
                                      entry.FileNameLength / sizeof(wchar_t));
       const DWORD attributes = entry.FileAttributes;
       // What Explorer hides by default stays out of both lists.
-      if (!IsDotOrDotDot(name) && (attributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)) == 0) {
+      if (attributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)) {
+        if ((attributes & FILE_ATTRIBUTE_DIRECTORY) && name.starts_with(u".quillmark-work-")) {
+          workFolders.emplace_back(name);
+        }
+      } else if (!IsDotOrDotDot(name)) {
         if (attributes & FILE_ATTRIBUTE_DIRECTORY) {
           listing.folders.Append(name);
         } else {
@@ -70,6 +80,7 @@ std::optional<FolderListing> ListFolder(std::u16string_view folder) {
   const DWORD error = GetLastError();
   // The root of an empty drive has no "." entry, so nothing at all is found.
   if (error != ERROR_NO_MORE_FILES && error != ERROR_FILE_NOT_FOUND) return std::nullopt;
+  for (const std::u16string& work : workFolders) RemoveDeadWork(*exact, work);
   return listing;
 }
 

@@ -330,7 +330,7 @@ TEST_F(WindowsFolder, CopyKeepsTheLastWriteTimeAndTheReadOnlyAttributeAndIsNotHi
 TEST_F(WindowsFolder, AStoppedCopyLeavesNothingAndAnUnstoppedOneIsWhole) {
   const std::string content(3 << 20, 's');
   Write(u8"a.txt", content);
-  const std::unique_ptr<FileSteps> steps = SafeFileOperations().BeginSteps(folder_.u16string(), {});
+  std::unique_ptr<FileSteps> steps = SafeFileOperations().BeginSteps(folder_.u16string(), {});
   std::stop_source stop;
   steps->StopWhen(stop.get_token());
   EXPECT_TRUE(steps->Copy(u"a.txt", {}, u"whole.txt"));
@@ -340,6 +340,7 @@ TEST_F(WindowsFolder, AStoppedCopyLeavesNothingAndAnUnstoppedOneIsWhole) {
   EXPECT_FALSE(steps->Copy(u"a.txt", {}, u"stopped.txt"));
   // A rename is one call: a stop does not concern it.
   EXPECT_TRUE(steps->Rename(u"kept.txt", {}, u"renamed.txt"));
+  steps.reset();
   EXPECT_EQ(Contents(), (std::map<std::u8string, std::string>{{u8"a.txt", content}, {u8"renamed.txt", content}}));
 }
 
@@ -354,7 +355,7 @@ TEST_F(WindowsFolder, ACopyStoppedHalfWayLeavesNothing) {
   ASSERT_TRUE(SetEndOfFile(file));
   CloseHandle(file);
 
-  const std::unique_ptr<FileSteps> steps = SafeFileOperations().BeginSteps(folder_.u16string(), {});
+  std::unique_ptr<FileSteps> steps = SafeFileOperations().BeginSteps(folder_.u16string(), {});
   std::stop_source stop;
   steps->StopWhen(stop.get_token());
   std::atomic<bool> seen = false;
@@ -362,7 +363,7 @@ TEST_F(WindowsFolder, ACopyStoppedHalfWayLeavesNothing) {
   std::thread user([&] {
     while (!over && !seen) {
       WIN32_FIND_DATAW found;
-      const HANDLE search = FindFirstFileW((Exact(folder_) + L"\\.copy.bin*").c_str(), &found);
+      const HANDLE search = FindFirstFileW((Exact(folder_) + L"\\.quillmark-work-*").c_str(), &found);
       if (search != INVALID_HANDLE_VALUE) {
         FindClose(search);
         seen = true;
@@ -373,6 +374,7 @@ TEST_F(WindowsFolder, ACopyStoppedHalfWayLeavesNothing) {
   const bool copied = steps->Copy(u"big.bin", {}, u"copy.bin");
   over = true;
   user.join();
+  steps.reset();
   ASSERT_TRUE(seen) << "the copy was over before it was seen under way";
   EXPECT_FALSE(copied);
   std::vector<std::u8string> names;
@@ -475,9 +477,10 @@ TEST_F(WindowsFolder, AListedFileReplacedBeforeItsStepIsNeitherRenamedNorCopied)
     ASSERT_TRUE(listed.known());
     if (row.meanwhile) row.meanwhile(folder_);
 
-    const std::unique_ptr<FileSteps> steps = SafeFileOperations().BeginSteps(folder_.u16string(), folder);
+    std::unique_ptr<FileSteps> steps = SafeFileOperations().BeginSteps(folder_.u16string(), folder);
     const bool done = row.operation == Operation::Rename ? steps->Rename(u"a.txt", listed, u"b.txt")
                                                          : steps->Copy(u"a.txt", listed, u"b.txt");
+    steps.reset();
     EXPECT_EQ(done, row.succeeds);
     EXPECT_EQ(Contents(), row.after);
   }
@@ -503,9 +506,10 @@ TEST_F(WindowsFolder, AStepHoldsTheFileItCheckedUntilItHasActed) {
     };
     internal::SetFileOpsHooksForTesting(hooks);
 
-    const std::unique_ptr<FileSteps> steps = SafeFileOperations().BeginSteps(folder_.u16string(), ListedFolder());
+    std::unique_ptr<FileSteps> steps = SafeFileOperations().BeginSteps(folder_.u16string(), ListedFolder());
     const bool done = operation == Operation::Rename ? steps->Rename(u"a.txt", listed, u"b.txt")
                                                      : steps->Copy(u"a.txt", listed, u"b.txt");
+    steps.reset();
     internal::SetFileOpsHooksForTesting({});
     EXPECT_TRUE(done);
     EXPECT_FALSE(replaced);
@@ -603,14 +607,27 @@ TEST_F(WindowsFolder, ACopyKilledOnItsWayLeavesNothing) {
     std::wstring command =
         L"\"" + std::wstring(self) +
         L"\" --gtest_also_run_disabled_tests --gtest_filter=WindowsKilledCopy.DISABLED_CopyUntilKilled";
+    // The helper's report is not this test's.
+    SECURITY_ATTRIBUTES inherited{sizeof inherited, nullptr, TRUE};
+    const HANDLE nowhere =
+        CreateFileW(L"NUL", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherited, OPEN_EXISTING, 0, nullptr);
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdOutput = nowhere;
+    startup.hStdError = nowhere;
     PROCESS_INFORMATION child{};
-    ASSERT_TRUE(
-        CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &child));
+    ASSERT_TRUE(CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &child));
+    CloseHandle(nowhere);
     const HANDLE waits[] = {ready, child.hProcess};
     const DWORD woke = WaitForMultipleObjects(2, waits, FALSE, 30000);
     EXPECT_EQ(woke, WAIT_OBJECT_0) << "the copy never reached the moment";
+
+    // A listing meanwhile, as a second instance of the program makes it, leaves the live copy's work.
+    ASSERT_TRUE(ListFolder(folder_.u16string()).has_value());
+    const std::map<std::u8string, std::string> live = Contents();
+    EXPECT_EQ(live.size(), 2u);
+    EXPECT_TRUE(live.begin()->first.starts_with(u8".quillmark-work-"));
     TerminateProcess(child.hProcess, 9);
     WaitForSingleObject(child.hProcess, 30000);
     CloseHandle(child.hThread);
