@@ -21,6 +21,7 @@
 #include "platform/file_ops.h"
 #include "platform/file_ops_internal.h"
 #include "platform/folder_listing.h"
+#include "platform/work_record.h"
 
 namespace quillmark {
 namespace {
@@ -641,6 +642,81 @@ TEST_F(WindowsFolder, ACopyKilledOnItsWayLeavesNothing) {
   }
   SetEnvironmentVariableW(kKillFolder, nullptr);
   SetEnvironmentVariableA(kKillAt, nullptr);
+}
+
+// Work folders found by a listing, and which of them it may remove: only one whose record proves it
+// this program's on this machine and its maker dead, and that holds nothing but the program's own.
+struct WorkFolderRow {
+  const char* rule;
+  std::function<std::string(WorkRecord&)> record;  // the record's text, from one of this process
+  std::map<std::string, std::string> alsoInside;   // files beside the record and the partial
+  bool removed;
+};
+
+TEST_F(WindowsFolder, AListingRemovesAWorkFolderOnlyWhenItsRecordProvesItOursAndDead) {
+  const auto text = [](const WorkRecord& record) { return FormatWorkRecord(record); };
+  const auto dead = [&](WorkRecord& record) {
+    record.processStart += 1;  // this process's number, given to another that has ended
+    return text(record);
+  };
+  // clang-format off
+  const WorkFolderRow rows[] = {
+      {"a dead process of this machine", dead, {}, true},
+      {"a record of another start of this machine", [&](WorkRecord& r) { r.boot = "12"; return text(r); }, {}, true},
+      {"a live process", text, {}, false},
+      {"another machine", [&](WorkRecord& r) { r.host = "elsewhere"; return dead(r); }, {}, false},
+      {"another platform", [&](WorkRecord& r) { r.platform = "linux"; return dead(r); }, {}, false},
+      {"another folder's token", [&](WorkRecord& r) { r.token = NewWorkToken(); return dead(r); }, {}, false},
+      {"a record that does not parse", [](WorkRecord&) { return std::string("quillmark-2000 work record 1\n"); }, {}, false},
+      {"no record", nullptr, {}, false},
+      {"a user's file inside", dead, {{"notes.txt", "mine"}}, false},
+      {"a user's file named like a partial copy", dead, {{"partial-0123456789abcdeg", "mine"}}, false},
+  };
+  // clang-format on
+  const WorkFacts here = WindowsWorkFacts();
+  FILETIME created{}, exited{}, kernel{}, user{};
+  ASSERT_TRUE(GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user));
+  for (const WorkFolderRow& row : rows) {
+    SCOPED_TRACE(row.rule);
+    RemoveTree(Exact(folder_));
+    fs::create_directories(folder_);
+    Write(u8"a.txt", "A");
+    const std::string token = NewWorkToken();
+    const std::string workName = WorkFolderName(token);
+    const std::u8string work(workName.begin(), workName.end());
+    ASSERT_TRUE(CreateDirectoryW(Exact(In(work)).c_str(), nullptr));
+    ASSERT_TRUE(SetFileAttributesW(Exact(In(work)).c_str(), FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_HIDDEN));
+    std::map<std::string, std::string> inside = row.alsoInside;
+    inside[NewWorkFileName(kPartialPrefix)] = "partial";
+    if (row.record) {
+      WorkRecord record{here.platform,
+                        here.host,
+                        here.boot,
+                        GetCurrentProcessId(),
+                        (static_cast<std::uint64_t>(created.dwHighDateTime) << 32) | created.dwLowDateTime,
+                        token};
+      inside[std::string(kWorkRecordName)] = row.record(record);
+    }
+    for (const auto& [name, content] : inside) Write(work + u8"\\" + std::u8string(name.begin(), name.end()), content);
+    const std::map<std::u8string, std::string> before = Contents();
+
+    const std::optional<FolderListing> listing = ListFolder(folder_.u16string());
+
+    ASSERT_TRUE(listing.has_value());
+    EXPECT_EQ(listing->files.ToVector(), std::vector<std::u16string>{u"a.txt"});
+    std::map<std::u8string, std::string> left;
+    for (const auto& [name, content] : inside) {
+      const std::u8string path = work + u8"\\" + std::u8string(name.begin(), name.end());
+      const std::string now = Read(Exact(In(path)));
+      if (now != "<unreadable>") left[path] = now;
+    }
+    if (row.removed) {
+      EXPECT_EQ(Contents(), (std::map<std::u8string, std::string>{{u8"a.txt", "A"}}));
+    } else {
+      EXPECT_EQ(Contents(), before);
+      EXPECT_EQ(left.size(), inside.size());
+    }
+  }
 }
 
 struct ExactPathRow {
