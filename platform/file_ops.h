@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -49,11 +50,15 @@ bool IsPlainFileName(std::u16string_view name);
 bool IsPlainNameInSameFolder(const std::u16string& oldPath, const std::u16string& newPath);
 
 #ifndef _WIN32
-// For the listing: whether a hidden name is one this program gives its partial copies and
-// placeholders' companions, and the removal of one that no live process holds, in the open folder
+// For the listing: whether a hidden name is that of a command's work folder, and the removal of
+// one that its record proves ours and dead, with what it holds (see above), in the open folder
 // `folder`. True when that removed a placeholder under a name the listing shows.
-bool IsOwnLeftoverName(std::string_view name);
-bool RemoveDeadLeftover(int folder, const char* name);
+bool IsWorkFolderName(std::string_view name);
+bool RemoveDeadWorkFolder(int folder, const char* name);
+
+// The volume an open file or folder is on (see FileIdentity): the mount's id, else the file
+// system's id; 0 when neither can be read.
+std::uint64_t VolumeOf(int fd);
 #endif
 
 }  // namespace quillmark
