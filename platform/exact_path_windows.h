@@ -21,7 +21,6 @@ std::optional<std::wstring> ExactWin32Path(std::u16string_view path);
 #include <cstdint>
 
 #include "platform/file_operations.h"
-#include "platform/work_record.h"
 #include "platform/windows_api.h"
 
 namespace quillmark {
@@ -35,9 +34,6 @@ inline constexpr std::uint32_t kLinkKind = 0120000;
 // device and the volume) and its file index, and its kind (a reparse point that is no folder
 // counts as a link). Nullopt when the system does not say.
 std::optional<FileIdentity> IdentityOfOpen(HANDLE handle);
-
-// This machine as a command's work record names it (see file_ops.h).
-WorkFacts WindowsWorkFacts();
 
 // For the listing: removes the hidden work folder `name` in the folder at `exactFolder` when its
 // record proves it this program's and its maker dead, with what the program left in it, and

@@ -159,7 +159,7 @@ ProcessState ProcessStateOf(std::uint64_t id, std::uint64_t start) {
 }
 
 WorkRecord ThisRecord(const std::string& token) {
-  const WorkFacts here = WindowsWorkFacts();
+  const WorkFacts here = internal::ThisMachine();
   return WorkRecord{here.platform, here.host, here.boot, GetCurrentProcessId(), ProcessStart(GetCurrentProcess()),
                     token};
 }
@@ -168,7 +168,7 @@ WorkRecord ThisRecord(const std::string& token) {
 // readings of the system's start taken as one where they differ by less than the clock may have
 // been corrected by. The recorded process, compared with its start time, decides then.
 bool MayRemove(const std::optional<WorkRecord>& record, std::string_view token) {
-  WorkFacts here = WindowsWorkFacts();
+  WorkFacts here = internal::ThisMachine();
   if (record) {
     std::uint64_t then = 0;
     std::uint64_t now = 0;
@@ -447,12 +447,16 @@ bool SafeCopyFile(const std::u16string& sourcePath, const std::u16string& target
   return steps->Copy(sourcePath.substr(split->second), {}, targetPath.substr(split->second));
 }
 
-WorkFacts WindowsWorkFacts() {
-  wchar_t name[256];
-  DWORD size = 256;
-  std::string host;
-  if (GetComputerNameExW(ComputerNamePhysicalDnsFullyQualified, name, &size)) host = Utf8Of(std::wstring(name, size));
-  return WorkFacts{"windows", host, std::to_string(BootSeconds())};
+// Read once: the start of the system, so read, moves with the clock's corrections.
+const WorkFacts& internal::ThisMachine() {
+  static const WorkFacts facts = [] {
+    wchar_t name[256];
+    DWORD size = 256;
+    std::string host;
+    if (GetComputerNameExW(ComputerNamePhysicalDnsFullyQualified, name, &size)) host = Utf8Of(std::wstring(name, size));
+    return WorkFacts{"windows", host, std::to_string(BootSeconds())};
+  }();
+  return facts;
 }
 
 bool RemoveDeadWork(const std::wstring& exactFolder, std::u16string_view name) {

@@ -673,7 +673,7 @@ TEST_F(WindowsFolder, AListingRemovesAWorkFolderOnlyWhenItsRecordProvesItOursAnd
       {"a user's file named like a partial copy", dead, {{"partial-0123456789abcdeg", "mine"}}, false},
   };
   // clang-format on
-  const WorkFacts here = WindowsWorkFacts();
+  const WorkFacts& here = internal::ThisMachine();
   FILETIME created{}, exited{}, kernel{}, user{};
   ASSERT_TRUE(GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user));
   for (const WorkFolderRow& row : rows) {
