@@ -29,6 +29,34 @@
 // folder removes one left by a killed program and never a user's file. A copy there grows under a
 // hidden name of ours, locked while it grows and holding only what was written; the next listing
 // removes one that no live process holds.
+//
+// Windows. The listing reads the folder through a handle of its own: the folder's volume serial
+// number and file index come from that handle, each entry's file id with the entry. A step opens
+// the listed name without following a reparse point, sharing neither deletion (nor, for a copy,
+// writing), compares the file's id and volume with the listing's and the held folder's, and then
+// acts through that handle only: a rename renames the open file without replacing, a copy reads it.
+// While the handle is open no program renames, removes or replaces the file, nor the held folder.
+//
+// Work folders on Windows. A command's copies grow in its own hidden work folder in the listed
+// folder, ".quillmark-work-<token>", made on its first copy, whose record (written and flushed
+// before anything else goes in) names the platform "windows", this computer, the system's start,
+// the process and its start time, and the token. The command holds the folder and the record open
+// without sharing deletion and removes both when it ends, so no program, nor another instance's
+// clean-up, removes them while it lives, whatever the record says. A later listing removes a work
+// folder only when its record parses, names this platform and this computer and the folder's
+// token, and names another start of the system or a process (id and start time) that no longer
+// runs; and only when the folder holds nothing but the record and partial copies, each removed
+// through a handle of its own. Anything else under such a name stays.
+//
+// Durability on Windows. A copy is written under a partial name in the work folder, marked for
+// deletion while it grows (so that the system removes it with a killed program's handles), given
+// the source's last-write time and flushed (FlushFileBuffers); only then is the mark taken back, the
+// source's attributes given, and the file renamed into its name without replacing, through its
+// handle, which is flushed once more so that the new name reaches the journal. After a power cut
+// the new name holds the whole copy or is not there. Two windows remain, each a few calls wide: a
+// kill between taking the mark back and the rename leaves the partial file in the work folder,
+// which the next listing removes; a kill between making the work folder and writing its record
+// leaves an empty hidden folder that nothing proves ours, and no listing removes it.
 namespace quillmark {
 
 // The file operations of this program, on the real file system.

@@ -206,6 +206,17 @@ class HeldFolderSteps final : public FileSteps {
     MarkForDeletion(record_.get(), true);
     record_ = UniqueHandle();
     MarkForDeletion(work_.get(), true);
+    work_ = UniqueHandle();
+    if (!named_) return;
+    // The folder once for the names of all the command's copies, where the system flushes a
+    // folder (Wine: an fsync of the directory, without which a new name may not outlive a power
+    // cut; NTFS has the names in its journal already). Not flushed, a name may be lost, never a
+    // byte under it.
+    const UniqueHandle folder(CreateFileW(prefix_.c_str(), FILE_ADD_FILE | SYNCHRONIZE,
+                                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                          OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    if (folder) FlushFileBuffers(folder.get());
+    Between(FileOpsStep::FolderFlushed);
   }
   HeldFolderSteps(const HeldFolderSteps&) = delete;
   HeldFolderSteps& operator=(const HeldFolderSteps&) = delete;
@@ -356,6 +367,7 @@ class HeldFolderSteps final : public FileSteps {
     // The rename, flushed: the file's journal entries, its new name among them, reach the disk.
     FlushFileBuffers(out.get());
     Between(FileOpsStep::Moved);
+    named_ = true;
     return true;
   }
 
@@ -391,6 +403,7 @@ class HeldFolderSteps final : public FileSteps {
   UniqueHandle work_;        // the command's work folder, once a copy needed it
   UniqueHandle record_;      // its record
   std::wstring workPrefix_;  // its exact path, ending in a separator
+  bool named_ = false;       // a copy got its name, and the folder is still to be flushed
 };
 
 class RealFileOperations final : public FileOperations {

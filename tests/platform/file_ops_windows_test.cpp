@@ -540,7 +540,7 @@ TEST_F(WindowsFolder, AFolderReplacedAfterItsListingIsRefused) {
 }
 
 // Where no power can be cut, the order shows it: the copy's data is flushed while it has no name
-// of its own, then it takes its name and that is flushed in turn.
+// of its own, then it takes its name, and the folder holding the name is flushed as the command ends.
 TEST_F(WindowsFolder, ACopyIsFlushedBeforeItTakesItsName) {
   Write(u8"a.txt", "A");
   std::vector<std::pair<internal::FileOpsStep, bool>> seen;
@@ -554,7 +554,7 @@ TEST_F(WindowsFolder, ACopyIsFlushedBeforeItTakesItsName) {
 
   using enum internal::FileOpsStep;
   EXPECT_EQ(seen, (std::vector<std::pair<internal::FileOpsStep, bool>>{
-                      {SourceChecked, false}, {CopyWritten, false}, {Moved, true}}));
+                      {SourceChecked, false}, {CopyWritten, false}, {Moved, true}, {FolderFlushed, true}}));
 }
 
 // The command's program dies with a copy half-done or done but not yet named: the next listing
