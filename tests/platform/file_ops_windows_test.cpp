@@ -539,6 +539,24 @@ TEST_F(WindowsFolder, AFolderReplacedAfterItsListingIsRefused) {
   RemoveTree(Exact(moved));
 }
 
+// A removable volume swapped for another during the confirmation may show the same file and folder
+// numbers; its serial number differs, and is checked with them.
+TEST_F(WindowsFolder, AnotherVolumeUnderTheListedNumbersIsRefused) {
+  Write(u8"a.txt", "A");
+  FileIdentity folder = ListedFolder();
+  FileIdentity file = Listed(u"a.txt");
+  ASSERT_NE(folder.volume, 0u);
+  ASSERT_EQ(file.volume, folder.volume);
+  folder.volume ^= 1;
+  file.volume ^= 1;
+
+  EXPECT_FALSE(SafeFileOperations().BeginSteps(folder_.u16string(), folder)->Rename(u"a.txt", {}, u"b.txt"));
+  const std::unique_ptr<FileSteps> steps = SafeFileOperations().BeginSteps(folder_.u16string(), ListedFolder());
+  EXPECT_FALSE(steps->Rename(u"a.txt", file, u"b.txt"));
+  EXPECT_FALSE(steps->Copy(u"a.txt", file, u"c.txt"));
+  EXPECT_EQ(Contents(), (std::map<std::u8string, std::string>{{u8"a.txt", "A"}}));
+}
+
 // Where no power can be cut, the order shows it: the copy's data is flushed while it has no name
 // of its own, then it takes its name, and the folder holding the name is flushed as the command ends.
 TEST_F(WindowsFolder, ACopyIsFlushedBeforeItTakesItsName) {
