@@ -231,16 +231,21 @@ std::optional<OwnFile> CreateOwnFile(int work, std::string_view prefix, mode_t m
 // Removes the files of ours that a work folder holds (partial copies, companions), and tells
 // whether nothing but its record is left: anything else (a file a clean-up could not put back under
 // its name) keeps the folder, and its record with it.
+// The entries of an open folder as they stand now: read through a descriptor of its own, as a copy
+// of one shares its place in the folder, and a FUSE driver may answer a handle read before from
+// what it read then. (A FUSE driver also keeps a removed file that is still open under a hidden name
+// of its own until it is closed, so files are closed before they are removed.)
+DIR* ReadAfresh(int folder) {
+  const int fresh = openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fresh < 0) return nullptr;
+  DIR* const dir = fdopendir(fresh);
+  if (dir == nullptr) close(fresh);
+  return dir;
+}
+
 bool EmptyWorkFolder(int work) {
-  const int copy = fcntl(work, F_DUPFD_CLOEXEC, 0);
-  if (copy < 0) return false;
-  DIR* const dir = fdopendir(copy);
-  if (dir == nullptr) {
-    close(copy);
-    return false;
-  }
-  // A copy of a descriptor shares its place in the folder with the original: start at the top.
-  rewinddir(dir);
+  DIR* const dir = ReadAfresh(work);
+  if (dir == nullptr) return false;
   bool onlyRecord = true;
   while (const dirent* entry = readdir(dir)) {
     const std::string_view name = entry->d_name;
@@ -392,7 +397,7 @@ UniqueFd OpenItself(int dir, const std::string& name, bool link) {
 // the numbers tell. One that numbers names instead (sshfs without use_ino gives each name of a file
 // its own number) is told by what a name and a handle both show of the file itself: the same link
 // count, size, and times of the last change of content and of the entry; `namesNumbered` is set only
-// once a link of ours has shown such a file system.
+// once a link of ours has shown such a file system (see LinkThenUnlink).
 bool SameFile(const struct stat& atName, const struct stat& viaHandle, bool namesNumbered) {
   if (IdOf(atName) == IdOf(viaHandle)) return true;
   return namesNumbered && atName.st_dev == viaHandle.st_dev &&
@@ -400,6 +405,12 @@ bool SameFile(const struct stat& atName, const struct stat& viaHandle, bool name
          atName.st_size == viaHandle.st_size && atName.st_mtim.tv_sec == viaHandle.st_mtim.tv_sec &&
          atName.st_mtim.tv_nsec == viaHandle.st_mtim.tv_nsec && atName.st_ctim.tv_sec == viaHandle.st_ctim.tv_sec &&
          atName.st_ctim.tv_nsec == viaHandle.st_ctim.tv_nsec;
+}
+
+bool IsFuse(int fd) {
+  constexpr unsigned long kFuseMagic = 0x65735546;
+  struct statfs volume {};
+  return fstatfs(fd, &volume) == 0 && static_cast<unsigned long>(volume.f_type) == kFuseMagic;
 }
 
 // Whether the entry `name` of `dir` shows the file open as `held`.
@@ -424,10 +435,13 @@ Outcome LinkThenUnlink(int dir, const std::string& from, const std::string& to, 
   const std::optional<struct stat> linked = EntryStat(dir, to);
   struct stat now;
   const bool viaHandle = fstat(held.get(), &now) == 0;
-  // Our link raised the held file's link count by one, and the new name shows that file as the
-  // handle does: a file system that gives each name its own number, without a doubt.
-  const bool namesNumbered = linked && viaHandle && IdOf(*linked) != expected && now.st_nlink == before.st_nlink + 1 &&
-                             SameFile(*linked, now, true);
+  // A FUSE file system may number names instead of files (sshfs without use_ino, which shows every
+  // file with one link, and its times in whole seconds): there the new name gets a number of its
+  // own. Its driver keeps a name's number until a program renames or creates something there
+  // through it, so the old name still showing the checked number says the link was made of what
+  // the handle holds, and the new name must show what the handle shows of the file.
+  const bool namesNumbered = linked && viaHandle && IdOf(*linked) != expected && IsFuse(dir) &&
+                             Holds(dir, from, expected) && SameFile(*linked, now, true);
   if (!linked || !viaHandle || (IdOf(*linked) != expected && !namesNumbered)) {
     // The old name held another file when it was linked: drop our second name of it, which it
     // does not need while the old name still holds it.
@@ -453,13 +467,7 @@ Outcome LinkThenUnlink(int dir, const std::string& from, const std::string& to, 
 // What a placeholder of ours holds: a line with a mark no one else writes, random for each
 // placeholder, which its companion in the work folder repeats. An empty file is nobody's in
 // particular, so emptiness alone never lets the program remove one.
-std::string PlaceholderMark() {
-  static std::mt19937_64 random{std::random_device{}()};
-  constexpr char kHex[] = "0123456789abcdef";
-  std::string mark = "quillmark-2000 placeholder ";
-  for (int i = 0; i < 32; ++i) mark += kHex[random() % 16];
-  return mark + "\n";
-}
+std::string PlaceholderMark() { return "quillmark-2000 placeholder " + NewWorkToken() + "\n"; }
 
 bool SameLook(const struct stat& now, const struct stat& then) {
   return now.st_size == then.st_size && now.st_mtim.tv_sec == then.st_mtim.tv_sec &&
@@ -523,6 +531,7 @@ Outcome ReserveThenRename(int dir, const std::string& from, const std::string& t
   }
   struct stat reserved;
   if (!WriteWhole(placeholder.get(), mark) || fstat(placeholder.get(), &reserved) != 0) {
+    placeholder.Close();
     RemovePlaceholder(dir, to, mark, work);
     dropCompanion();
     return Outcome::Refused;
@@ -537,7 +546,7 @@ Outcome ReserveThenRename(int dir, const std::string& from, const std::string& t
   // last, right before the rename; it compares the size and time as well as the number, and is
   // answered from the kernel's cache where it can be, so no round trip to the driver lies between
   // it and the rename.
-  const UniqueFd atName(openat(dir, to.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
+  UniqueFd atName(openat(dir, to.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
   std::string content;
   if (untouched && atName && ReadWhole(atName.get(), content, mark.size()) && content == mark &&
       Holds(dir, from, expected)) {
@@ -547,7 +556,10 @@ Outcome ReserveThenRename(int dir, const std::string& from, const std::string& t
       done = renameat(dir, from.c_str(), dir, to.c_str()) == 0;
     }
   }
-  // A placeholder that someone wrote into holds their data now: it stays.
+  // A placeholder that someone wrote into holds their data now: it stays. Ours is closed before it
+  // goes (see ReadAfresh).
+  atName.Close();
+  placeholder.Close();
   if (!done && untouched) RemovePlaceholder(dir, to, mark, work);
   dropCompanion();
   return done ? Outcome::Done : Outcome::Refused;
@@ -959,14 +971,20 @@ class HeldFolderSteps final : public FileSteps {
       Between(FileOpsStep::CopyWritten);
       outcome = PublishPartial(work, temp->name, dir_.get(), to);
     }
-    // Whatever still has the partial's name in the work folder is ours alone.
+    // Whatever still has the partial's name in the work folder is ours alone. It is closed first
+    // where it can be: a FUSE driver keeps a removed file that is still open under a hidden name.
+    bool done = false;
+    if (outcome == Outcome::Done) {
+      done = Published(temp->fd);
+    } else if (outcome == Outcome::NotAvailable) {
+      // This file system can only be written in place; the copy just made and flushed is what this
+      // first one is written from.
+      writeInPlace_ = true;
+      done = CopyInPlace(temp->fd.get(), source, to, work);
+    }
+    temp->fd.Close();
     unlinkat(work, temp->name.c_str(), 0);
-    if (outcome == Outcome::Done) return Published(temp->fd);
-    if (outcome != Outcome::NotAvailable) return false;
-    // This file system can only be written in place; the copy just made, flushed and nameless now,
-    // is what this first one is written from.
-    writeInPlace_ = true;
-    return CopyInPlace(temp->fd.get(), source, to, work);
+    return done;
   }
 
   // For file systems with neither a no-replace rename nor links (FAT and exFAT through FUSE): the
@@ -996,7 +1014,10 @@ class HeldFolderSteps final : public FileSteps {
     // the copy went nowhere, and their file stays.
     copied = copied && HoldsHeld(dir, to, out.get(), false);
     if (copied) Between(FileOpsStep::CopyWritten);
-    if (!copied && out) RemovePlaceholder(dir, to, mark, work);
+    if (!copied && out) {
+      out.Close();
+      RemovePlaceholder(dir, to, mark, work);
+    }
     unlinkat(work, companion->name.c_str(), 0);
     return copied && Published(out);
   }
@@ -1088,20 +1109,19 @@ bool RemoveDeadWorkFolder(int folder, const char* name) {
   if (!token) return false;
   const UniqueFd work(openat(folder, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
   if (!work) return false;
-  const UniqueFd record(openat(work.get(), kWorkRecordName.data(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
+  // Closed before anything is removed: a FUSE driver keeps a removed file that is still open under
+  // a hidden name of its own, which would keep the folder.
+  UniqueFd record(openat(work.get(), kWorkRecordName.data(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
   struct stat st;
   std::string text;
-  if (!record || fstat(record.get(), &st) != 0 || !S_ISREG(st.st_mode) || !ReadWhole(record.get(), text, 4096)) {
+  if (!record || fstat(record.get(), &st) != 0 || !S_ISREG(st.st_mode) || !ReadWhole(record.get(), text, 4096) ||
+      !record.Close()) {
     return false;
   }
   if (!MayRemoveWork(ParseWorkRecord(text), *token, internal::ThisMachine(), ProcessStateOf)) return false;
   // The placeholders first, which their companions name; then the folder's own files.
   std::vector<std::string> companions;
-  const int copy = fcntl(work.get(), F_DUPFD_CLOEXEC, 0);
-  DIR* const dir = copy < 0 ? nullptr : fdopendir(copy);
-  if (dir == nullptr && copy >= 0) close(copy);
-  if (dir != nullptr) {
-    rewinddir(dir);
+  if (DIR* const dir = ReadAfresh(work.get())) {
     while (const dirent* entry = readdir(dir)) {
       if (std::string_view(entry->d_name).starts_with(kReservedPrefix) && IsRemovableWorkFileName(entry->d_name)) {
         companions.emplace_back(entry->d_name);

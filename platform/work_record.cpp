@@ -1,7 +1,6 @@
 #include "platform/work_record.h"
 
 #include <charconv>
-#include <mutex>
 #include <random>
 
 namespace quillmark {
@@ -12,12 +11,13 @@ constexpr std::string_view kFirstLine = "quillmark-2000 work record 1";
 constexpr std::string_view kLastLine = "end";
 constexpr std::size_t kTokenLength = 32;
 
+// Drawn afresh each time from the system's source: a process forked from another must not repeat
+// its tokens, and a work folder is made rarely.
 std::string RandomHex(std::size_t length) {
-  static std::mutex guard;
-  static std::mt19937_64 random{std::random_device{}()};
+  std::random_device device;
+  std::mt19937_64 random{(static_cast<std::uint64_t>(device()) << 32) ^ device()};
   constexpr std::string_view kHex = "0123456789abcdef";
   std::string text(length, '0');
-  const std::lock_guard lock(guard);
   for (char& c : text) c = kHex[random() % kHex.size()];
   return text;
 }
