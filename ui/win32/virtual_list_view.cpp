@@ -46,8 +46,14 @@ void VirtualListView::SetRowHeight(int extra, int atLeast) {
   SelectObject(dc, previous);
   ReleaseDC(list_, dc);
   rowHeight_ = std::max<int>(metrics.tmHeight + extra, atLeast);
-  // An owner-drawn list view asks its window for the row height when it is placed.
-  SetWindowPos(list_, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+  // An owner-drawn list view asks its window for the row height when its size changes: changed by
+  // a pixel and back.
+  RECT box;
+  GetWindowRect(list_, &box);
+  for (const int wider : {1, 0}) {
+    SetWindowPos(list_, nullptr, 0, 0, box.right - box.left + wider, box.bottom - box.top,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
 }
 
 void VirtualListView::ShowRows(std::size_t rows) {
@@ -148,11 +154,21 @@ void VirtualListView::SetState(std::optional<std::size_t> row, UINT state, UINT 
   item.stateMask = mask;
   SendMessageW(list_, LVM_SETITEMSTATE, row ? static_cast<WPARAM>(*row) : static_cast<WPARAM>(-1),
                reinterpret_cast<LPARAM>(&item));
+  // The list view repaints the row from where it sets it in; the edge before it is the row's too.
+  RECT box{};
+  box.left = LVIR_BOUNDS;
+  if (row && SendMessageW(list_, LVM_GETITEMRECT, *row, reinterpret_cast<LPARAM>(&box))) {
+    box.left = 0;
+    InvalidateRect(list_, &box, FALSE);
+  }
 }
 
 void VirtualListView::Draw(const DRAWITEMSTRUCT& item, COLORREF background, COLORREF text, int indent,
                            const JpegPicture* picture) const {
+  // The list view sets its rows a little way in from the left edge; a row is painted from the edge,
+  // as in a list box, so that a selected row's colour reaches it (SetState repaints that far).
   RECT box = item.rcItem;
+  box.left = std::min<LONG>(box.left, 0);
   if (item.itemID != static_cast<UINT>(-1) && item.itemID < Rows()) {
     const bool selected = (item.itemState & ODS_SELECTED) != 0;
     const bool disabled = (item.itemState & ODS_DISABLED) != 0 || !IsWindowEnabled(list_);
@@ -175,7 +191,7 @@ void VirtualListView::Draw(const DRAWITEMSTRUCT& item, COLORREF background, COLO
     SelectObject(item.hDC, previousFont);
   }
   // Every call draws the whole row, so the focus mark is drawn anew rather than switched.
-  if (item.itemState & ODS_FOCUS) DrawFocusRect(item.hDC, &box);
+  if (item.itemState & ODS_FOCUS) DrawFocusRect(item.hDC, &item.rcItem);
 }
 
 int VirtualListView::PictureRowHeight(HWND list) { return PictureSide(list); }
