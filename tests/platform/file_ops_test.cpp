@@ -487,7 +487,7 @@ TEST_P(CopyTest, AStopHalfWayLeavesNothing) {
       return true;
     };
     Apply();
-    const std::unique_ptr<FileSteps> steps = SafeFileOperations().BeginSteps(folder.FolderPath(), {});
+    std::unique_ptr<FileSteps> steps = SafeFileOperations().BeginSteps(folder.FolderPath(), {});
     std::stop_source stop;
     steps->StopWhen(stop.get_token());
 
@@ -501,10 +501,11 @@ TEST_P(CopyTest, AStopHalfWayLeavesNothing) {
     stopAtChunk = &stop;
     EXPECT_FALSE(steps->Copy(u"a.txt", {}, u"stopped.txt"));
     stopAtChunk = nullptr;
-    // It was half-way indeed: the partial file was there when the stop came.
+    // It was half-way indeed: the partial file was there when the stop came. An anonymous whole
+    // copy was still waiting for its name then, which it gets when the scope ends.
     ASSERT_EQ(statesAtStop.size(), 1u);
-    EXPECT_EQ(statesAtStop.front().size(),
-              TempFolder::WithFolder({{"a.txt", content}, {"whole.txt", content}}).size() + (anonymous ? 0 : 1));
+    EXPECT_EQ(statesAtStop.front().size(), TempFolder::WithFolder({{"a.txt", content}}).size() + (anonymous ? 0 : 2));
+    steps.reset();
     EXPECT_EQ(folder.State(), TempFolder::WithFolder({{"a.txt", content}, {"whole.txt", content}}));
   }
 }
