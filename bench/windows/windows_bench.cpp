@@ -6,8 +6,9 @@
 //   quillmark_windows_bench <ours.exe> <reference.exe> <tiny folder> <big folder> <huge folder>
 //
 // Samples of ours and of the reference take turns, so a slow spell of the shared machine hits both.
-// A start is judged on the processor time its process took until its list was painted, which the
-// load of a shared machine changes far less than the wall time; the wall time is printed beside it.
+// A start is judged on the processor time its process took until its list was painted (its Unix
+// process's, as Wine runs it), which the load of a shared machine changes far less than the wall
+// time; the wall time is printed beside it.
 // A sample whose window shows another number of rows than the folder holds fails its row.
 #include <windows.h>
 #include <psapi.h>
@@ -80,6 +81,49 @@ double Now() {
   return static_cast<double>(counter.QuadPart) / static_cast<double>(frequency.QuadPart);
 }
 
+// The processor time, user and system, that the running Unix process of `program` has taken, read
+// from /proc (the Z: drive): Wine answers GetProcessTimes for another process with the caller's own
+// times. The process is the one whose first argument is the program, in its Unix or its Windows
+// form; -1 when none is found.
+double UnixProcessorSeconds(const std::wstring& program) {
+  std::string windowsPath(program.begin(), program.end());
+  std::string unixPath = windowsPath.size() > 2 && windowsPath[1] == ':' ? windowsPath.substr(2) : windowsPath;
+  std::replace(unixPath.begin(), unixPath.end(), '\\', '/');
+  WIN32_FIND_DATAW data{};
+  const HANDLE find = FindFirstFileW(L"Z:\\proc\\*", &data);
+  if (find == INVALID_HANDLE_VALUE) return -1;
+  double seconds = -1;
+  do {
+    if (data.cFileName[0] < L'0' || data.cFileName[0] > L'9') continue;
+    const std::wstring process = std::wstring(L"Z:\\proc\\") + data.cFileName;
+    const auto read = [](const std::wstring& path) {
+      std::string text;
+      if (FILE* file = _wfopen(path.c_str(), L"rb")) {
+        char buffer[4096];
+        const std::size_t n = std::fread(buffer, 1, sizeof buffer, file);
+        text.assign(buffer, n);
+        std::fclose(file);
+      }
+      return text;
+    };
+    const std::string command = read(process + L"\\cmdline");
+    const std::string first = command.substr(0, command.find('\0'));
+    if (_stricmp(first.c_str(), unixPath.c_str()) != 0 && _stricmp(first.c_str(), windowsPath.c_str()) != 0) continue;
+    // Fields 14 and 15, after the name in parentheses: user and system time in clock ticks.
+    const std::string stat = read(process + L"\\stat");
+    const std::size_t nameEnd = stat.rfind(')');
+    if (nameEnd == std::string::npos) continue;
+    unsigned long long user = 0;
+    unsigned long long system = 0;
+    if (std::sscanf(stat.c_str() + nameEnd + 1, " %*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %llu %llu", &user,
+                    &system) == 2) {
+      seconds = static_cast<double>(user + system) / 100.0;  // the kernel's USER_HZ
+    }
+  } while (seconds < 0 && FindNextFileW(find, &data));
+  FindClose(find);
+  return seconds;
+}
+
 Sample Start(const std::wstring& program, const Folder& folder) {
   Sample sample;
   STARTUPINFOW startup{};
@@ -115,13 +159,7 @@ Sample Start(const std::wstring& program, const Folder& folder) {
     RedrawWindow(search.window, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
     sample.seconds = Now() - start;
     sample.rows = rows();
-    FILETIME created, ended, kernel, user;
-    if (GetProcessTimes(process.hProcess, &created, &ended, &kernel, &user)) {
-      const auto ticks = [](const FILETIME& time) {
-        return static_cast<double>((static_cast<unsigned long long>(time.dwHighDateTime) << 32) | time.dwLowDateTime);
-      };
-      sample.cpuSeconds = (ticks(kernel) + ticks(user)) / 1e7;
-    }
+    sample.cpuSeconds = UnixProcessorSeconds(program);
   }
   PROCESS_MEMORY_COUNTERS memory{};
   memory.cb = sizeof(memory);
@@ -181,7 +219,7 @@ int wmain(int argc, wchar_t** argv) {
         figures->seconds.push_back(sample.seconds * 1000.0);
         figures->cpuSeconds.push_back(sample.cpuSeconds * 1000.0);
         figures->peakMiB.push_back(sample.peakMiB);
-        if (sample.rows != folder.files || sample.seconds < 0) figures->rowsRight = false;
+        if (sample.rows != folder.files || sample.seconds < 0 || sample.cpuSeconds < 0) figures->rowsRight = false;
       }
     }
   };
@@ -216,7 +254,10 @@ int wmain(int argc, wchar_t** argv) {
                                       std::pair{"ours", &oursHuge}, std::pair{"reference", &referenceTiny},
                                       std::pair{"reference", &referenceBig}, std::pair{"reference", &referenceHuge}}) {
     if (!figures->rowsRight) {
-      std::printf("FAILED: a window of %s showed another number of rows than its folder holds\n", name);
+      std::printf(
+          "FAILED: a window of %s showed another number of rows than its folder holds, or its processor time "
+          "could not be read\n",
+          name);
       ++missed;
     }
   }
