@@ -76,6 +76,32 @@
 // reach the disk with one flush of the folder when the scope ends. A work folder's record is flushed
 // with its folder before anything else goes in. A rename is not flushed: after a power cut the file
 // may show under its old name.
+//
+// Windows. The listing reads the folder through a handle of its own: the folder's volume serial
+// number and file index come from that handle, each entry's file id with the entry. A step opens
+// the listed name without following a reparse point, sharing neither deletion (nor, for a copy,
+// writing), compares the file's id and volume with the listing's and the held folder's, and then
+// acts through that handle only: a rename renames the open file without replacing, a copy reads it.
+// While the handle is open no program renames, removes or replaces the file, nor the held folder.
+// A copy grows in the work folder; its record names the computer (its fully qualified DNS name),
+// the system's start (the clock less the time since the start, in seconds: two readings less than a
+// day apart count as one start, so that a corrected clock never makes a live command's work look
+// like another start's) and the process's creation time. The command holds its work folder and
+// record open without sharing deletion, so no other program or instance removes them while it
+// lives, whatever it reads in the record; the clean-up removes each file through a handle of its
+// own, and leaves the folder whole when it holds anything but the record and partial copies.
+//
+// Durability (Windows). A copy is written under a partial name in the work folder, marked for
+// deletion while it grows (so that the system removes it with a killed program's handles), given
+// the source's last-write time and flushed (FlushFileBuffers); only then is the mark taken back, the
+// source's attributes given, and the file renamed into its name without replacing, through its
+// handle, which is flushed once more so that the new name reaches the journal; the folder is flushed
+// once as the scope ends (under Wine that is what makes the names outlive a power cut). After a power
+// cut the new name holds the whole copy or is not there. A rename is not flushed. Two windows
+// remain, each a few calls wide: a kill between taking the mark back and the rename leaves the
+// partial file in the work folder, which the next listing removes; a kill between making the work
+// folder and writing its record leaves an empty hidden folder that nothing proves ours, and no
+// listing removes it.
 namespace quillmark {
 
 // The file operations of this program, on the real file system.

@@ -8,6 +8,7 @@
 // Samples of ours and of the reference take turns, so a slow spell of the shared machine hits both.
 // A sample whose window shows another number of rows than the folder holds fails its row.
 #include <windows.h>
+#include <commctrl.h>
 #include <psapi.h>
 
 #include <algorithm>
@@ -59,11 +60,11 @@ BOOL CALLBACK FindTopWindow(HWND window, LPARAM data) {
   return FALSE;
 }
 
-// The list box of multiple selection: the file list in ours, the only list in the reference.
+// The list view of multiple selection: the file list in ours, the only list in the reference.
 BOOL CALLBACK FindFileList(HWND child, LPARAM data) {
   wchar_t className[32] = {};
   GetClassNameW(child, className, 32);
-  if (_wcsicmp(className, L"ListBox") != 0 || !(GetWindowLongW(child, GWL_STYLE) & LBS_MULTIPLESEL)) return TRUE;
+  if (_wcsicmp(className, WC_LISTVIEWW) != 0 || (GetWindowLongW(child, GWL_STYLE) & LVS_SINGLESEL)) return TRUE;
   *reinterpret_cast<HWND*>(data) = child;
   return FALSE;
 }
@@ -99,8 +100,9 @@ Sample Start(const std::wstring& program, const Folder& folder) {
   if (search.window != nullptr) {
     EnumChildWindows(search.window, FindFileList, reinterpret_cast<LPARAM>(&list));
     const auto rows = [&] {
-      return list == nullptr ? 0
-                             : static_cast<std::size_t>(std::max<LRESULT>(SendMessageW(list, LB_GETCOUNT, 0, 0), 0));
+      return list == nullptr
+                 ? 0
+                 : static_cast<std::size_t>(std::max<LRESULT>(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0), 0));
     };
     // Ours shows its window while a long first reading is still under way, with no rows but how far
     // the reading has got: the start is over once the list holds the folder's rows. A window that
