@@ -28,8 +28,7 @@ std::string_view PictureOf(const WindowLayout& layout) {
 
 AboutQuillmark::AboutQuillmark()
     : picture_(PictureOf(AboutQuillmarkLayout())), background_(CreateSolidBrush(BackgroundOf(AboutQuillmarkLayout()))) {
-  if (Create(kClassName, AboutQuillmarkLayout(), Placement::CentredOnScreen))
-    built_.Build(window(), AboutQuillmarkLayout());
+  if (Create(kClassName, AboutQuillmarkLayout())) built_.Build(window(), AboutQuillmarkLayout());
 }
 
 AboutQuillmark::~AboutQuillmark() { DeleteObject(background_); }

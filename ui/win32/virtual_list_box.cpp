@@ -6,7 +6,6 @@
 #include <cstring>
 #include <utility>
 
-#include "ui/model/natural_order.h"
 #include "ui/win32/jpeg_picture.h"
 #include "ui/win32/screen_units.h"
 
@@ -27,9 +26,9 @@ VirtualListBox::~VirtualListBox() {
   if (list_ != nullptr && IsWindow(list_)) RemoveWindowSubclass(list_, Subclass, kSubclassId);
 }
 
-void VirtualListBox::Attach(HWND list, Typing typing, RowText text) {
+void VirtualListBox::Attach(HWND list, Typed typed, RowText text) {
   list_ = list;
-  typing_ = typing;
+  typed_ = std::move(typed);
   text_ = std::move(text);
   if (list_ != nullptr) SetWindowSubclass(list_, Subclass, kSubclassId, reinterpret_cast<DWORD_PTR>(this));
 }
@@ -123,23 +122,6 @@ HFONT VirtualListBox::Font() const {
   return font != nullptr ? font : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
 }
 
-void VirtualListBox::JumpTo(wchar_t letter) {
-  const std::size_t rows = Rows();
-  if (rows == 0) return;
-  const char16_t wanted = FoldForOrder(static_cast<char16_t>(letter));
-  const LRESULT current = SendMessageW(list_, LB_GETCURSEL, 0, 0);
-  const std::size_t from = current < 0 ? 0 : static_cast<std::size_t>(current) + 1;
-  for (std::size_t step = 0; step < rows; ++step) {
-    const std::size_t row = (from + step) % rows;
-    const std::u16string name = text_(row);
-    if (name.empty() || FoldForOrder(name.front()) != wanted) continue;
-    SendMessageW(list_, LB_SETCURSEL, row, 0);
-    SendMessageW(GetParent(list_), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(list_), LBN_SELCHANGE),
-                 reinterpret_cast<LPARAM>(list_));
-    return;
-  }
-}
-
 LRESULT VirtualListBox::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case LB_GETTEXTLEN:
@@ -172,10 +154,9 @@ LRESULT VirtualListBox::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       }
       break;
     case WM_CHAR:
-      // A list box without texts of its own finds no row by a letter: that is done here, or
-      // nothing is done at all. The space bar stays the list box's own.
+      // The space bar stays the list box's own.
       if (wParam == L' ') break;
-      if (typing_ == Typing::JumpToLetter && wParam > L' ') JumpTo(static_cast<wchar_t>(wParam));
+      if (typed_) typed_(static_cast<char16_t>(wParam));
       return 0;
     case WM_NCDESTROY: {
       const HWND list = std::exchange(list_, nullptr);

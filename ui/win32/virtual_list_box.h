@@ -16,23 +16,21 @@ class JpegPicture;
 // already holds. Filling it costs one count whatever the number of rows, where a list box of
 // strings copies and measures each name. The list box keeps its own keyboard and mouse handling,
 // selection included; the text of a row is still there for whoever asks the list box for it
-// (LB_GETTEXTLEN, LB_GETTEXT), answered from the same names.
+// (LB_GETTEXTLEN, LB_GETTEXT), answered from the same names. A character typed in it (a letter, or
+// Ctrl+A's) is handed on and does nothing here: the list box would find no row by it.
 class VirtualListBox {
  public:
   using RowText = std::function<std::u16string(std::size_t row)>;
-  enum class Typing {
-    Ignored,       // a typed letter does nothing: only a click or the space bar acts on a row
-    JumpToLetter,  // a typed letter moves to the next row that starts with it
-  };
+  using Typed = std::function<void(char16_t character)>;
 
   VirtualListBox() = default;
   VirtualListBox(const VirtualListBox&) = delete;
   VirtualListBox& operator=(const VirtualListBox&) = delete;
   ~VirtualListBox();
 
-  // Takes over `list`, whose rows are then read from `text`. The object must stay where it is
-  // while the list lives.
-  void Attach(HWND list, Typing typing, RowText text);
+  // Takes over `list`, whose rows are then read from `text`; a character typed in it goes to
+  // `typed`. The object must stay where it is while the list lives.
+  void Attach(HWND list, Typed typed, RowText text);
   // Sets the row height from the list's font (WM_SETFONT): the font's height plus `extra`, or
   // `atLeast` pixels when that is more.
   void SetRowHeight(int extra, int atLeast = 0);
@@ -58,14 +56,13 @@ class VirtualListBox {
   static LRESULT CALLBACK Subclass(HWND list, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id, DWORD_PTR self);
   LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
   std::size_t Rows() const;
-  void JumpTo(wchar_t letter);
   bool ShowsNote() const;
   void PaintNote(HDC dc) const;
 
   HFONT Font() const;
 
   HWND list_ = nullptr;
-  Typing typing_ = Typing::Ignored;
+  Typed typed_;
   RowText text_;
   std::u16string note_;
 };

@@ -91,6 +91,17 @@ int Win32Controls::CurrentRow(std::string_view control) const {
   }
 }
 
+void Win32Controls::SetCurrentRow(std::string_view control, int row) {
+  const BuiltControl* found = Find(control);
+  if (found == nullptr) return;
+  if (found->window == fileRows_.window()) {
+    // Moves the focus mark only: the selection stays as it is.
+    SendMessageW(found->window, LB_SETCARETINDEX, static_cast<WPARAM>(row), FALSE);
+  } else if (found->window == folderRows_.window()) {
+    SendMessageW(found->window, LB_SETCURSEL, static_cast<WPARAM>(row), 0);
+  }
+}
+
 void Win32Controls::SetNames(std::string_view control, std::shared_ptr<const NameList> names) {
   const BuiltControl* found = Find(control);
   if (found == nullptr || names == nullptr || found->window != fileRows_.window()) return;
@@ -99,11 +110,24 @@ void Win32Controls::SetNames(std::string_view control, std::shared_ptr<const Nam
 }
 
 void Win32Controls::AttachLists() {
-  // In the file list only a click or the space bar acts on an entry; a letter selects nothing.
-  fileRows_.Attach(built_.Control("filList"), VirtualListBox::Typing::Ignored,
-                   [this](std::size_t row) { return ShownName((*names_)[row]); });
-  folderRows_.Attach(built_.Control("dirList"), VirtualListBox::Typing::JumpToLetter,
-                     [this](std::size_t row) { return folders_[row].label; });
+  for (VirtualListBox* rows : {&fileRows_, &folderRows_}) {
+    const bool files = rows == &fileRows_;
+    const std::string_view name = files ? "filList" : "dirList";
+    rows->Attach(
+        built_.Control(name), [this, name](char16_t character) { ReportTyped(name, character); },
+        [this, files](std::size_t row) { return files ? ShownName((*names_)[row]) : folders_[row].label; });
+  }
+}
+
+// Ctrl+A comes as its own character (SUB's neighbour, 1); other characters below the blank are
+// keys no list answers.
+void Win32Controls::ReportTyped(std::string_view list, char16_t character) const {
+  if (!report_) return;
+  if (character == 1) {
+    report_(list, {.kind = EventKind::SelectAll});
+  } else if (character > u' ') {
+    report_(list, {.kind = EventKind::Letter, .letter = character});
+  }
 }
 
 void Win32Controls::MeasureListRows() {
@@ -137,6 +161,22 @@ void Win32Controls::DrawRow(const DRAWITEMSTRUCT& item, const JpegPicture& openF
   } else if (item.hwndItem == folderRows_.window()) {
     folderRows_.Draw(item, background, text);
   }
+}
+
+void Win32Controls::SetSelectedRows(std::string_view control, const RowSet& rows) {
+  const BuiltControl* found = Find(control);
+  if (found == nullptr || found->window != fileRows_.window()) return;
+  const HWND list = found->window;
+  SendMessageW(list, WM_SETREDRAW, FALSE, 0);
+  // Row -1 stands for every row.
+  const bool all = rows.size() > 0 && rows.Count() == rows.size();
+  SendMessageW(list, LB_SETSEL, all ? TRUE : FALSE, -1);
+  if (!all) {
+    for (std::size_t row = rows.Next(0); row < rows.size(); row = rows.Next(row + 1))
+      SendMessageW(list, LB_SETSEL, TRUE, static_cast<LPARAM>(row));
+  }
+  SendMessageW(list, WM_SETREDRAW, TRUE, 0);
+  InvalidateRect(list, nullptr, TRUE);
 }
 
 RowSet Win32Controls::SelectedRows(std::string_view control) const {
@@ -193,7 +233,7 @@ std::vector<HWND> EnabledProgramWindows(HWND except) {
 
 }  // namespace
 
-void Win32Controls::SetBusy(bool busy) {
+void Win32Controls::SetBusy(Busy busy) {
   if (busy == busy_) return;
   busy_ = busy;
   SetProgramBusy(busy);
@@ -218,8 +258,6 @@ void Win32Controls::WaitModal(const std::function<bool()>& finished, const std::
   tick();
   if (finished()) return;
 
-  const bool wasBusy = busy_;
-  SetBusy(true);
   const HWND active = GetActiveWindow();
   const HWND focus = GetFocus();
   const HWND progress = progress_ != nullptr ? progress_->window() : nullptr;
@@ -248,6 +286,7 @@ void Win32Controls::WaitModal(const std::function<bool()>& finished, const std::
         const HWND root = message.hwnd != nullptr ? GetAncestor(message.hwnd, GA_ROOT) : nullptr;
         const HWND shownProgress = progress_ != nullptr && progress_->shown() ? progress_->window() : nullptr;
         if (IsUserInput(message.message) && (root == nullptr || root != shownProgress)) continue;
+        if (root != nullptr && root == shownProgress && ReportProgressKey(message)) continue;
         if (root != nullptr && root == shownProgress && IsDialogMessageW(root, &message)) continue;
         TranslateMessage(&message);
         DispatchMessageW(&message);
@@ -263,7 +302,6 @@ void Win32Controls::WaitModal(const std::function<bool()>& finished, const std::
   for (const HWND window : disabled) {
     if (IsWindow(window)) EnableWindow(window, TRUE);
   }
-  SetBusy(wasBusy);
   RestoreFocusAfterWait(active, focus);
   if (quit) PostQuitMessage(static_cast<int>(*quit));
 }
@@ -283,6 +321,23 @@ void Win32Controls::RestoreFocusAfterWait(HWND active, HWND focus) {
   restoringFocus_ = false;
 }
 
+// Enter and Esc on the progress window, reported as they are pressed, before the dialog manager
+// would turn them into commands and lose whether the key was pressed here or held down from before
+// (bit 30: the key was already down).
+bool Win32Controls::ReportProgressKey(const MSG& message) const {
+  if (message.message != WM_KEYDOWN || (message.wParam != VK_RETURN && message.wParam != VK_ESCAPE)) return false;
+  if (!report_) return true;
+  const KeyPress press = (message.lParam & (1 << 30)) != 0 ? KeyPress::Repeat : KeyPress::First;
+  if (message.wParam == VK_ESCAPE) {
+    report_(ProgressLayout().name, {.kind = EventKind::Escape, .press = press});
+  } else {
+    const BuiltControl* focused = progress_->built().ByWindow(GetFocus());
+    report_(focused != nullptr ? focused->layout->name : ProgressLayout().name,
+            {.kind = EventKind::Enter, .press = press});
+  }
+  return true;
+}
+
 void Win32Controls::WakeWait() {
   if (wake_ != nullptr) SetEvent(wake_);
 }
@@ -290,10 +345,9 @@ void Win32Controls::WakeWait() {
 void Win32Controls::OpenProgressWindow() {
   if (progress_ == nullptr || progress_->window() == nullptr) {
     progress_.reset();
-    progress_ =
-        std::make_unique<ProgressWindow>(built_.window(), [this](std::string_view control, const ControlEvent& event) {
-          if (report_) report_(control, event);
-        });
+    progress_ = std::make_unique<ProgressWindow>(
+        built_.window(),
+        [this](std::string_view control, const ControlEvent& event) { return report_ && report_(control, event); });
   }
   progress_->Show();
 }
