@@ -130,7 +130,7 @@ void RenameController::Start() {
   starting_ = true;
   OpenFolder(startFolder_);
   starting_ = false;
-  controls_.SetFocus("cmdFilter");
+  controls_.SetFocus(FirstFocus(RenameLayout())->name);
 }
 
 void RenameController::ShowDrives(std::vector<Drive> drives) {

@@ -159,6 +159,26 @@ AccessibleRole AccessibleRoleOf(const ControlLayout& control) {
   return AccessibleRole::Label;
 }
 
+bool TakesFocus(ControlKind kind) {
+  switch (kind) {
+    case ControlKind::Frame:
+    case ControlKind::Label:
+    case ControlKind::ClickableLabel:
+    case ControlKind::Picture:
+    case ControlKind::ProgressBar:
+      return false;
+    default:
+      return true;
+  }
+}
+
+const ControlLayout* FirstFocus(const WindowLayout& window) {
+  for (const ControlLayout* control : ControlsInTabOrder(window)) {
+    if (TakesFocus(control->kind)) return control;
+  }
+  return nullptr;
+}
+
 const ControlLayout* ButtonOf(const WindowLayout& window, ButtonRole role) {
   const auto found = std::find_if(window.controls.begin(), window.controls.end(), [&](const ControlLayout& control) {
     return control.kind == ControlKind::PushButton && control.button == role;

@@ -171,6 +171,13 @@ const ControlLayout* FindControl(const WindowLayout& window, std::string_view na
 // The role a screen reader gives `control`: its own where the table gives one, else its kind's.
 AccessibleRole AccessibleRoleOf(const ControlLayout& control);
 
+// Whether a control of `kind` can hold the input focus (frames, labels, pictures and bars cannot).
+bool TakesFocus(ControlKind kind);
+
+// The control that has the focus when the window opens or becomes active again with nothing else
+// to hand it back to: the first of the keyboard order that can hold it; null for none.
+const ControlLayout* FirstFocus(const WindowLayout& window);
+
 // The window's button of `role` (its default or cancel button), or null when it has none.
 const ControlLayout* ButtonOf(const WindowLayout& window, ButtonRole role);
 

@@ -4,6 +4,7 @@
 #include <QFont>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <string>
 
 #include "ui/model/window_layout.h"
 #include "ui/model/window_controller.h"
@@ -35,7 +36,7 @@ AboutQuillmark::AboutQuillmark(QWidget* parent) : QWidget(parent) {
   auto* text1 = ControlOf<QPlainTextEdit>(*this, "Text1");
   text1->setFont(HelpTextFont());
   text1->raise();
-  text1->setFocus();
+  ControlOf(*this, std::string(FirstFocus(AboutQuillmarkLayout())->name).c_str())->setFocus();
   // It has no window model of its own: its keys follow the rule of every window.
   ReportWindowKeys(*this, AboutQuillmarkLayout(), [this](std::string_view control, const ControlEvent& event) {
     if (KeyRuleFor(AboutQuillmarkLayout(), control, event).verdict != KeyVerdict::CloseWindow) return false;

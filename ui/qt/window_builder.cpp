@@ -51,11 +51,6 @@ bool IsList(ControlKind kind) {
   return kind == ControlKind::DriveList || kind == ControlKind::DirectoryList || kind == ControlKind::FileList;
 }
 
-bool TakesFocus(ControlKind kind) {
-  return kind != ControlKind::Frame && kind != ControlKind::Label && kind != ControlKind::ClickableLabel &&
-         kind != ControlKind::Picture;
-}
-
 void PaintColours(QWidget* widget, const ControlLayout& control) {
   if (IsList(control.kind)) {
     // A list's colours are those of its entries' area.

@@ -54,10 +54,10 @@ LRESULT AboutQuillmark::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case WM_ACTIVATE:
     case WM_SETFOCUS:
-      // Text1 is the only control that takes the focus, so it holds it whenever the window is
-      // active.
+      // The help text is the only control that takes the focus, so it holds it whenever the
+      // window is active.
       if ((message == WM_SETFOCUS || LOWORD(wParam) != WA_INACTIVE) && !IsIconic(window)) {
-        SetFocus(built_.Control("Text1"));
+        SetFocus(built_.Control(FirstFocus(AboutQuillmarkLayout())->name));
       }
       return 0;
     case WM_DPICHANGED:
@@ -91,7 +91,7 @@ HWND ShowAboutQuillmark() {
     openWindow = created;
     ShowWindow(created->window(), SW_SHOW);
     UpdateWindow(created->window());
-    const HWND text = created->built_.Control("Text1");
+    const HWND text = created->built_.Control(FirstFocus(AboutQuillmarkLayout())->name);
     SendMessageW(text, EM_SETSEL, 0, 0);
     SendMessageW(text, EM_SCROLLCARET, 0, 0);
     SetFocus(text);

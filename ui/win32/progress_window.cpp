@@ -42,7 +42,7 @@ void ProgressWindow::Show() {
   Place(ProgressLayout(), owner_);
   ShowWindow(window, SW_SHOW);
   UpdateWindow(window);
-  SetFocus(built_.Control("cmdStop"));
+  SetFocus(built_.Control(FirstFocus(ProgressLayout())->name));
 }
 
 void ProgressWindow::Hide() {
@@ -84,7 +84,8 @@ LRESULT ProgressWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       break;
     case WM_ACTIVATE:
     case WM_SETFOCUS:
-      if (message == WM_SETFOCUS || LOWORD(wParam) != WA_INACTIVE) SetFocus(built_.Control("cmdStop"));
+      if (message == WM_SETFOCUS || LOWORD(wParam) != WA_INACTIVE)
+        SetFocus(built_.Control(FirstFocus(ProgressLayout())->name));
       return 0;
     case WM_DPICHANGED:
       built_.OnDpiChanged(wParam, lParam);

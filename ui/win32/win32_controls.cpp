@@ -112,7 +112,11 @@ void Win32Controls::SetNames(std::string_view control, std::shared_ptr<const Nam
 void Win32Controls::AttachLists() {
   for (VirtualListBox* rows : {&fileRows_, &folderRows_}) {
     const bool files = rows == &fileRows_;
-    const std::string_view name = files ? "filList" : "dirList";
+    const ControlKind kind = files ? ControlKind::FileList : ControlKind::DirectoryList;
+    const auto list = std::find_if(built_.layout().controls.begin(), built_.layout().controls.end(),
+                                   [kind](const ControlLayout& control) { return control.kind == kind; });
+    if (list == built_.layout().controls.end()) continue;
+    const std::string_view name = list->name;
     rows->Attach(
         built_.Control(name), [this, name](char16_t character) { ReportTyped(name, character); },
         [this, files](std::size_t row) { return files ? ShownName((*names_)[row]) : folders_[row].label; });

@@ -232,6 +232,13 @@ TEST(AllLayouts, LabelsNameTheirBoxes) {
   }
 }
 
+// Each window opens with the focus on the first control of its keyboard order that can hold it.
+TEST(AllLayouts, FirstFocus) {
+  EXPECT_EQ(FirstFocus(RenameLayout())->name, "cmdFilter");
+  EXPECT_EQ(FirstFocus(AboutQuillmarkLayout())->name, "Text1");
+  EXPECT_EQ(FirstFocus(ProgressLayout())->name, "cmdStop");
+}
+
 // The main window opens where the system puts it; About, which has no owner, centred on the screen;
 // the progress window centred over the main window.
 TEST(AllLayouts, Placement) {
