@@ -60,7 +60,10 @@ void CommandProgress::RunSteps(const std::u16string& folder, const FileIdentity&
   controls_.WaitModal([this] { return Finished(); }, [this, count] { Tick(count); }, times_.tick);
   worker.join();
 
-  if (windowOpen_) controls_.CloseProgressWindow();
+  if (windowOpen_) {
+    controls_.CloseProgressWindow();
+    controls_.SetBusy(Busy::Working);
+  }
   windowOpen_ = false;
   running_ = false;
 }
@@ -108,6 +111,8 @@ void CommandProgress::Tick(int count) {
     windowOpen_ = true;
     ShowProgress(count);
     controls_.OpenProgressWindow();
+    // Stop can be clicked: the pointer says the program works but listens.
+    controls_.SetBusy(Busy::Stoppable);
     return;
   }
   ShowProgress(count);

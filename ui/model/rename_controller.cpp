@@ -10,6 +10,7 @@
 #include "ui/model/file_list_snapshot.h"
 #include "ui/model/folder_chain.h"
 #include "ui/model/reading_note.h"
+#include "ui/model/shown_name.h"
 #include "ui/model/window_layout.h"
 
 namespace quillmark {
@@ -50,30 +51,77 @@ bool RenameController::Handle(std::string_view control, const ControlEvent& even
   if (progress_->Running()) {
     // The front end keeps the user's input away meanwhile; whatever comes all the same waits for
     // no one, as a click on a window behind a message would.
-    if (control == "cmdStop" && event.kind == EventKind::Click)
+    const WindowLayout& progress = ProgressLayout();
+    if (control == "cmdStop" && event.kind == EventKind::Click) {
       progress_->Stop();
-    else if (control == RenameLayout().name && event.kind == EventKind::Close)
+    } else if (control == progress.name && event.kind == EventKind::Close) {
+      // Its close box asks for what its cancel button does.
+      progress_->Stop();
+    } else if (control == RenameLayout().name && event.kind == EventKind::Close) {
       progress_->RequestClose();
-    else
+    } else if (event.kind == EventKind::Enter || event.kind == EventKind::Escape) {
+      if (control != progress.name && FindControl(progress, control) == nullptr) return false;
+      return AnswerKey(progress, event, control);
+    } else {
       return false;
+    }
     return true;
   }
   if (handlers_.Handle(control, event)) return true;
-  if (event.kind == EventKind::Help) {
-    if (MainWindowKey(WindowKey::Help, FocusedControl::Other) != KeyVerdict::OpenAbout) return false;
-    controls_.OpenAboutWindow();
-    return true;
+  switch (event.kind) {
+    case EventKind::Help:
+    case EventKind::Enter:
+    case EventKind::Escape:
+      return AnswerKey(RenameLayout(), event, control);
+    case EventKind::Letter:
+      return MoveToLetter(control, event.letter);
+    case EventKind::SelectAll:
+      return SelectAllOrNone(control);
+    default:
+      return false;
   }
-  if (event.kind == EventKind::Enter) {
-    const ControlLayout* focused = FindControl(RenameLayout(), control);
-    const FocusedControl kind = focused != nullptr && focused->kind == ControlKind::PushButton
-                                    ? FocusedControl::PushButton
-                                    : FocusedControl::Other;
-    if (MainWindowKey(WindowKey::Enter, kind) != KeyVerdict::PressFocusedButton) return false;
-    controls_.Press(control);
-    return true;
+}
+
+bool RenameController::AnswerKey(const WindowLayout& window, const ControlEvent& event,
+                                 std::string_view focused) const {
+  const KeyAnswer answer = KeyRuleFor(window, focused, event);
+  switch (answer.verdict) {
+    case KeyVerdict::PressButton:
+      controls_.Press(answer.button);
+      return true;
+    case KeyVerdict::OpenAbout:
+      controls_.OpenAboutWindow();
+      return true;
+    case KeyVerdict::CloseWindow:
+    case KeyVerdict::Pass:
+      break;
   }
   return false;
+}
+
+bool RenameController::MoveToLetter(std::string_view control, char16_t letter) const {
+  const ControlLayout* list = FindControl(RenameLayout(), control);
+  if (list == nullptr || list->typing != ListTyping::JumpToLetter) return false;
+  std::optional<std::size_t> row;
+  if (list->kind == ControlKind::FileList) {
+    row = RowForLetter(shownFiles_->size(), controls_.CurrentRow(control), letter,
+                       [this](std::size_t at) { return ShownName((*shownFiles_)[at]); });
+  } else if (list->kind == ControlKind::DirectoryList) {
+    row = RowForLetter(folderRows_.size(), controls_.CurrentRow(control), letter,
+                       [this](std::size_t at) { return std::u16string_view(folderRows_[at].label); });
+  }
+  if (row) controls_.SetCurrentRow(control, static_cast<int>(*row));
+  return true;
+}
+
+// A second Ctrl+A takes back the first: the user needs no other way to clear a long selection.
+bool RenameController::SelectAllOrNone(std::string_view control) const {
+  const ControlLayout* list = FindControl(RenameLayout(), control);
+  if (list == nullptr || list->selection != ListSelection::Toggle) return false;
+  RowSet rows(shownFiles_->size());
+  if (controls_.SelectedRows(control).Count() < rows.size()) rows.Mark(0, rows.size() - 1, true);
+  controls_.SetSelectedRows(control, rows);
+  return true;
 }
 
 void RenameController::Start() {
@@ -82,7 +130,7 @@ void RenameController::Start() {
   starting_ = true;
   OpenFolder(startFolder_);
   starting_ = false;
-  controls_.SetFocus("cmdFilter");
+  controls_.SetFocus(FirstFocus(RenameLayout())->name);
 }
 
 void RenameController::ShowDrives(std::vector<Drive> drives) {
@@ -230,7 +278,7 @@ void RenameController::RunFilter() {
                               .fileList = files,
                               .dirPath = ShownFolder()};
   progress_->SetTask(request.apply);
-  CarryOut(RunFilterCommand(request, platform_, *progress_));
+  CarryOut(RunFilterCommand(request, asking_, *progress_));
 }
 
 void RenameController::RunBatch() {
@@ -239,7 +287,15 @@ void RenameController::RunBatch() {
   const BatchRequest request{
       .commonName = controls_.Text("batxt"), .apply = ChosenApplyMode(), .fileList = files, .dirPath = ShownFolder()};
   progress_->SetTask(request.apply);
-  CarryOut(RunBatchCommand(request, platform_, *progress_));
+  CarryOut(RunBatchCommand(request, asking_, *progress_));
+}
+
+MessageResult RenameController::Asking::ShowMessage(std::u16string_view text, MessageButtons buttons,
+                                                    std::optional<std::u16string_view> title) {
+  owner_.controls_.SetBusy(Busy::No);
+  const MessageResult answer = owner_.platform_.ShowMessage(text, buttons, title);
+  owner_.controls_.SetBusy(owner_.busy_ > 0 ? Busy::Working : Busy::No);
+  return answer;
 }
 
 void RenameController::CarryOut(CommandOutcome outcome) {

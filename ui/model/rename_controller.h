@@ -16,6 +16,7 @@
 #include "ui/model/command_progress.h"
 #include "ui/model/window_controller.h"
 #include "ui/model/window_controls.h"
+#include "ui/model/window_layout.h"
 
 namespace quillmark {
 
@@ -46,9 +47,10 @@ class RenameController {
   void Start();
 
   // Runs what the event does; false when nothing answers it. Enter on a control that has no Enter
-  // of its own, and F1, follow the window's key rule (MainWindowKey). While a command's file steps
-  // run only the progress window's Stop ("cmdStop") and a Close of the window itself are answered;
-  // Close is answered true then, and the window is to stay open until the program ends.
+  // of its own, Esc and F1 follow the window's key rule (WindowKeyRule); a letter typed in a list
+  // and Ctrl+A follow the list's properties in the layout. While a command's file steps run only
+  // the progress window (its Stop, its keys, its close box) and a Close of the window itself are
+  // answered; Close is answered true then, and the window is to stay open until the program ends.
   bool Handle(std::string_view control, const ControlEvent& event) const;
 
   // Shows `drives` in drvList, the one holding the browsed folder chosen.
@@ -66,6 +68,19 @@ class RenameController {
   CommandProgress& progress() const { return *progress_; }
 
  private:
+  // The engine asks the user through this. A message waits for the user, not the other way round:
+  // the pointer is the usual one while it is open, and the wait cursor again once it is answered.
+  class Asking final : public Platform {
+   public:
+    explicit Asking(RenameController& owner) : owner_(owner) {}
+    using Platform::ShowMessage;
+    MessageResult ShowMessage(std::u16string_view text, MessageButtons buttons,
+                              std::optional<std::u16string_view> title) override;
+
+   private:
+    RenameController& owner_;
+  };
+
   struct FolderRow {
     std::u16string label;
     std::u16string path;  // clean form
@@ -73,6 +88,9 @@ class RenameController {
   };
 
   void Wire();
+  bool AnswerKey(const WindowLayout& window, const ControlEvent& event, std::string_view focused) const;
+  bool MoveToLetter(std::string_view control, char16_t letter) const;
+  bool SelectAllOrNone(std::string_view control) const;
   bool ReadShowingProgress(const std::function<bool(const ListingWait&)>& read);
   void ShowFolderRows();
   void OpenChosenFolder();
@@ -97,6 +115,7 @@ class RenameController {
   std::vector<FolderRow> folderRows_;
   std::shared_ptr<const NameList> shownFiles_ = std::make_shared<const NameList>();
   int busy_ = 0;
+  Asking asking_{*this};
   bool starting_ = false;  // Start is reading the first folder, before the window has been shown
 };
 

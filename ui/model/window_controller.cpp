@@ -24,12 +24,20 @@ bool WindowController::Handle(std::string_view control, const ControlEvent& even
   return false;
 }
 
+KeyAnswer KeyRuleFor(const WindowLayout& window, std::string_view control, const ControlEvent& event) {
+  const WindowKey key = event.kind == EventKind::Enter    ? WindowKey::Enter
+                        : event.kind == EventKind::Escape ? WindowKey::Escape
+                        : event.kind == EventKind::Help   ? WindowKey::Help
+                                                          : WindowKey::Other;
+  return WindowKeyRule(window, key, event.press, control == window.name ? std::string_view() : control);
+}
+
 BusyScope::BusyScope(WindowControls& controls, int& depth) : controls_(controls), depth_(depth) {
-  if (depth_++ == 0) controls_.SetBusy(true);
+  if (depth_++ == 0) controls_.SetBusy(Busy::Working);
 }
 
 BusyScope::~BusyScope() {
-  if (--depth_ == 0) controls_.SetBusy(false);
+  if (--depth_ == 0) controls_.SetBusy(Busy::No);
 }
 
 }  // namespace quillmark

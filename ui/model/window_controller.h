@@ -4,7 +4,9 @@
 #include <string_view>
 #include <vector>
 
+#include "ui/model/control_rules.h"
 #include "ui/model/window_controls.h"
+#include "ui/model/window_layout.h"
 
 namespace quillmark {
 
@@ -29,6 +31,10 @@ class WindowController {
   };
   std::vector<Entry> handlers_;
 };
+
+// The key rule of `window` (WindowKeyRule) for a key event (Enter, Escape or Help) reported for
+// `control`: the focused control, or the window itself.
+KeyAnswer KeyRuleFor(const WindowLayout& window, std::string_view control, const ControlEvent& event);
 
 // Shows the wait cursor from its making to its end; nested ones show it once.
 class BusyScope {

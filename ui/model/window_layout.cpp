@@ -22,12 +22,12 @@ constexpr Font kArial9{kArial, 9, FontStyle::Upright};
 
 // clang-format off
 constexpr ControlLayout kRenameControls[] = {
-    {.name = "drvList", .kind = Kind::DriveList, .place = {240, 120, 2055, 345}, .background = Colour::Given(255, 224, 192), .font = kArial9, .accessibleName = u"Drives"},
-    {.name = "filList", .kind = Kind::FileList, .place = {2520, 120, 2535, 3450}, .background = Colour::Given(255, 255, 192), .text = Colour::Given(0, 0, 0), .font = Font{kArial, 8.25, FontStyle::Upright}, .accessibleName = u"Files"},
+    {.name = "drvList", .kind = Kind::DriveList, .place = {240, 120, 2055, 345}, .background = Colour::Given(255, 224, 192), .font = kArial9, .accessibleName = u"Drives", .selection = ListSelection::One},
+    {.name = "filList", .kind = Kind::FileList, .place = {2520, 120, 2535, 3450}, .background = Colour::Given(255, 255, 192), .text = Colour::Given(0, 0, 0), .font = Font{kArial, 8.25, FontStyle::Upright}, .accessibleName = u"Files", .typing = ListTyping::JumpToLetter, .selection = ListSelection::Toggle},
     {.name = "refrsh", .kind = Kind::PushButton, .place = {2640, 3600, 2295, 360}, .caption = u"Refresh ", .align = TextAlign::Centre, .accessibleName = u"Refresh"},
     {.name = "cmdBatchRename", .kind = Kind::PushButton, .place = {5280, 4440, 2535, 375}, .caption = u" Batch Rename", .align = TextAlign::Centre, .accessibleName = u"Batch Rename"},
     {.name = "chkCopy", .kind = Kind::CheckBox, .place = {5280, 5160, 2475, 375}, .caption = u"Rename To Copy", .background = Colour::Given(255, 192, 192), .text = Colour::Given(64, 0, 64), .accessibleName = u"Rename To Copy"},
-    {.name = "dirList", .kind = Kind::DirectoryList, .place = {240, 555, 2055, 3405}, .background = Colour::Given(192, 255, 255), .font = kArial9, .accessibleName = u"Folders"},
+    {.name = "dirList", .kind = Kind::DirectoryList, .place = {240, 555, 2055, 3405}, .background = Colour::Given(192, 255, 255), .font = kArial9, .accessibleName = u"Folders", .typing = ListTyping::JumpToLetter, .selection = ListSelection::One},
     {.name = "BatchOptions", .kind = Kind::Frame, .place = {5280, 3360, 2535, 975}, .caption = u"Common Name", .background = Colour::Given(192, 255, 192), .text = Colour::Given(64, 64, 0), .accessibleName = u"Common Name"},
     {.name = "batxt", .kind = Kind::TextBox, .container = "BatchOptions", .place = {120, 480, 2295, 375}, .caption = kCommonNamePlaceholder, .font = kArial9, .accessibleName = u"Common Name"},
     {.name = "cmdFilter", .kind = Kind::PushButton, .place = {5280, 2640, 2535, 375}, .caption = u"Filter and  Rename", .align = TextAlign::Centre, .accessibleName = u"Filter and Rename"},
@@ -36,9 +36,9 @@ constexpr ControlLayout kRenameControls[] = {
     {.name = "chrA", .kind = Kind::TextBox, .container = "frmFilterOptions", .place = {720, 480, 495, 480}, .accessibleName = u"Character A"},
     {.name = "delopt", .kind = Kind::OptionButton, .container = "frmFilterOptions", .place = {120, 1680, 2295, 375}, .caption = u" Delete A", .background = kFilterBack, .text = kFilterText, .accessibleName = u"Delete A"},
     {.name = "convopt", .kind = Kind::OptionButton, .container = "frmFilterOptions", .place = {120, 1200, 2295, 375}, .caption = u" Convert A to B ", .background = kFilterBack, .text = kFilterText, .accessibleName = u"Convert A to B"},
-    {.name = "Labelb", .kind = Kind::Label, .container = "frmFilterOptions", .place = {1320, 480, 375, 480}, .caption = u"B", .background = kFilterBack, .text = kFilterText, .align = TextAlign::Centre},
-    {.name = "Labela", .kind = Kind::Label, .container = "frmFilterOptions", .place = {240, 480, 375, 480}, .caption = u"A", .background = kFilterBack, .text = kFilterText, .align = TextAlign::Centre},
-    {.name = "lblAbout", .kind = Kind::ClickableLabel, .place = {2640, 5160, 1575, 495}, .caption = u"About", .background = kTransparent, .text = Colour::Given(192, 192, 0), .align = TextAlign::Centre, .accessibleName = u"About"},
+    {.name = "Labelb", .kind = Kind::Label, .container = "frmFilterOptions", .place = {1320, 480, 375, 480}, .caption = u"B", .background = kFilterBack, .text = kFilterText, .align = TextAlign::Centre, .labelFor = "chrB"},
+    {.name = "Labela", .kind = Kind::Label, .container = "frmFilterOptions", .place = {240, 480, 375, 480}, .caption = u"A", .background = kFilterBack, .text = kFilterText, .align = TextAlign::Centre, .labelFor = "chrA"},
+    {.name = "lblAbout", .kind = Kind::ClickableLabel, .place = {2640, 5160, 1575, 495}, .caption = u"About", .background = kTransparent, .text = Colour::Given(192, 192, 0), .align = TextAlign::Centre, .accessibleName = u"About", .role = AccessibleRole::Button},
 };
 
 constexpr std::string_view kRenameTabOrder[] = {
@@ -56,7 +56,9 @@ constexpr WindowLayout kRename{.name = "Rename",
                                .font = Font{kTimes, 14.25, FontStyle::Italic},
                                .labelText = LabelText::OneLine,
                                .controls = kRenameControls,
-                               .tabOrder = kRenameTabOrder};
+                               .tabOrder = kRenameTabOrder,
+                               .placement = WindowPlacement::System,
+                               .escape = EscapeKey::Nothing};
 
 constexpr Colour kPaleYellow = Colour::Given(255, 255, 192);
 constexpr Colour kDarkTeal = Colour::Given(0, 64, 64);
@@ -85,7 +87,10 @@ constexpr WindowLayout kAboutQuillmark{.name = "AboutQuillmark",
                                        .font = std::nullopt,
                                        .labelText = LabelText::Wrapped,
                                        .controls = kAboutControls,
-                                       .tabOrder = kAboutTabOrder};
+                                       .tabOrder = kAboutTabOrder,
+                                       // It has no owner: the main window opens it without one.
+                                       .placement = WindowPlacement::CentredOnScreen,
+                                       .escape = EscapeKey::CloseWindow};
 
 // clang-format off
 constexpr ControlLayout kProgressControls[] = {
@@ -93,7 +98,7 @@ constexpr ControlLayout kProgressControls[] = {
     {.name = "lblFile", .kind = Kind::Label, .place = {240, 510, 4920, 285}},
     {.name = "barProgress", .kind = Kind::ProgressBar, .place = {240, 870, 4920, 285}, .accessibleName = u"Progress"},
     {.name = "lblCount", .kind = Kind::Label, .place = {240, 1320, 3000, 285}},
-    {.name = "cmdStop", .kind = Kind::PushButton, .place = {3840, 1290, 1320, 375}, .caption = u"Stop", .align = TextAlign::Centre},
+    {.name = "cmdStop", .kind = Kind::PushButton, .place = {3840, 1290, 1320, 375}, .caption = u"Stop", .align = TextAlign::Centre, .button = ButtonRole::Cancel},
 };
 
 constexpr std::string_view kProgressTabOrder[] = {"cmdStop"};
@@ -108,7 +113,9 @@ constexpr WindowLayout kProgress{.name = "Progress",
                                  .font = std::nullopt,
                                  .labelText = LabelText::OneLine,
                                  .controls = kProgressControls,
-                                 .tabOrder = kProgressTabOrder};
+                                 .tabOrder = kProgressTabOrder,
+                                 .placement = WindowPlacement::CentredOnOwner,
+                                 .escape = EscapeKey::PressCancelButton};
 
 }  // namespace
 
@@ -119,6 +126,63 @@ const WindowLayout& ProgressLayout() { return kProgress; }
 const ControlLayout* FindControl(const WindowLayout& window, std::string_view name) {
   const auto found = std::find_if(window.controls.begin(), window.controls.end(),
                                   [&](const ControlLayout& control) { return control.name == name; });
+  return found == window.controls.end() ? nullptr : &*found;
+}
+
+AccessibleRole AccessibleRoleOf(const ControlLayout& control) {
+  if (control.role != AccessibleRole::OfKind) return control.role;
+  switch (control.kind) {
+    case ControlKind::DriveList:
+      return AccessibleRole::ComboBox;
+    case ControlKind::DirectoryList:
+    case ControlKind::FileList:
+      return AccessibleRole::List;
+    case ControlKind::PushButton:
+      return AccessibleRole::Button;
+    case ControlKind::CheckBox:
+      return AccessibleRole::CheckBox;
+    case ControlKind::OptionButton:
+      return AccessibleRole::OptionButton;
+    case ControlKind::Frame:
+      return AccessibleRole::Grouping;
+    case ControlKind::TextBox:
+    case ControlKind::MultiLineTextBox:
+      return AccessibleRole::Text;
+    case ControlKind::Label:
+    case ControlKind::ClickableLabel:
+      return AccessibleRole::Label;
+    case ControlKind::Picture:
+      return AccessibleRole::Picture;
+    case ControlKind::ProgressBar:
+      return AccessibleRole::ProgressBar;
+  }
+  return AccessibleRole::Label;
+}
+
+bool TakesFocus(ControlKind kind) {
+  switch (kind) {
+    case ControlKind::Frame:
+    case ControlKind::Label:
+    case ControlKind::ClickableLabel:
+    case ControlKind::Picture:
+    case ControlKind::ProgressBar:
+      return false;
+    default:
+      return true;
+  }
+}
+
+const ControlLayout* FirstFocus(const WindowLayout& window) {
+  for (const ControlLayout* control : ControlsInTabOrder(window)) {
+    if (TakesFocus(control->kind)) return control;
+  }
+  return nullptr;
+}
+
+const ControlLayout* ButtonOf(const WindowLayout& window, ButtonRole role) {
+  const auto found = std::find_if(window.controls.begin(), window.controls.end(), [&](const ControlLayout& control) {
+    return control.kind == ControlKind::PushButton && control.button == role;
+  });
   return found == window.controls.end() ? nullptr : &*found;
 }
 

@@ -68,6 +68,42 @@ struct Font {
 
 enum class TextAlign { Left, Centre };
 
+// What a typed letter does in a list. The window model finds the row; the front end reports the
+// letter and moves nothing itself.
+enum class ListTyping {
+  None,          // not a list
+  JumpToLetter,  // the current row moves to the next name that starts with the letter; the
+                 // selection stays as it is
+};
+
+// How the rows of a list are chosen.
+enum class ListSelection {
+  None,    // not a list
+  One,     // one row at a time, the current one
+  Toggle,  // any number, each switched on or off by a click or the space bar; Ctrl+A selects
+           // every row, or none when every row already is
+};
+
+// What a push button is to its window: Enter anywhere presses its default button, Esc its cancel
+// button (and the close box asks for it too).
+enum class ButtonRole { Plain, Default, Cancel };
+
+// What a screen reader calls a control. Each kind has its own (AccessibleRoleOf); a control that
+// works as another kind says so.
+enum class AccessibleRole {
+  OfKind,
+  ComboBox,
+  List,
+  Button,
+  CheckBox,
+  OptionButton,
+  Grouping,
+  Text,
+  Label,
+  Picture,
+  ProgressBar,
+};
+
 struct ControlLayout {
   std::string_view name;  // the control's objectName
   ControlKind kind = ControlKind::Label;
@@ -83,6 +119,23 @@ struct ControlLayout {
   // is announced as a button). Empty where the caption says it already (labels) or where there is
   // nothing to say (a picture that only decorates).
   std::u16string_view accessibleName = {};
+  ListTyping typing = ListTyping::None;
+  ListSelection selection = ListSelection::None;
+  ButtonRole button = ButtonRole::Plain;
+  AccessibleRole role = AccessibleRole::OfKind;
+  // For a label: the box a screen reader names by it (a one-character box by the letter beside it).
+  std::string_view labelFor = {};
+};
+
+// Where a window opens: where the system puts it, centred on the screen's work area, or centred
+// over the window that owns it.
+enum class WindowPlacement { System, CentredOnScreen, CentredOnOwner };
+
+// What Esc does in a window, wherever the focus is.
+enum class EscapeKey {
+  Nothing,
+  PressCancelButton,  // as a click on the window's cancel button
+  CloseWindow,
 };
 
 // How the labels of a window set their text: one line centred in the box, or wrapped at blanks
@@ -101,6 +154,8 @@ struct WindowLayout {
   std::span<const ControlLayout> controls;  // in the order of the layout's own tables
   // The keyboard order, by name; a control left out has no place in it.
   std::span<const std::string_view> tabOrder;
+  WindowPlacement placement = WindowPlacement::System;
+  EscapeKey escape = EscapeKey::Nothing;
 };
 
 // The main window `Rename`, the About window `AboutQuillmark`, and `Progress`, the small window a
@@ -112,6 +167,19 @@ const WindowLayout& ProgressLayout();
 
 // The control called `name` in `window`, or null.
 const ControlLayout* FindControl(const WindowLayout& window, std::string_view name);
+
+// The role a screen reader gives `control`: its own where the table gives one, else its kind's.
+AccessibleRole AccessibleRoleOf(const ControlLayout& control);
+
+// Whether a control of `kind` can hold the input focus (frames, labels, pictures and bars cannot).
+bool TakesFocus(ControlKind kind);
+
+// The control that has the focus when the window opens or becomes active again with nothing else
+// to hand it back to: the first of the keyboard order that can hold it; null for none.
+const ControlLayout* FirstFocus(const WindowLayout& window);
+
+// The window's button of `role` (its default or cancel button), or null when it has none.
+const ControlLayout* ButtonOf(const WindowLayout& window, ButtonRole role);
 
 // Every control of `window`, those of the keyboard order first and in it, then the others in the
 // order of the table. Front ends create the controls in this order, which makes it the order of

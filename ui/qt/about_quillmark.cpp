@@ -2,28 +2,18 @@
 
 #include <QApplication>
 #include <QFont>
-#include <QGuiApplication>
 #include <QPlainTextEdit>
 #include <QPointer>
-#include <QRect>
-#include <QScreen>
+#include <string>
 
 #include "ui/model/window_layout.h"
+#include "ui/model/window_controller.h"
 #include "ui/qt/window_builder.h"
+#include "ui/qt/window_keys.h"
 
 namespace quillmark {
 
 namespace {
-
-void CentreOnScreen(QWidget* window) {
-  QScreen* screen = QGuiApplication::primaryScreen();
-  if (const QWidget* active = QApplication::activeWindow(); active != nullptr) {
-    screen = active->screen();
-  }
-  if (screen == nullptr) return;
-  const QRect area = screen->availableGeometry();
-  window->move(area.center() - window->rect().center());
-}
 
 // The help text was broken into lines for a narrow 8-point interface sans; the default font of
 // a Linux desktop is wider, and would wrap each line a word short. Liberation Sans at 7.5 points
@@ -46,14 +36,20 @@ AboutQuillmark::AboutQuillmark(QWidget* parent) : QWidget(parent) {
   auto* text1 = ControlOf<QPlainTextEdit>(*this, "Text1");
   text1->setFont(HelpTextFont());
   text1->raise();
-  text1->setFocus();
+  ControlOf(*this, std::string(FirstFocus(AboutQuillmarkLayout())->name).c_str())->setFocus();
+  // It has no window model of its own: its keys follow the rule of every window.
+  ReportWindowKeys(*this, AboutQuillmarkLayout(), [this](std::string_view control, const ControlEvent& event) {
+    if (KeyRuleFor(AboutQuillmarkLayout(), control, event).verdict != KeyVerdict::CloseWindow) return false;
+    close();
+    return true;
+  });
 }
 
 AboutQuillmark* ShowAboutQuillmark() {
   static QPointer<AboutQuillmark> window;
   if (window.isNull()) {
     window = new AboutQuillmark();
-    CentreOnScreen(window);
+    PlaceWindow(*window, AboutQuillmarkLayout(), QApplication::activeWindow());
   }
   window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
   window->show();

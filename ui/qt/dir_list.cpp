@@ -1,7 +1,5 @@
 #include "ui/qt/dir_list.h"
 
-#include <QDir>
-#include <QKeyEvent>
 #include <QStyledItemDelegate>
 #include <utility>
 
@@ -73,8 +71,6 @@ QVariant DirListModel::data(const QModelIndex& index, int role) const {
   }
 }
 
-std::u16string FolderToOpen(const QString& path) { return QDir::cleanPath(QDir(path).absolutePath()).toStdU16String(); }
-
 DirList::DirList(QWidget* parent) : QListView(parent), model_(new DirListModel(this)) {
   setModel(model_);
   setItemDelegate(new IndentDelegate(this));
@@ -96,15 +92,6 @@ void DirList::setRows(std::vector<ListRow> rows, int current) {
   if (path == path_) return;
   path_ = path;
   emit pathChanged(path_);
-}
-
-void DirList::keyPressEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-    emit entered();
-    event->accept();
-    return;
-  }
-  QListView::keyPressEvent(event);
 }
 
 }  // namespace quillmark

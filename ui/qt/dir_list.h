@@ -33,11 +33,8 @@ class DirListModel : public QAbstractListModel {
   QIcon closedIcon_;
 };
 
-// The folder the directory list opens for `path`: absolute, without "." or ".." steps.
-std::u16string FolderToOpen(const QString& path);
-
-// The directory list: shows the rows the window model gives it, and reports a double-click or
-// Enter on an entry (doubleClicked, entered); which folder that opens is the window model's
+// The directory list: shows the rows the window model gives it; a double-click or Enter on an entry
+// is reported with the window's other events, and which folder that opens is the window model's
 // business. It never changes the process's current directory.
 class DirList : public QListView {
   Q_OBJECT
@@ -54,11 +51,6 @@ class DirList : public QListView {
  signals:
   // The folder shown as current is now `path`.
   void pathChanged(const QString& path);
-  // Enter was pressed on the current entry.
-  void entered();
-
- protected:
-  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   DirListModel* model_;

@@ -2,11 +2,11 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QPushButton>
 #include <utility>
 
 #include "ui/model/window_layout.h"
 #include "ui/qt/window_builder.h"
+#include "ui/qt/window_keys.h"
 
 namespace quillmark {
 
@@ -18,17 +18,12 @@ ProgressWindow::ProgressWindow(QWidget& owner, EventReport report) : QDialog(&ow
                  Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
   setWindowIcon(QApplication::windowIcon());
   ReportEvents(*this, layout, report_);
-  // Enter on the only button is a Stop too; no other button may become the default.
-  if (auto* stop = ControlOf<QPushButton>(*this, "cmdStop")) stop->setDefault(true);
+  ReportWindowKeys(*this, layout, report_);
 }
-
-void ProgressWindow::reject() { AskToStop(); }
 
 void ProgressWindow::closeEvent(QCloseEvent* event) {
   event->ignore();
-  AskToStop();
+  report_(ProgressLayout().name, ControlEvent{EventKind::Close});
 }
-
-void ProgressWindow::AskToStop() { report_("cmdStop", ControlEvent{EventKind::Click}); }
 
 }  // namespace quillmark

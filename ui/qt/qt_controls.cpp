@@ -23,6 +23,7 @@
 #include "ui/qt/file_list_view.h"
 #include "ui/qt/list_note.h"
 #include "ui/qt/progress_window.h"
+#include "ui/qt/window_builder.h"
 
 namespace quillmark {
 
@@ -121,7 +122,9 @@ struct QtControls::Wait {
 
 QtControls::QtControls(QWidget& window) : window_(window), waker_(std::make_unique<QObject>()) {}
 
-QtControls::~QtControls() = default;
+QtControls::~QtControls() {
+  if (cursorShown_) QGuiApplication::restoreOverrideCursor();
+}
 
 template <typename Control>
 Control* QtControls::Find(std::string_view control) const {
@@ -190,6 +193,16 @@ int QtControls::CurrentRow(std::string_view control) const {
   return -1;
 }
 
+void QtControls::SetCurrentRow(std::string_view control, int row) {
+  auto* list = Find<QAbstractItemView>(control);
+  if (list == nullptr || list->model() == nullptr) return;
+  // Each list's own selection rule applies: the directory list chooses the row, the file list's
+  // selection stays as it is.
+  const QModelIndex index = list->model()->index(row, 0);
+  list->setCurrentIndex(index);
+  list->scrollTo(index);
+}
+
 void QtControls::SetNames(std::string_view control, std::shared_ptr<const NameList> names) {
   auto* list = Find<FileListView>(control);
   if (list == nullptr) return;
@@ -201,11 +214,23 @@ RowSet QtControls::SelectedRows(std::string_view control) const {
   return list == nullptr ? RowSet() : list->selectedRows();
 }
 
-void QtControls::SetBusy(bool busy) {
-  if (busy)
-    busy_.emplace(window_);
-  else
-    busy_.reset();
+void QtControls::SetSelectedRows(std::string_view control, const RowSet& rows) {
+  if (auto* list = Find<FileListView>(control)) list->setSelectedRows(rows);
+}
+
+void QtControls::SetBusy(Busy busy) {
+  if (busy == Busy::No) {
+    if (std::exchange(cursorShown_, false)) QGuiApplication::restoreOverrideCursor();
+    return;
+  }
+  const Qt::CursorShape shape = busy == Busy::Stoppable ? Qt::BusyCursor : Qt::WaitCursor;
+  if (cursorShown_) {
+    QGuiApplication::changeOverrideCursor(shape);
+  } else if (window_.isVisible()) {
+    // Before the window is shown there is nothing to point at.
+    QGuiApplication::setOverrideCursor(shape);
+    cursorShown_ = true;
+  }
 }
 
 void QtControls::OpenAboutWindow() { ShowAboutQuillmark(); }
@@ -246,23 +271,17 @@ void QtControls::Wake() {
 }
 
 void QtControls::OpenProgressWindow() {
-  if (progress_.isNull()) {
-    progress_ = new ProgressWindow(window_, report_);
-    // Over the middle of the main window, as a message box stands.
-    progress_->move(window_.geometry().center() - progress_->rect().center());
-  }
+  if (progress_.isNull()) progress_ = new ProgressWindow(window_, report_);
   if (progress_->isVisible()) return;
+  PlaceWindow(*progress_, ProgressLayout(), &window_);
   progress_->show();
   progress_->raise();
   progress_->activateWindow();
-  // Stop can be clicked: the cursor says the program works but listens.
-  if (QGuiApplication::overrideCursor() != nullptr) QGuiApplication::changeOverrideCursor(Qt::BusyCursor);
 }
 
 void QtControls::CloseProgressWindow() {
   if (progress_.isNull() || !progress_->isVisible()) return;
   progress_->hide();
-  if (QGuiApplication::overrideCursor() != nullptr) QGuiApplication::changeOverrideCursor(Qt::WaitCursor);
   window_.activateWindow();
 }
 
@@ -292,7 +311,6 @@ QObject* ReportEvents(QWidget& window, const WindowLayout& layout, EventReport r
       case ControlKind::DirectoryList: {
         auto* list = static_cast<DirList*>(widget);
         QObject::connect(list, &QAbstractItemView::doubleClicked, list, send(EventKind::DoubleClick));
-        QObject::connect(list, &DirList::entered, list, send(EventKind::Enter));
         break;
       }
       case ControlKind::FileList: {

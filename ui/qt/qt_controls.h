@@ -11,12 +11,8 @@
 
 #include "ui/model/window_controls.h"
 #include "ui/model/window_layout.h"
-#include "ui/qt/busy_cursor.h"
 
 namespace quillmark {
-
-// Where a window's controls report what the user did: the control's name and the event.
-using EventReport = std::function<void(std::string_view control, const ControlEvent& event)>;
 
 // The controls of a Qt window as the window model reads and writes them, found by objectName;
 // those of its progress window too, which it builds the first time it is shown.
@@ -39,9 +35,11 @@ class QtControls final : public WindowControls {
   void Press(std::string_view control) override;
   void SetRows(std::string_view control, std::vector<ListRow> rows, int current) override;
   int CurrentRow(std::string_view control) const override;
+  void SetCurrentRow(std::string_view control, int row) override;
   void SetNames(std::string_view control, std::shared_ptr<const NameList> names) override;
   RowSet SelectedRows(std::string_view control) const override;
-  void SetBusy(bool busy) override;
+  void SetSelectedRows(std::string_view control, const RowSet& rows) override;
+  void SetBusy(Busy busy) override;
   void OpenAboutWindow() override;
   void ShowMainWindow() override;
   void WaitModal(const std::function<bool()>& finished, const std::function<void()>& tick,
@@ -60,7 +58,7 @@ class QtControls final : public WindowControls {
   void Wake();
 
   QWidget& window_;
-  std::optional<BusyCursor> busy_;
+  bool cursorShown_ = false;  // this object set the application's override cursor
   EventReport report_;
   QPointer<QWidget> progress_;
   // Lives on the window's thread: WakeWait posts to it from any thread.
@@ -70,8 +68,8 @@ class QtControls final : public WindowControls {
 
 // Connects every control of `layout` built in `window` to `report`, by the control's kind: clicks
 // of buttons and clickable labels, changes of text boxes and of the drive list, focus coming into
-// a text box, a double-click or Enter on the directory list, a change of the file list's selection.
-// The window model decides what each of them does. The returned object lives in `window`.
+// a text box, a double-click on the directory list, a change of the file list's selection. The
+// window model decides what each of them does. The returned object lives in `window`.
 QObject* ReportEvents(QWidget& window, const WindowLayout& layout, EventReport report);
 
 }  // namespace quillmark

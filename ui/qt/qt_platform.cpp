@@ -5,8 +5,6 @@
 #include <QString>
 #include <utility>
 
-#include "ui/qt/busy_cursor.h"
-
 namespace quillmark {
 
 namespace {
@@ -41,7 +39,6 @@ MessageResult QtPlatform::ShowMessage(std::u16string_view text, MessageButtons b
   }
   box.setDefaultButton(ok);
 
-  const IdleCursor waitingForTheUser;
   box.exec();
   return box.clickedButton() == ok ? MessageResult::Ok : MessageResult::Cancel;
 }

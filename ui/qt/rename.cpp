@@ -2,14 +2,11 @@
 
 #include <QCloseEvent>
 #include <QDir>
-#include <QLabel>
-#include <QLineEdit>
 #include <QPainter>
 #include <utility>
 
 #include "platform/current_folder.h"
 #include "ui/model/window_layout.h"
-#include "ui/qt/dir_list.h"
 #include "ui/qt/file_list_model.h"
 #include "ui/qt/file_list_view.h"
 #include "ui/qt/qt_platform.h"
@@ -30,6 +27,8 @@ std::unique_ptr<QtPlatform> RealPlatform() {
 }
 
 }  // namespace
+
+std::u16string FolderToOpen(const QString& path) { return QDir::cleanPath(QDir(path).absolutePath()).toStdU16String(); }
 
 Rename::Rename() : Rename(RealPlatform(), nullptr, QString(), ListFolder, kListingPatience, SafeFileOperations()) {}
 
@@ -53,11 +52,11 @@ Rename::Rename(std::unique_ptr<QtPlatform> ownPlatform, Platform* platform, cons
   if (ownPlatform_) ownPlatform_->setWindow(this);
   BuildControls();
   const EventReport report = [this](std::string_view control, const ControlEvent& event) {
-    controller_.Handle(control, event);
+    return controller_.Handle(control, event);
   };
   controls_.SetEventReport(report);
   ReportEvents(*this, RenameLayout(), report);
-  ReportWindowKeys(*this, report);
+  ReportWindowKeys(*this, RenameLayout(), report);
   controller_.Start();
 }
 
@@ -71,10 +70,6 @@ void Rename::BuildControls() {
 
   auto* files = ControlOf<FileListView>(*this, "filList");
   files->setModel(new FileListModel(this));
-
-  // Ties each one-character box to the label beside it, for a screen reader.
-  ControlOf<QLabel>(*this, "Labela")->setBuddy(ControlOf<QLineEdit>(*this, "chrA"));
-  ControlOf<QLabel>(*this, "Labelb")->setBuddy(ControlOf<QLineEdit>(*this, "chrB"));
 }
 
 void Rename::closeEvent(QCloseEvent* event) {

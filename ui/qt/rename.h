@@ -16,6 +16,9 @@ namespace quillmark {
 
 class QtPlatform;
 
+// The folder the main window opens for `path`: absolute, without "." or ".." steps.
+std::u16string FolderToOpen(const QString& path);
+
 // The main window: the three lists for choosing files, the inputs of the filter and batch tasks,
 // and the buttons that run them. It is a humble view: built from the window model's layout, it
 // reports what the user does to the window model's RenameController, which decides everything and

@@ -1,6 +1,9 @@
 #include "ui/qt/window_builder.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QColor>
@@ -46,11 +49,6 @@ void SetRole(QWidget* control, QPalette::ColorRole role, const QColor& colour) {
 
 bool IsList(ControlKind kind) {
   return kind == ControlKind::DriveList || kind == ControlKind::DirectoryList || kind == ControlKind::FileList;
-}
-
-bool TakesFocus(ControlKind kind) {
-  return kind != ControlKind::Frame && kind != ControlKind::Label && kind != ControlKind::ClickableLabel &&
-         kind != ControlKind::Picture;
 }
 
 void PaintColours(QWidget* widget, const ControlLayout& control) {
@@ -116,9 +114,9 @@ QWidget* MakeUsual(const ControlLayout& control, QWidget* container) {
       return new FileListView(container);
     case ControlKind::PushButton: {
       auto* button = new QPushButton(container);
-      // No push button is a window's default or cancel button.
+      // Enter presses the focused button by the window model's rule, never by Qt's own.
       button->setAutoDefault(false);
-      button->setDefault(false);
+      button->setDefault(control.button == ButtonRole::Default);
       return button;
     }
     case ControlKind::CheckBox:
@@ -244,12 +242,43 @@ void BuildWindow(QWidget& window, const WindowLayout& layout, const ControlMaker
     if (control->kind == ControlKind::Picture) {
       static_cast<QLabel*>(widget)->setPixmap(QPixmap(PictureResource(control->picture)));
     }
+    if (auto* list = qobject_cast<QAbstractItemView*>(widget)) {
+      if (control->selection == ListSelection::Toggle) list->setSelectionMode(QAbstractItemView::MultiSelection);
+      if (control->selection == ListSelection::One) list->setSelectionMode(QAbstractItemView::SingleSelection);
+    }
     if (TakesFocus(control->kind)) {
       if (previous != nullptr) QWidget::setTabOrder(previous, widget);
       previous = widget;
     }
   }
+  // Ties each box to the label that names it, for a screen reader.
+  for (const ControlLayout& control : layout.controls) {
+    if (control.labelFor.empty()) continue;
+    auto* label =
+        window.findChild<QLabel*>(QLatin1String(control.name.data(), static_cast<qsizetype>(control.name.size())));
+    auto* box = window.findChild<QWidget*>(
+        QLatin1String(control.labelFor.data(), static_cast<qsizetype>(control.labelFor.size())));
+    if (label != nullptr && box != nullptr) label->setBuddy(box);
+  }
   MarkFocus(window);
+}
+
+void PlaceWindow(QWidget& window, const WindowLayout& layout, const QWidget* owner) {
+  switch (layout.placement) {
+    case WindowPlacement::System:
+      return;
+    case WindowPlacement::CentredOnOwner:
+      if (owner != nullptr) {
+        window.move(owner->geometry().center() - window.rect().center());
+        return;
+      }
+      [[fallthrough]];
+    case WindowPlacement::CentredOnScreen: {
+      const QScreen* screen = owner != nullptr ? owner->screen() : QGuiApplication::primaryScreen();
+      if (screen != nullptr) window.move(screen->availableGeometry().center() - window.rect().center());
+      return;
+    }
+  }
 }
 
 }  // namespace quillmark

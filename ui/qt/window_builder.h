@@ -28,6 +28,10 @@ using ControlMaker = std::function<QWidget*(const ControlLayout& control, QWidge
 // also stack in that order), then chains the Tab key through those that take the focus.
 void BuildWindow(QWidget& window, const WindowLayout& layout, const ControlMaker& maker = {});
 
+// Moves `window` (built from `layout`) where the layout places it: over `owner`, or on the screen
+// `owner` is on (the primary screen without one).
+void PlaceWindow(QWidget& window, const WindowLayout& layout, const QWidget* owner);
+
 // The control `name` of a built window.
 template <typename Control = QWidget>
 Control* ControlOf(QWidget& window, const char* name) {

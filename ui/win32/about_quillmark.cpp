@@ -45,7 +45,7 @@ bool OpeningFits(HWND text, HFONT font) {
 
 AboutQuillmark::AboutQuillmark()
     : picture_(PictureOf(AboutQuillmarkLayout())), background_(CreateSolidBrush(BackgroundOf(AboutQuillmarkLayout()))) {
-  if (Create(kClassName, AboutQuillmarkLayout(), Placement::CentredOnScreen)) {
+  if (Create(kClassName, AboutQuillmarkLayout())) {
     built_.Build(window(), AboutQuillmarkLayout());
     FitHelpText();
   }
@@ -97,10 +97,10 @@ LRESULT AboutQuillmark::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case WM_ACTIVATE:
     case WM_SETFOCUS:
-      // Text1 is the only control that takes the focus, so it holds it whenever the window is
-      // active.
+      // The help text is the only control that takes the focus, so it holds it whenever the
+      // window is active.
       if ((message == WM_SETFOCUS || LOWORD(wParam) != WA_INACTIVE) && !IsIconic(window)) {
-        SetFocus(built_.Control("Text1"));
+        SetFocus(built_.Control(FirstFocus(AboutQuillmarkLayout())->name));
       }
       return 0;
     case WM_DPICHANGED:
@@ -135,7 +135,7 @@ HWND ShowAboutQuillmark() {
     openWindow = created;
     ShowWindow(created->window(), SW_SHOW);
     UpdateWindow(created->window());
-    const HWND text = created->built_.Control("Text1");
+    const HWND text = created->built_.Control(FirstFocus(AboutQuillmarkLayout())->name);
     SendMessageW(text, EM_SETSEL, 0, 0);
     SendMessageW(text, EM_SCROLLCARET, 0, 0);
     SetFocus(text);

@@ -7,15 +7,16 @@ namespace quillmark {
 namespace {
 LastWindowClosed lastWindowClosed = LastWindowClosed::KeepRunning;
 int openWindows = 0;
-bool programBusy = false;
+Busy programBusy = Busy::No;
 }  // namespace
 
-void SetProgramBusy(bool busy) { programBusy = busy; }
-bool ProgramBusy() { return programBusy; }
+void SetProgramBusy(Busy busy) { programBusy = busy; }
+bool ProgramBusy() { return programBusy != Busy::No; }
 
 bool AnswerBusyCursor() {
-  if (!programBusy) return false;
-  SetCursor(LoadCursorW(nullptr, MAKEINTRESOURCEW(32514)));  // IDC_WAIT
+  if (programBusy == Busy::No) return false;
+  // IDC_APPSTARTING and IDC_WAIT.
+  SetCursor(LoadCursorW(nullptr, MAKEINTRESOURCEW(programBusy == Busy::Stoppable ? 32650 : 32514)));
   return true;
 }
 

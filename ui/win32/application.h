@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/model/window_controls.h"
 #include "ui/win32/windows_api.h"
 
 namespace quillmark {
@@ -16,12 +17,13 @@ void TopLevelWindowOpened();
 void TopLevelWindowClosed();
 int OpenTopLevelWindows();
 
-// Whether the program is busy: each of its windows then answers WM_SETCURSOR with the wait cursor
-// (AnswerBusyCursor), over its controls too, since a control asks its window first.
-void SetProgramBusy(bool busy);
+// What the pointer says over the program's windows, as the window model chose: each window then
+// answers WM_SETCURSOR with it (AnswerBusyCursor), over its controls too, since a control asks its
+// window first.
+void SetProgramBusy(Busy busy);
 bool ProgramBusy();
-// The answer of a window to WM_SETCURSOR while the program is busy: the wait cursor, and true;
-// false when the program is not busy and the window answers as usual.
+// The answer of a window to WM_SETCURSOR while the program is busy: the wait cursor (with the arrow
+// while Stop listens), and true; false when the program is not busy and the window answers as usual.
 bool AnswerBusyCursor();
 
 // The message loop of the program's one thread, until the last window has closed. Keyboard

@@ -2,9 +2,12 @@
 
 #include <commctrl.h>
 
+#include <optional>
 #include <utility>
 
 #include "ui/model/window_layout.h"
+#include "ui/win32/application.h"
+#include "ui/win32/win32_controls.h"
 
 namespace quillmark {
 
@@ -23,9 +26,9 @@ void RegisterProgressBarClass() {
 
 }  // namespace
 
-ProgressWindow::ProgressWindow(HWND owner, Report report) : owner_(owner), report_(std::move(report)) {
+ProgressWindow::ProgressWindow(HWND owner, EventReport report) : owner_(owner), report_(std::move(report)) {
   RegisterProgressBarClass();
-  if (Create(kClassName, ProgressLayout(), Placement::CentredOnOwner, owner_)) built_.Build(window(), ProgressLayout());
+  if (Create(kClassName, ProgressLayout(), owner_)) built_.Build(window(), ProgressLayout());
 }
 
 ProgressWindow::~ProgressWindow() {
@@ -36,17 +39,10 @@ void ProgressWindow::Show() {
   const HWND window = this->window();
   if (window == nullptr || IsWindowVisible(window)) return;
   // Over the owner where it stands now, which may not be where it stood when this was created.
-  RECT over;
-  RECT own;
-  GetWindowRect(owner_, &over);
-  GetWindowRect(window, &own);
-  const int width = own.right - own.left;
-  const int height = own.bottom - own.top;
-  SetWindowPos(window, nullptr, over.left + (over.right - over.left - width) / 2,
-               over.top + (over.bottom - over.top - height) / 2, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  Place(ProgressLayout(), owner_);
   ShowWindow(window, SW_SHOW);
   UpdateWindow(window);
-  SetFocus(built_.Control("cmdStop"));
+  SetFocus(built_.Control(FirstFocus(ProgressLayout())->name));
 }
 
 void ProgressWindow::Hide() {
@@ -56,10 +52,6 @@ void ProgressWindow::Hide() {
   // otherwise the system hands it to whatever window comes next, perhaps another program's.
   if (GetActiveWindow() == window) SetActiveWindow(owner_);
   ShowWindow(window, SW_HIDE);
-}
-
-void ProgressWindow::ReportStop() const {
-  if (report_) report_("cmdStop", {EventKind::Click});
 }
 
 LRESULT ProgressWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -76,23 +68,24 @@ LRESULT ProgressWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         return *brush;
       break;
     case WM_COMMAND: {
-      // Esc and Enter as the dialog manager passes them on (Stop is the one control that takes the
-      // focus, so Enter is always meant for it), and the button itself.
-      const int id = LOWORD(wParam);
-      const BuiltControl* control = built_.ById(id);
-      if (id == IDCANCEL || id == IDOK ||
-          (control != nullptr && control->layout->name == "cmdStop" && HIWORD(wParam) == BN_CLICKED)) {
-        ReportStop();
-      }
+      // The keys never come this way: the owner's wait reports them as they are pressed.
+      const BuiltControl* control = lParam != 0 ? built_.ById(LOWORD(wParam)) : nullptr;
+      if (control == nullptr || !report_) return 0;
+      if (const std::optional<EventKind> kind = EventOf(control->layout->kind, HIWORD(wParam)))
+        report_(control->layout->name, {*kind});
       return 0;
     }
     case WM_CLOSE:
-      // The close box, Alt+F4 or the system: a request to stop, not to hide the window.
-      ReportStop();
+      // The close box, Alt+F4 or the system: reported, not obeyed; the window model hides it.
+      if (report_) report_(ProgressLayout().name, {EventKind::Close});
       return 0;
+    case WM_SETCURSOR:
+      if (AnswerBusyCursor()) return TRUE;
+      break;
     case WM_ACTIVATE:
     case WM_SETFOCUS:
-      if (message == WM_SETFOCUS || LOWORD(wParam) != WA_INACTIVE) SetFocus(built_.Control("cmdStop"));
+      if (message == WM_SETFOCUS || LOWORD(wParam) != WA_INACTIVE)
+        SetFocus(built_.Control(FirstFocus(ProgressLayout())->name));
       return 0;
     case WM_DPICHANGED:
       built_.OnDpiChanged(wParam, lParam);

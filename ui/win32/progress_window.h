@@ -11,15 +11,14 @@
 namespace quillmark {
 
 // The small window a long command shows over the main window (ProgressLayout): what is being
-// done, the file in hand, a bar, how many of how many, and Stop. It has no behaviour of its own:
-// Stop, Esc, Enter on Stop and its close box are all reported as a click on "cmdStop" to the
-// window that owns it, whose window model decides what stopping means. Closing it only hides it.
+// done, the file in hand, a bar, how many of how many, and Stop. It has no behaviour of its own: a
+// click of Stop and its close box are reported to the window that owns it (its keys too, by the
+// owner's wait: Win32Controls::WaitModal), whose window model decides what stops the command.
+// Closing it only hides it.
 class ProgressWindow final : public TopLevelWindow {
  public:
-  using Report = std::function<void(std::string_view control, const ControlEvent& event)>;
-
   // Creates the window, hidden, owned by `owner`.
-  ProgressWindow(HWND owner, Report report);
+  ProgressWindow(HWND owner, EventReport report);
   ~ProgressWindow() override;
 
   // Shows the window centred over its owner, active and with the focus on Stop; leaves it as it
@@ -32,10 +31,8 @@ class ProgressWindow final : public TopLevelWindow {
 
  private:
   LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam) override;
-  void ReportStop() const;
-
   HWND owner_;
-  Report report_;
+  EventReport report_;
   BuiltWindow built_;
 };
 

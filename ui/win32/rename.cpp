@@ -33,12 +33,12 @@ Rename::Rename(Platform& platform, const std::u16string& startFolder, FileOperat
       background_(RenameLayout().backgroundPicture),
       openFolder_("folder-open.png"),
       closedFolder_("folder-closed.png") {
-  if (!Create(kClassName, RenameLayout(), Placement::Default)) return;
+  if (!Create(kClassName, RenameLayout())) return;
   built_.Build(window(), RenameLayout());
   controls_.AttachLists();
   // The progress window's Stop comes here, as if it were one of this window's controls.
   controls_.ReportEventsTo(
-      [this](std::string_view control, const ControlEvent& event) { controller_.Handle(control, event); });
+      [this](std::string_view control, const ControlEvent& event) { return controller_.Handle(control, event); });
 
   controls_.MeasureListRows();
 
@@ -115,9 +115,10 @@ LRESULT Rename::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
 
 void Rename::OnCommand(WPARAM wParam, LPARAM lParam) {
   if (lParam == 0 || LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL) {
-    // Enter and Esc, as the dialog manager passes them on: Enter goes to the focused control.
-    if (LOWORD(wParam) != IDOK) return;
-    controller_.Handle(FocusedName(), {EventKind::Enter});
+    // Enter and Esc, as the dialog manager passes them on: Enter for the focused control, Esc for
+    // the window.
+    if (LOWORD(wParam) == IDOK) controller_.Handle(FocusedName(), {EventKind::Enter});
+    if (LOWORD(wParam) == IDCANCEL) controller_.Handle(RenameLayout().name, {EventKind::Escape});
     return;
   }
   const BuiltControl* control = built_.ById(LOWORD(wParam));

@@ -1,11 +1,35 @@
 #include "ui/win32/top_level_window.h"
 
+#include <optional>
+
 #include "ui/win32/application.h"
 #include "ui/win32/screen_units.h"
 
 namespace quillmark {
 
-bool TopLevelWindow::Create(const wchar_t* className, const WindowLayout& layout, Placement placement, HWND owner) {
+namespace {
+
+// The top left corner of a window of `width` by `height` pixels where `placement` puts it; none
+// where the system chooses.
+std::optional<POINT> PlacedAt(WindowPlacement placement, HWND owner, int width, int height) {
+  RECT area{};
+  switch (placement) {
+    case WindowPlacement::System:
+      return std::nullopt;
+    case WindowPlacement::CentredOnOwner:
+      if (owner != nullptr && GetWindowRect(owner, &area)) break;
+      [[fallthrough]];
+    case WindowPlacement::CentredOnScreen:
+      area = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+      SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
+      break;
+  }
+  return POINT{area.left + (area.right - area.left - width) / 2, area.top + (area.bottom - area.top - height) / 2};
+}
+
+}  // namespace
+
+bool TopLevelWindow::Create(const wchar_t* className, const WindowLayout& layout, HWND owner) {
   WNDCLASSEXW windowClass{};
   windowClass.cbSize = sizeof(windowClass);
   // Registered by the first window of its class; the same class again is refused, which is fine.
@@ -27,23 +51,17 @@ bool TopLevelWindow::Create(const wchar_t* className, const WindowLayout& layout
   AdjustWindowRectEx(&frame, style, FALSE, exStyle);
   const int width = frame.right - frame.left;
   const int height = frame.bottom - frame.top;
-  int left = CW_USEDEFAULT;
-  int top = CW_USEDEFAULT;
-  if (placement == Placement::CentredOnScreen) {
-    // No owner to centre over: centred on the screen's work area.
-    RECT work{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
-    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
-    left = work.left + (work.right - work.left - width) / 2;
-    top = work.top + (work.bottom - work.top - height) / 2;
-  } else if (placement == Placement::CentredOnOwner && owner != nullptr) {
-    RECT over;
-    GetWindowRect(owner, &over);
-    left = over.left + (over.right - over.left - width) / 2;
-    top = over.top + (over.bottom - over.top - height) / 2;
-  }
-  CreateWindowExW(exStyle, className, L"", style, left, top, width, height, owner, nullptr, GetModuleHandleW(nullptr),
-                  this);
+  const std::optional<POINT> at = PlacedAt(layout.placement, owner, width, height);
+  CreateWindowExW(exStyle, className, L"", style, at ? at->x : CW_USEDEFAULT, at ? at->y : CW_USEDEFAULT, width, height,
+                  owner, nullptr, GetModuleHandleW(nullptr), this);
   return window_ != nullptr;
+}
+
+void TopLevelWindow::Place(const WindowLayout& layout, HWND owner) const {
+  RECT own;
+  if (window_ == nullptr || !GetWindowRect(window_, &own)) return;
+  const std::optional<POINT> at = PlacedAt(layout.placement, owner, own.right - own.left, own.bottom - own.top);
+  if (at) SetWindowPos(window_, nullptr, at->x, at->y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 LRESULT TopLevelWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {

@@ -22,11 +22,12 @@ class TopLevelWindow {
   TopLevelWindow() = default;
   virtual ~TopLevelWindow() = default;
 
-  enum class Placement { Default, CentredOnScreen, CentredOnOwner };
-  // Creates the window of class `className` for `layout`; false when it could not be created. A
-  // window with an `owner` stays above it and goes with it; it has a close box but no minimise
-  // button, as a dialog box has, and is placed centred over it (CentredOnOwner).
-  bool Create(const wchar_t* className, const WindowLayout& layout, Placement placement, HWND owner = nullptr);
+  // Creates the window of class `className` for `layout`, where the layout places it; false when it
+  // could not be created. A window with an `owner` stays above it and goes with it; it has a close
+  // box but no minimise button, as a dialog box has.
+  bool Create(const wchar_t* className, const WindowLayout& layout, HWND owner = nullptr);
+  // Moves the window where `layout` places it, over `owner` where it stands now.
+  void Place(const WindowLayout& layout, HWND owner) const;
 
   virtual LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
   // The window is gone (its last message); the object may delete itself here.

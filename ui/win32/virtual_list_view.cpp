@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <utility>
 
-#include "ui/model/natural_order.h"
 #include "ui/win32/jpeg_picture.h"
 #include "ui/win32/screen_units.h"
 
@@ -24,10 +23,10 @@ VirtualListView::~VirtualListView() {
   if (list_ != nullptr && IsWindow(list_)) RemoveWindowSubclass(list_, Subclass, kSubclassId);
 }
 
-void VirtualListView::Attach(HWND list, Choosing choosing, Typing typing, RowText text) {
+void VirtualListView::Attach(HWND list, Choosing choosing, Typed typed, RowText text) {
   list_ = list;
   choosing_ = choosing;
-  typing_ = typing;
+  typed_ = std::move(typed);
   text_ = std::move(text);
   if (list_ == nullptr) return;
   LVCOLUMNW column{};
@@ -82,6 +81,24 @@ void VirtualListView::Choose(std::size_t row) {
   }
   SetState(row, LVIS_SELECTED, LVIS_SELECTED);
   MoveTo(row);
+}
+
+void VirtualListView::MoveFocusTo(std::size_t row) {
+  if (list_ == nullptr || row >= Rows()) return;
+  if (choosing_ == Choosing::One) {
+    Choose(row);
+  } else {
+    MoveTo(row);
+  }
+}
+
+void VirtualListView::SelectAll(bool selected) {
+  if (list_ != nullptr) SetState(std::nullopt, selected ? LVIS_SELECTED : 0, LVIS_SELECTED);
+}
+
+void VirtualListView::Select(std::size_t row, bool selected) {
+  if (list_ != nullptr && choosing_ == Choosing::Toggle && row < Rows())
+    SetState(row, selected ? LVIS_SELECTED : 0, LVIS_SELECTED);
 }
 
 std::optional<std::size_t> VirtualListView::Current() const {
@@ -308,22 +325,6 @@ bool VirtualListView::Key(WPARAM key) {
   return true;
 }
 
-void VirtualListView::JumpTo(wchar_t letter) {
-  const std::size_t rows = Rows();
-  if (rows == 0) return;
-  const char16_t wanted = FoldForOrder(static_cast<char16_t>(letter));
-  const std::optional<std::size_t> current = Current();
-  const std::size_t from = current ? *current + 1 : 0;
-  for (std::size_t step = 0; step < rows; ++step) {
-    const std::size_t row = (from + step) % rows;
-    const std::u16string name = text_(row);
-    if (name.empty() || FoldForOrder(name.front()) != wanted) continue;
-    Choose(row);
-    Tell(LBN_SELCHANGE);
-    return;
-  }
-}
-
 LRESULT VirtualListView::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_LBUTTONDOWN:
@@ -337,9 +338,9 @@ LRESULT VirtualListView::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       if (Key(wParam)) return 0;
       break;
     case WM_CHAR:
-      // The list view would look a typed name up itself; the list's own rule decides instead. The
+      // The list view would look a typed name up itself; the window model decides instead. The
       // space bar was answered as a key.
-      if (typing_ == Typing::JumpToLetter && wParam > L' ') JumpTo(static_cast<wchar_t>(wParam));
+      if (wParam != L' ' && typed_) typed_(static_cast<char16_t>(wParam));
       return 0;
     case WM_SIZE: {
       const LRESULT result = DefSubclassProc(list_, message, wParam, lParam);

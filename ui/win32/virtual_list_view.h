@@ -33,19 +33,18 @@ class VirtualListView {
     One,     // one row at a time, chosen by a click or moved to by the keys
     Toggle,  // a click or the space bar switches one row; the keys move the focus alone
   };
-  enum class Typing {
-    Ignored,       // a typed letter does nothing: only a click or the space bar acts on a row
-    JumpToLetter,  // a typed letter moves to the next row that starts with it
-  };
+  // A character typed in the list (a letter, or Ctrl+A's), handed on: what it does is not the
+  // list's to decide.
+  using Typed = std::function<void(char16_t character)>;
 
   VirtualListView() = default;
   VirtualListView(const VirtualListView&) = delete;
   VirtualListView& operator=(const VirtualListView&) = delete;
   ~VirtualListView();
 
-  // Takes over `list`, whose rows are then read from `text`. The object must stay where it is
-  // while the list lives.
-  void Attach(HWND list, Choosing choosing, Typing typing, RowText text);
+  // Takes over `list`, whose rows are then read from `text`; a character typed in it goes to
+  // `typed`. The object must stay where it is while the list lives.
+  void Attach(HWND list, Choosing choosing, Typed typed, RowText text);
   // Sets the row height from the list's font (WM_SETFONT): the font's height plus `extra`, or
   // `atLeast` pixels when that is more. The list asks its window for it (WM_MEASUREITEM).
   void SetRowHeight(int extra, int atLeast = 0);
@@ -56,6 +55,12 @@ class VirtualListView {
   void ShowRows(std::size_t rows);
   // Makes `row` the only selected row and the focused one, in sight; nothing for a row past the end.
   void Choose(std::size_t row);
+  // Moves the focus to `row`, in sight, leaving the selection of a list of many as it is; in a list
+  // of one choice that chooses it. Nothing for a row past the end.
+  void MoveFocusTo(std::size_t row);
+  // Selects every row, or none, in one call; then `row` alone, on or off, in a list of many.
+  void SelectAll(bool selected);
+  void Select(std::size_t row, bool selected);
   // The selected row of a list of one choice, or the focused row of the other.
   std::optional<std::size_t> Current() const;
 
@@ -86,7 +91,6 @@ class VirtualListView {
   bool Key(WPARAM key);
   void MoveTo(std::size_t row);
   void Tell(int notification) const;
-  void JumpTo(wchar_t letter);
   void FitColumn() const;
   bool ShowsNote() const;
   void PaintNote(HDC dc) const;
@@ -95,7 +99,7 @@ class VirtualListView {
 
   HWND list_ = nullptr;
   Choosing choosing_ = Choosing::One;
-  Typing typing_ = Typing::Ignored;
+  Typed typed_;
   RowText text_;
   std::u16string note_;
   int rowHeight_ = 16;

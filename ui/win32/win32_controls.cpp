@@ -93,11 +93,30 @@ int Win32Controls::CurrentRow(std::string_view control) const {
   }
 }
 
+void Win32Controls::SetCurrentRow(std::string_view control, int row) {
+  const BuiltControl* found = Find(control);
+  if (found == nullptr) return;
+  if (row < 0) return;
+  if (found->window == fileRows_.window()) fileRows_.MoveFocusTo(static_cast<std::size_t>(row));
+  if (found->window == folderRows_.window()) folderRows_.MoveFocusTo(static_cast<std::size_t>(row));
+}
+
 void Win32Controls::SetNames(std::string_view control, std::shared_ptr<const NameList> names) {
   const BuiltControl* found = Find(control);
   if (found == nullptr || names == nullptr || found->window != fileRows_.window()) return;
   names_ = std::move(names);
   fileRows_.ShowRows(names_->size());
+}
+
+// Ctrl+A comes as its own character (SUB's neighbour, 1); other characters below the blank are
+// keys no list answers.
+void Win32Controls::ReportTyped(std::string_view list, char16_t character) const {
+  if (!report_) return;
+  if (character == 1) {
+    report_(list, {.kind = EventKind::SelectAll});
+  } else if (character > u' ') {
+    report_(list, {.kind = EventKind::Letter, .letter = character});
+  }
 }
 
 namespace {
@@ -110,11 +129,19 @@ COLORREF SystemOr(const Colour& colour, int systemColour) {
 }  // namespace
 
 void Win32Controls::AttachLists() {
-  // In the file list only a click or the space bar acts on an entry; a letter selects nothing.
-  fileRows_.Attach(built_.Control("filList"), VirtualListView::Choosing::Toggle, VirtualListView::Typing::Ignored,
-                   [this](std::size_t row) { return ShownName((*names_)[row]); });
-  folderRows_.Attach(built_.Control("dirList"), VirtualListView::Choosing::One, VirtualListView::Typing::JumpToLetter,
-                     [this](std::size_t row) { return folders_[row].label; });
+  for (VirtualListView* rows : {&fileRows_, &folderRows_}) {
+    const bool files = rows == &fileRows_;
+    const ControlKind kind = files ? ControlKind::FileList : ControlKind::DirectoryList;
+    const auto list = std::find_if(built_.layout().controls.begin(), built_.layout().controls.end(),
+                                   [kind](const ControlLayout& control) { return control.kind == kind; });
+    if (list == built_.layout().controls.end()) continue;
+    const std::string_view name = list->name;
+    rows->Attach(
+        built_.Control(name),
+        list->selection == ListSelection::Toggle ? VirtualListView::Choosing::Toggle : VirtualListView::Choosing::One,
+        [this, name](char16_t character) { ReportTyped(name, character); },
+        [this, files](std::size_t row) { return files ? ShownName((*names_)[row]) : folders_[row].label; });
+  }
   // The list view paints what no row covers in its own colour: the layout's, as the rows.
   for (const VirtualListView* rows : {&fileRows_, &folderRows_}) {
     if (const BuiltControl* control = built_.ByWindow(rows->window()))
@@ -158,6 +185,20 @@ void Win32Controls::DrawRow(const DRAWITEMSTRUCT& item, const JpegPicture& openF
   } else if (item.hwndItem == folderRows_.window()) {
     folderRows_.Draw(item, background, text);
   }
+}
+
+void Win32Controls::SetSelectedRows(std::string_view control, const RowSet& rows) {
+  const BuiltControl* found = Find(control);
+  if (found == nullptr || found->window != fileRows_.window()) return;
+  const HWND list = found->window;
+  SendMessageW(list, WM_SETREDRAW, FALSE, 0);
+  const bool all = rows.size() > 0 && rows.Count() == rows.size();
+  fileRows_.SelectAll(all);
+  if (!all) {
+    for (std::size_t row = rows.Next(0); row < rows.size(); row = rows.Next(row + 1)) fileRows_.Select(row, true);
+  }
+  SendMessageW(list, WM_SETREDRAW, TRUE, 0);
+  InvalidateRect(list, nullptr, TRUE);
 }
 
 RowSet Win32Controls::SelectedRows(std::string_view control) const {
@@ -213,7 +254,7 @@ std::vector<HWND> EnabledProgramWindows(HWND except) {
 
 }  // namespace
 
-void Win32Controls::SetBusy(bool busy) {
+void Win32Controls::SetBusy(Busy busy) {
   if (busy == busy_) return;
   busy_ = busy;
   SetProgramBusy(busy);
@@ -238,8 +279,6 @@ void Win32Controls::WaitModal(const std::function<bool()>& finished, const std::
   tick();
   if (finished()) return;
 
-  const bool wasBusy = busy_;
-  SetBusy(true);
   const HWND active = GetActiveWindow();
   const HWND focus = GetFocus();
   const HWND progress = progress_ != nullptr ? progress_->window() : nullptr;
@@ -268,6 +307,7 @@ void Win32Controls::WaitModal(const std::function<bool()>& finished, const std::
         const HWND root = message.hwnd != nullptr ? GetAncestor(message.hwnd, GA_ROOT) : nullptr;
         const HWND shownProgress = progress_ != nullptr && progress_->shown() ? progress_->window() : nullptr;
         if (IsUserInput(message.message) && (root == nullptr || root != shownProgress)) continue;
+        if (root != nullptr && root == shownProgress && ReportProgressKey(message)) continue;
         if (root != nullptr && root == shownProgress && IsDialogMessageW(root, &message)) continue;
         TranslateMessage(&message);
         DispatchMessageW(&message);
@@ -283,7 +323,6 @@ void Win32Controls::WaitModal(const std::function<bool()>& finished, const std::
   for (const HWND window : disabled) {
     if (IsWindow(window)) EnableWindow(window, TRUE);
   }
-  SetBusy(wasBusy);
   RestoreFocusAfterWait(active, focus);
   if (quit) PostQuitMessage(static_cast<int>(*quit));
 }
@@ -303,6 +342,23 @@ void Win32Controls::RestoreFocusAfterWait(HWND active, HWND focus) {
   restoringFocus_ = false;
 }
 
+// Enter and Esc on the progress window, reported as they are pressed, before the dialog manager
+// would turn them into commands and lose whether the key was pressed here or held down from before
+// (bit 30: the key was already down).
+bool Win32Controls::ReportProgressKey(const MSG& message) const {
+  if (message.message != WM_KEYDOWN || (message.wParam != VK_RETURN && message.wParam != VK_ESCAPE)) return false;
+  if (!report_) return true;
+  const KeyPress press = (message.lParam & (1 << 30)) != 0 ? KeyPress::Repeat : KeyPress::First;
+  if (message.wParam == VK_ESCAPE) {
+    report_(ProgressLayout().name, {.kind = EventKind::Escape, .press = press});
+  } else {
+    const BuiltControl* focused = progress_->built().ByWindow(GetFocus());
+    report_(focused != nullptr ? focused->layout->name : ProgressLayout().name,
+            {.kind = EventKind::Enter, .press = press});
+  }
+  return true;
+}
+
 void Win32Controls::WakeWait() {
   if (wake_ != nullptr) SetEvent(wake_);
 }
@@ -310,10 +366,9 @@ void Win32Controls::WakeWait() {
 void Win32Controls::OpenProgressWindow() {
   if (progress_ == nullptr || progress_->window() == nullptr) {
     progress_.reset();
-    progress_ =
-        std::make_unique<ProgressWindow>(built_.window(), [this](std::string_view control, const ControlEvent& event) {
-          if (report_) report_(control, event);
-        });
+    progress_ = std::make_unique<ProgressWindow>(
+        built_.window(),
+        [this](std::string_view control, const ControlEvent& event) { return report_ && report_(control, event); });
   }
   progress_->Show();
 }

@@ -19,15 +19,13 @@ class ProgressWindow;
 
 class Win32Controls final : public WindowControls {
  public:
-  using Report = std::function<void(std::string_view control, const ControlEvent& event)>;
-
   explicit Win32Controls(const BuiltWindow& built);
   ~Win32Controls() override;
   Win32Controls(const Win32Controls&) = delete;
   Win32Controls& operator=(const Win32Controls&) = delete;
 
   // Where the windows this object opens itself (the progress window) report what the user does.
-  void ReportEventsTo(Report report) { report_ = std::move(report); }
+  void ReportEventsTo(EventReport report) { report_ = std::move(report); }
   std::u16string Text(std::string_view control) const override;
   void SetText(std::string_view control, std::u16string_view text) override;
   bool Checked(std::string_view control) const override;
@@ -37,9 +35,11 @@ class Win32Controls final : public WindowControls {
   void Press(std::string_view control) override;
   void SetRows(std::string_view control, std::vector<ListRow> rows, int current) override;
   int CurrentRow(std::string_view control) const override;
+  void SetCurrentRow(std::string_view control, int row) override;
   void SetNames(std::string_view control, std::shared_ptr<const NameList> names) override;
   RowSet SelectedRows(std::string_view control) const override;
-  void SetBusy(bool busy) override;
+  void SetSelectedRows(std::string_view control, const RowSet& rows) override;
+  void SetBusy(Busy busy) override;
   void OpenAboutWindow() override;
   void ShowMainWindow() override;
   void WaitModal(const std::function<bool()>& finished, const std::function<void()>& tick,
@@ -55,7 +55,7 @@ class Win32Controls final : public WindowControls {
   bool restoringFocus() const { return restoringFocus_; }
 
   // Takes over the built file and directory lists, which hold no text of their own: their rows are
-  // drawn from the names and rows the window model last gave.
+  // drawn from the names and rows the window model last gave, and what is typed in them is reported.
   void AttachLists();
   // Sets the lists' row heights from their fonts, at the window's dots per inch.
   void MeasureListRows();
@@ -70,10 +70,12 @@ class Win32Controls final : public WindowControls {
   const BuiltControl* Find(std::string_view control) const;
 
   void RestoreFocusAfterWait(HWND active, HWND focus);
+  void ReportTyped(std::string_view list, char16_t character) const;
+  bool ReportProgressKey(const MSG& message) const;
 
   const BuiltWindow& built_;
-  Report report_;
-  bool busy_ = false;
+  EventReport report_;
+  Busy busy_ = Busy::No;
   // Set by WakeWait from any thread; the wait sleeps on it and on the window's messages.
   HANDLE wake_ = nullptr;
   bool restoringFocus_ = false;

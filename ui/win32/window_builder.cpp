@@ -81,6 +81,9 @@ struct Recipe {
 
 Recipe RecipeOf(const ControlLayout& control, LabelText labelText) {
   const DWORD centred = control.align == TextAlign::Centre ? SS_CENTER : SS_LEFT;
+  // Simple multiple selection (a click or the space bar switches one entry) is the list's own
+  // answer to the user (virtual_list_view.h); the control only has to allow more than one row.
+  const DWORD selection = control.selection == ListSelection::Toggle ? 0 : LVS_SINGLESEL;
   // One line, centred from top to bottom; or wrapped at blanks from the top.
   const DWORD labelLines = labelText == LabelText::OneLine ? SS_CENTERIMAGE : 0;
   switch (control.kind) {
@@ -91,13 +94,11 @@ Recipe RecipeOf(const ControlLayout& control, LabelText labelText) {
       // each row from the names it already holds and tells the text of a row to whoever asks, so a
       // folder of a million entries costs a count, not a million strings copied into the control.
       // Folders are indented by their depth.
-      return {WC_LISTVIEWW, kVirtualList | LVS_SINGLESEL, WS_EX_CLIENTEDGE};
     case ControlKind::FileList:
-      // Simple multiple selection: a click or the space bar switches one entry.
-      return {WC_LISTVIEWW, kVirtualList, WS_EX_CLIENTEDGE};
+      return {WC_LISTVIEWW, kVirtualList | selection, WS_EX_CLIENTEDGE};
     case ControlKind::PushButton:
-      // Never BS_DEFPUSHBUTTON: no button answers Enter for the window.
-      return {L"BUTTON", BS_PUSHBUTTON | WS_TABSTOP};
+      return {L"BUTTON", static_cast<DWORD>(control.button == ButtonRole::Default ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON) |
+                             WS_TABSTOP};
     case ControlKind::CheckBox:
       return {L"BUTTON", BS_AUTOCHECKBOX | WS_TABSTOP};
     case ControlKind::OptionButton:
@@ -314,9 +315,38 @@ void BuiltWindow::Rescale(int dpi) {
 
 namespace {
 
+// The role MSAA gives a control that works as another kind than its window class says.
+long MsaaRole(AccessibleRole role) {
+  switch (role) {
+    case AccessibleRole::ComboBox:
+      return ROLE_SYSTEM_COMBOBOX;
+    case AccessibleRole::List:
+      return ROLE_SYSTEM_LIST;
+    case AccessibleRole::Button:
+      return ROLE_SYSTEM_PUSHBUTTON;
+    case AccessibleRole::CheckBox:
+      return ROLE_SYSTEM_CHECKBUTTON;
+    case AccessibleRole::OptionButton:
+      return ROLE_SYSTEM_RADIOBUTTON;
+    case AccessibleRole::Grouping:
+      return ROLE_SYSTEM_GROUPING;
+    case AccessibleRole::Text:
+      return ROLE_SYSTEM_TEXT;
+    case AccessibleRole::Label:
+    case AccessibleRole::OfKind:
+      return ROLE_SYSTEM_STATICTEXT;
+    case AccessibleRole::Picture:
+      return ROLE_SYSTEM_GRAPHIC;
+    case AccessibleRole::ProgressBar:
+      return ROLE_SYSTEM_PROGRESSBAR;
+  }
+  return ROLE_SYSTEM_STATICTEXT;
+}
+
 // Gives each control the name of the layout table for screen readers, by the system's dynamic
 // annotation of a window's accessible object: MSAA clients and UI Automation (through its bridge
 // to MSAA) both read it, in place of a name guessed from the caption or a label before the control.
+// A control the table gives a role of its own (the clickable label, a button) gets that role too.
 void AnnotateNames(const std::vector<BuiltControl>& controls) {
   IAccPropServices* services = nullptr;
   if (FAILED(CoCreateInstance(CLSID_AccPropServices, nullptr, CLSCTX_INPROC_SERVER, IID_IAccPropServices,
@@ -327,6 +357,12 @@ void AnnotateNames(const std::vector<BuiltControl>& controls) {
     if (control.window == nullptr || control.layout->accessibleName.empty()) continue;
     services->SetHwndPropStr(control.window, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF, PROPID_ACC_NAME,
                              Wide(control.layout->accessibleName).c_str());
+    if (control.layout->role == AccessibleRole::OfKind) continue;
+    VARIANT role;
+    VariantInit(&role);
+    role.vt = VT_I4;
+    role.lVal = MsaaRole(control.layout->role);
+    services->SetHwndProp(control.window, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF, PROPID_ACC_ROLE, role);
   }
   services->Release();
 }

@@ -54,6 +54,8 @@ class BuiltWindow {
   // The dots per inch the window is laid out for.
   int dpi() const { return dpi_; }
 
+  // The layout the window was built from.
+  const WindowLayout& layout() const { return *layout_; }
   // The window the controls were built in.
   HWND window() const { return window_; }
   HWND Control(std::string_view name) const;

@@ -180,6 +180,40 @@ TEST_F(CommandProgressTest, StopEndsTheCommandAfterTheFileInHand) {
   }
 }
 
+// Stop's keys: Esc, and Enter on Stop, press Stop, and the close box stops as Stop does; the pointer
+// says Stop listens. A key held down from before, such as the repeats of an Enter that answered the
+// confirmation, does nothing, and the command goes on.
+TEST_F(CommandProgressTest, StopsKeysAndItsCloseBox) {
+  const std::string_view progress = ProgressLayout().name;
+  // clang-format off
+  const struct { const char* name; std::string_view control; EventKind kind; KeyPress press; std::string_view pressed; bool stops; } kCases[] = {
+      {"Enter on Stop",                    "cmdStop", EventKind::Enter,  KeyPress::First,  "cmdStop", false},
+      {"Esc",                              progress,  EventKind::Escape, KeyPress::First,  "cmdStop", false},
+      {"Enter held from the confirmation", "cmdStop", EventKind::Enter,  KeyPress::Repeat, "",        false},
+      {"Esc held",                         progress,  EventKind::Escape, KeyPress::Repeat, "",        false},
+      {"the close box",                    progress,  EventKind::Close,  KeyPress::First,  "",        true},
+  };
+  // clang-format on
+  for (const auto& row : kCases) {
+    SCOPED_TRACE(row.name);
+    const int before = files_.Begun();
+    const std::size_t stepsBefore = files_.Steps().size();
+    files_.Let(before);
+    controls_.pressed.clear();
+    Busy pointer = Busy::No;
+    RunBatch(ApplyMode::Rename, [&] {
+      if (files_.Begun() < before + 1 || !controls_.progressOpen) return false;
+      pointer = controls_.busyState;
+      controller_.Handle(row.control, {.kind = row.kind, .press = row.press});
+      files_.Let(before + 3);
+      return true;
+    });
+    EXPECT_EQ(pointer, Busy::Stoppable);
+    EXPECT_EQ(controls_.pressed, row.pressed);
+    EXPECT_EQ(files_.Steps().size() - stepsBefore, row.stops ? 1u : 3u);
+  }
+}
+
 // A step that has not returned for a while is said to be waited for, by the name of its file.
 TEST_F(CommandProgressTest, AStepThatDoesNotReturnIsSaidToBeWaitedFor) {
   controller_.progress().SetTimes({.showWindow = 0ms, .waitingNote = 50ms, .closeGrace = 10s, .tick = 5ms});

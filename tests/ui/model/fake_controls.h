@@ -9,14 +9,25 @@
 #include <string_view>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "ui/model/window_controls.h"
+#include "ui/model/window_layout.h"
 
 namespace quillmark::testing {
 
 // The controls of a window without a toolkit: each one's state as the window model last set it,
 // and as a test sets it to play the user. Nothing echoes back: a text set here reports no change.
+// It holds the controls of the main window and of the progress window as their layouts name them,
+// and fails the test on any other name, as a front end would silently ignore it.
 class FakeControls final : public WindowControls {
  public:
+  FakeControls() {
+    for (const WindowLayout* window : {&RenameLayout(), &ProgressLayout()}) {
+      for (const ControlLayout& control : window->controls) controls[std::string(control.name)];
+    }
+  }
+
   struct Control {
     std::u16string text;
     bool checked = false;
@@ -33,7 +44,8 @@ class FakeControls final : public WindowControls {
   std::map<std::string, Control, std::less<>> controls;
   std::string focus;
   std::string pressed;  // the last push button pressed by a key
-  bool busy = false;
+  Busy busyState = Busy::No;
+  bool busy = false;      // the pointer shows the program at work (Working or Stoppable)
   bool busyEver = false;  // the wait cursor was shown at some time
   bool aboutOpen = false;
   bool progressOpen = false;
@@ -46,7 +58,12 @@ class FakeControls final : public WindowControls {
   // would while the window waits.
   std::function<void()> whileWaiting;
 
-  Control& operator[](std::string_view name) { return controls[std::string(name)]; }
+  Control& operator[](std::string_view name) {
+    const auto found = controls.find(name);
+    if (found != controls.end()) return found->second;
+    ADD_FAILURE() << "no control named " << name;
+    return controls[std::string(name)];
+  }
   // The labels of a list's rows.
   std::vector<std::u16string> Labels(std::string_view name) {
     std::vector<std::u16string> labels;
@@ -80,22 +97,31 @@ class FakeControls final : public WindowControls {
   bool Checked(std::string_view control) const override { return Find(control).checked; }
   void SetChecked(std::string_view control, bool checked) override { (*this)[control].checked = checked; }
   void SetEnabled(std::string_view control, bool enabled) override { (*this)[control].enabled = enabled; }
-  void SetFocus(std::string_view control) override { focus = control; }
-  void Press(std::string_view control) override { pressed = control; }
+  void SetFocus(std::string_view control) override {
+    (*this)[control];
+    focus = control;
+  }
+  void Press(std::string_view control) override {
+    (*this)[control];
+    pressed = control;
+  }
   void SetRows(std::string_view control, std::vector<ListRow> rows, int current) override {
     (*this)[control].rows = std::move(rows);
     (*this)[control].current = current;
   }
   int CurrentRow(std::string_view control) const override { return Find(control).current; }
+  void SetCurrentRow(std::string_view control, int row) override { (*this)[control].current = row; }
   void SetNames(std::string_view control, std::shared_ptr<const NameList> names) override {
     Control& list = (*this)[control];
     list.selected = RowSet(names->size());
     list.names = std::move(names);
   }
   RowSet SelectedRows(std::string_view control) const override { return Find(control).selected; }
-  void SetBusy(bool shown) override {
-    busy = shown;
-    busyEver = busyEver || shown;
+  void SetSelectedRows(std::string_view control, const RowSet& rows) override { (*this)[control].selected = rows; }
+  void SetBusy(Busy shown) override {
+    busyState = shown;
+    busy = shown != Busy::No;
+    busyEver = busyEver || busy;
   }
   void OpenAboutWindow() override { aboutOpen = true; }
   void ShowMainWindow() override { ++windowShown; }
@@ -138,7 +164,9 @@ class FakeControls final : public WindowControls {
   const Control& Find(std::string_view control) const {
     static const Control none;
     const auto found = controls.find(control);
-    return found == controls.end() ? none : found->second;
+    if (found != controls.end()) return found->second;
+    ADD_FAILURE() << "no control named " << control;
+    return none;
   }
 };
 

@@ -226,15 +226,15 @@ TEST_F(RenameControllerTest, TheCommonNameEmptiesOnlyWhenTheFocusMovesIntoIt) {
   }
 }
 
-// The command renames the selected files in the folder shown, under the wait cursor, and the list
-// is read again afterwards with nothing selected.
+// The command renames the selected files in the folder shown, under the wait cursor but for its
+// confirmation, which waits for the user, and the list is read again afterwards with nothing selected.
 TEST_F(RenameControllerTest, FilterRenamesTheSelectedFilesAndRereadsTheList) {
   Start();
   controls_["convopt"].checked = true;
   controls_["chrA"].text = u"a";
   controls_["chrB"].text = u"z";
   controls_.Select("filList", {0});
-  bool busyDuringConfirmation = false;
+  bool busyDuringConfirmation = true;
   platform_.answers.push_back(MessageResult::Ok);
   platform_.onMessage = [&](const testing::ShownMessage&) {
     busyDuringConfirmation = controls_.busy;
@@ -242,7 +242,8 @@ TEST_F(RenameControllerTest, FilterRenamesTheSelectedFilesAndRereadsTheList) {
   };
   Send("cmdFilter", EventKind::Click);
   EXPECT_EQ(platform_.fileCalls, (std::vector<FileCall>{{FileOperation::Rename, In(u"a.txt"), In(u"z.txt")}}));
-  EXPECT_TRUE(busyDuringConfirmation);
+  EXPECT_FALSE(busyDuringConfirmation);
+  EXPECT_TRUE(controls_.busyEver);
   EXPECT_FALSE(controls_.busy);
   EXPECT_EQ(controls_.Names("filList"), (Texts{u"b.txt", u"z.txt"}));
   EXPECT_EQ(controls_["filList"].selected.Count(), 0u);
@@ -319,6 +320,50 @@ TEST_F(RenameControllerTest, EnterAndF1FollowTheWindowsKeyRule) {
     EXPECT_TRUE(Send(focused, EventKind::Help));
     EXPECT_TRUE(controls_.aboutOpen) << focused;
   }
+}
+
+// A letter typed in either list moves its current row to the next name that starts with it and
+// selects nothing (nor opens a folder); the drive list keeps its own. Ctrl+A in the file list
+// selects every file, and a second one none.
+TEST_F(RenameControllerTest, TypedLettersAndCtrlAInTheLists) {
+  Start();
+  const auto type = [&](std::string_view list, char16_t letter) {
+    return controller_->Handle(list, {.kind = EventKind::Letter, .letter = letter});
+  };
+  controls_.Select("filList", {0});
+  EXPECT_TRUE(type("filList", u'B'));
+  EXPECT_EQ(controls_["filList"].current, 1);
+  EXPECT_EQ(controls_["filList"].selected.Count(), 1u);
+  EXPECT_TRUE(controls_["filList"].selected.Contains(0));
+  EXPECT_TRUE(type("filList", u'z'));  // no name starts with it: the row stays
+  EXPECT_EQ(controls_["filList"].current, 1);
+
+  EXPECT_TRUE(type("dirList", u'p'));
+  EXPECT_EQ(controls_.Labels("dirList")[static_cast<std::size_t>(controls_["dirList"].current)], u"photos");
+  EXPECT_EQ(Backslashed(controller_->folder().path()), u"\\data");
+  EXPECT_FALSE(type("drvList", u'm'));
+
+  EXPECT_TRUE(Send("filList", EventKind::SelectAll));
+  EXPECT_EQ(controls_["filList"].selected.Count(), 2u);
+  EXPECT_TRUE(Send("filList", EventKind::SelectAll));
+  EXPECT_EQ(controls_["filList"].selected.Count(), 0u);
+  EXPECT_TRUE(Send("filList", EventKind::SelectAll));
+  EXPECT_FALSE(Send("dirList", EventKind::SelectAll));
+  // The confirmation counts what Ctrl+A selected.
+  controls_["batxt"].text = u"New";
+  platform_.answers.push_back(MessageResult::Cancel);
+  Send("cmdBatchRename", EventKind::Click);
+  ASSERT_FALSE(platform_.messages.empty());
+  EXPECT_EQ(platform_.messages.front().text,
+            std::u16string(kConfirmRenamePrefix) + u"2" + std::u16string(kConfirmSuffix));
+}
+
+// Esc does nothing in the main window, which has no cancel button.
+TEST_F(RenameControllerTest, EscInTheMainWindowDoesNothing) {
+  Start();
+  EXPECT_FALSE(Send("cmdFilter", EventKind::Escape));
+  EXPECT_FALSE(Send(RenameLayout().name, EventKind::Escape));
+  EXPECT_EQ(controls_.pressed, "");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -104,20 +105,146 @@ TEST(CommonNameOnFocus, EmptiesOnlyWhenTheFocusMovesIn) {
   EXPECT_EQ(CommonNameOnFocus(FocusCause::PopupClosed), FocusVerdict::Keep);
 }
 
-TEST(MainWindowKey, EnterPressesOnlyTheFocusedButtonAndF1OpensAbout) {
+// The keys of each window, from its layout: Enter presses the focused push button only (no window
+// has a default button), Esc presses the progress window's Stop, closes About and does nothing in
+// the main window; F1 opens About from the main window; a key held down repeats none of it.
+TEST(WindowKeyRule, EachWindowAnswersItsKeysFromItsLayout) {
+  const WindowLayout& rename = RenameLayout();
+  const WindowLayout& progress = ProgressLayout();
+  const WindowLayout& about = AboutQuillmarkLayout();
+  constexpr KeyPress kFirst = KeyPress::First;
+  constexpr KeyPress kRepeat = KeyPress::Repeat;
   // clang-format off
-  const struct { WindowKey key; FocusedControl focused; KeyVerdict verdict; } kCases[] = {
-      {WindowKey::Enter, FocusedControl::PushButton, KeyVerdict::PressFocusedButton},
-      {WindowKey::Enter, FocusedControl::Other,      KeyVerdict::Pass},  // no default button
-      {WindowKey::Help,  FocusedControl::Other,      KeyVerdict::OpenAbout},
-      {WindowKey::Help,  FocusedControl::PushButton, KeyVerdict::OpenAbout},
-      {WindowKey::Other, FocusedControl::PushButton, KeyVerdict::Pass},
+  const struct { const WindowLayout* window; WindowKey key; KeyPress press; std::string_view focused; KeyVerdict verdict; std::string_view button; } kCases[] = {
+      {&rename,   WindowKey::Enter,  kFirst,  "cmdFilter", KeyVerdict::PressButton, "cmdFilter"},
+      {&rename,   WindowKey::Enter,  kRepeat, "cmdFilter", KeyVerdict::Pass,        ""},
+      {&rename,   WindowKey::Enter,  kFirst,  "chrA",      KeyVerdict::Pass,        ""},  // no default button
+      {&rename,   WindowKey::Escape, kFirst,  "cmdFilter", KeyVerdict::Pass,        ""},  // no cancel button
+      {&rename,   WindowKey::Help,   kFirst,  "chrA",      KeyVerdict::OpenAbout,   ""},
+      {&rename,   WindowKey::Help,   kFirst,  "",          KeyVerdict::OpenAbout,   ""},
+      {&rename,   WindowKey::Other,  kFirst,  "cmdFilter", KeyVerdict::Pass,        ""},
+      {&progress, WindowKey::Enter,  kFirst,  "cmdStop",   KeyVerdict::PressButton, "cmdStop"},
+      {&progress, WindowKey::Escape, kFirst,  "cmdStop",   KeyVerdict::PressButton, "cmdStop"},
+      {&progress, WindowKey::Escape, kFirst,  "",          KeyVerdict::PressButton, "cmdStop"},
+      // The repeats of an Enter pressed on the confirmation box and held while it closes.
+      {&progress, WindowKey::Enter,  kRepeat, "cmdStop",   KeyVerdict::Pass,        ""},
+      {&progress, WindowKey::Escape, kRepeat, "cmdStop",   KeyVerdict::Pass,        ""},
+      {&progress, WindowKey::Help,   kFirst,  "cmdStop",   KeyVerdict::Pass,        ""},
+      {&about,    WindowKey::Escape, kFirst,  "Text1",     KeyVerdict::CloseWindow, ""},
+      {&about,    WindowKey::Enter,  kFirst,  "Text1",     KeyVerdict::Pass,        ""},
+      {&about,    WindowKey::Help,   kFirst,  "Text1",     KeyVerdict::Pass,        ""},
   };
   // clang-format on
   for (const auto& row : kCases) {
-    EXPECT_EQ(MainWindowKey(row.key, row.focused), row.verdict)
-        << static_cast<int>(row.key) << " on " << static_cast<int>(row.focused);
+    const KeyAnswer answer = WindowKeyRule(*row.window, row.key, row.press, row.focused);
+    EXPECT_EQ(answer.verdict, row.verdict)
+        << row.window->name << " " << static_cast<int>(row.key) << " on " << row.focused;
+    EXPECT_EQ(answer.button, row.button) << row.window->name << " " << static_cast<int>(row.key) << " on "
+                                         << row.focused;
   }
+}
+
+// Both lists move to the next name that starts with a typed letter, in either case, and wrap round
+// to the top; a letter no name starts with moves nothing.
+TEST(RowForLetter, MovesToTheNextNameStartingWithTheLetter) {
+  const std::vector<std::u16string_view> names{u"apple", u"Banana", u"berry", u"cherry", u"bean"};
+  const auto nameOf = [&](std::size_t row) { return names[row]; };
+  // clang-format off
+  const struct { int current; char16_t letter; std::optional<std::size_t> row; } kCases[] = {
+      {-1, u'b', 1},             // no current row: from the top
+      {1,  u'b', 2},             // the next one after the current row
+      {2,  u'B', 4},             // either case
+      {4,  u'b', 1},             // round to the top again
+      {0,  u'a', 0},             // the only one is the current row itself
+      {3,  u'z', std::nullopt},  // no name starts with it
+  };
+  // clang-format on
+  for (const auto& row : kCases) {
+    EXPECT_EQ(RowForLetter(names.size(), row.current, row.letter, nameOf), row.row)
+        << "from " << row.current << " by " << static_cast<char>(row.letter);
+  }
+  EXPECT_EQ(RowForLetter(0, -1, u'a', nameOf), std::nullopt);
+}
+
+// What each list does, as the table says it: both lists move by a typed letter; the file list
+// selects any number of rows, the others one.
+TEST(RenameLayout, ListBehaviour) {
+  // clang-format off
+  const struct { std::string_view name; ListTyping typing; ListSelection selection; } kCases[] = {
+      {"drvList", ListTyping::None,         ListSelection::One},
+      {"dirList", ListTyping::JumpToLetter, ListSelection::One},
+      {"filList", ListTyping::JumpToLetter, ListSelection::Toggle},
+  };
+  // clang-format on
+  for (const auto& row : kCases) {
+    const ControlLayout* list = FindControl(RenameLayout(), row.name);
+    ASSERT_NE(list, nullptr) << row.name;
+    EXPECT_EQ(list->typing, row.typing) << row.name;
+    EXPECT_EQ(list->selection, row.selection) << row.name;
+  }
+}
+
+// The main window has neither a default nor a cancel button; the progress window's Stop is its
+// cancel button, and About has no button at all.
+TEST(AllLayouts, DefaultAndCancelButtons) {
+  EXPECT_EQ(ButtonOf(RenameLayout(), ButtonRole::Default), nullptr);
+  EXPECT_EQ(ButtonOf(RenameLayout(), ButtonRole::Cancel), nullptr);
+  EXPECT_EQ(ButtonOf(ProgressLayout(), ButtonRole::Default), nullptr);
+  ASSERT_NE(ButtonOf(ProgressLayout(), ButtonRole::Cancel), nullptr);
+  EXPECT_EQ(ButtonOf(ProgressLayout(), ButtonRole::Cancel)->name, "cmdStop");
+  EXPECT_EQ(ButtonOf(AboutQuillmarkLayout(), ButtonRole::Cancel), nullptr);
+}
+
+// A screen reader hears each control as what it does: the clickable label is a button.
+TEST(RenameLayout, AccessibleRoles) {
+  // clang-format off
+  const struct { std::string_view name; AccessibleRole role; } kCases[] = {
+      {"lblAbout", AccessibleRole::Button},
+      {"cmdFilter", AccessibleRole::Button},
+      {"convopt", AccessibleRole::OptionButton},
+      {"chkCopy", AccessibleRole::CheckBox},
+      {"drvList", AccessibleRole::ComboBox},
+      {"filList", AccessibleRole::List},
+      {"chrA", AccessibleRole::Text},
+      {"Labela", AccessibleRole::Label},
+      {"frmFilterOptions", AccessibleRole::Grouping},
+  };
+  // clang-format on
+  for (const auto& row : kCases) {
+    const ControlLayout* control = FindControl(RenameLayout(), row.name);
+    ASSERT_NE(control, nullptr) << row.name;
+    EXPECT_EQ(AccessibleRoleOf(*control), row.role) << row.name;
+  }
+}
+
+// Each one-character box is named by the letter beside it; every label names a box of its window,
+// or none.
+TEST(AllLayouts, LabelsNameTheirBoxes) {
+  EXPECT_EQ(FindControl(RenameLayout(), "Labela")->labelFor, "chrA");
+  EXPECT_EQ(FindControl(RenameLayout(), "Labelb")->labelFor, "chrB");
+  for (const WindowLayout* window : {&RenameLayout(), &AboutQuillmarkLayout(), &ProgressLayout()}) {
+    for (const ControlLayout& control : window->controls) {
+      if (control.labelFor.empty()) continue;
+      const ControlLayout* box = FindControl(*window, control.labelFor);
+      ASSERT_NE(box, nullptr) << control.name;
+      EXPECT_EQ(box->kind, ControlKind::TextBox) << control.name;
+    }
+  }
+}
+
+// Each window opens with the focus on the first control of its keyboard order that can hold it.
+TEST(AllLayouts, FirstFocus) {
+  EXPECT_EQ(FirstFocus(RenameLayout())->name, "cmdFilter");
+  EXPECT_EQ(FirstFocus(AboutQuillmarkLayout())->name, "Text1");
+  EXPECT_EQ(FirstFocus(ProgressLayout())->name, "cmdStop");
+}
+
+// The main window opens where the system puts it; About, which has no owner, centred on the screen;
+// the progress window centred over the main window.
+TEST(AllLayouts, Placement) {
+  EXPECT_EQ(RenameLayout().placement, WindowPlacement::System);
+  EXPECT_EQ(AboutQuillmarkLayout().placement, WindowPlacement::CentredOnScreen);
+  EXPECT_EQ(ProgressLayout().placement, WindowPlacement::CentredOnOwner);
 }
 
 // Every control a user can reach or act on carries a name a screen reader can say; labels are read

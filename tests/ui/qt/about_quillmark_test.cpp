@@ -13,6 +13,7 @@
 #include <QTextBlock>
 #include <QTextLayout>
 #include <QtMath>
+#include <QKeyEvent>
 #include <QTest>
 
 #include "ui/qt/about_quillmark.h"
@@ -283,6 +284,18 @@ class AboutQuillmarkTest : public QObject {
     QCOMPARE(text1->verticalScrollBar()->value(), 0);
     QCOMPARE(text1->textCursor().position(), 0);
     QCOMPARE(QApplication::focusWidget(), text1);
+  }
+
+  // Esc closes the window, as on Windows; a key held down from before does not.
+  void escClosesTheWindow() {
+    QPointer<AboutQuillmark> window = ShowActive();
+    QVERIFY(window != nullptr);
+    QKeyEvent held(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier, QString(), true);
+    QApplication::sendEvent(Text1(window), &held);
+    QVERIFY(window->isVisible());
+    QTest::keyClick(Text1(window), Qt::Key_Escape);
+    FlushDeletions();
+    QVERIFY(window.isNull());
   }
 };
 

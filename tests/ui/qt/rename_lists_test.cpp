@@ -370,7 +370,7 @@ class RenameListsTest : public QObject {
   }
 
   // Letters jump and arrows move the current entry; neither touches the selection, which only a
-  // click or the space bar changes.
+  // click, the space bar or Ctrl+A changes. Ctrl+A selects every file, and a second one none.
   void typingInTheFileListSelectsNothing() {
     Rename& window = ReopenOnFolderWith({"apple.txt", "banana.txt", "cherry.txt", "date.txt"});
     QVERIFY(quillmark::testing::ShowActive(window));
@@ -389,7 +389,6 @@ class RenameListsTest : public QObject {
     QCOMPARE(list->currentIndex().data().toString(), QStringLiteral("date.txt"));
     QTest::keyClick(list, Qt::Key_PageUp);
     QTest::keyClick(list, Qt::Key_Down, Qt::ShiftModifier);
-    QTest::keyClick(list, Qt::Key_A, Qt::ControlModifier);
     QCOMPARE(SelectedRows(list), QStringList{"apple.txt"});
 
     QTest::keyClick(list, Qt::Key_End);
@@ -399,6 +398,13 @@ class RenameListsTest : public QObject {
     QCOMPARE(SelectedRows(list), QStringList({"apple.txt", "banana.txt", "date.txt"}));
     ClickRow(list, "apple.txt");
     QCOMPARE(SelectedRows(list), QStringList({"banana.txt", "date.txt"}));
+
+    QTest::keyClick(list, Qt::Key_A, Qt::ControlModifier);
+    QCOMPARE(SelectedRows(list), QStringList({"apple.txt", "banana.txt", "cherry.txt", "date.txt"}));
+    QCOMPARE(static_cast<quillmark::FileListView*>(list)->selectedRows().Count(), std::size_t{4});
+    QTest::keyClick(list, Qt::Key_A, Qt::ControlModifier);
+    QVERIFY(SelectedRows(list).isEmpty());
+    QCOMPARE(static_cast<quillmark::FileListView*>(list)->selectedRows().Count(), std::size_t{0});
   }
 
   // Dragging across entries is not a click on each of them.

@@ -5,6 +5,8 @@
 
 #include <QAccessible>
 #include <QCheckBox>
+#include <QKeyEvent>
+#include <QMessageBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -23,6 +25,7 @@
 #include "tests/fake/fake_platform.h"
 #include "tests/fake/gated_file_operations.h"
 #include "tests/ui/qt/window_test_support.h"
+#include "ui/qt/qt_platform.h"
 #include "ui/qt/rename.h"
 
 using quillmark::MessageResult;
@@ -278,6 +281,66 @@ class RenameProgressTest : public QObject {
     QVERIFY(copy.readAll() == content);
     QCOMPARE(HalfWay::copies, 2);
     QCOMPARE(Rows(list), QStringList({"a.mov", "b.mov", "c.mov", "Trip1.mov"}));
+  }
+
+  // An Enter that answers the real confirmation box and is still held down when the progress window
+  // opens (an on-screen keyboard or an automation tool that holds the key, so that the system
+  // repeats it) reaches Stop, the focused button, as repeats and then as its release. Stop answers
+  // only a key pressed on it: the command renames every file. The pointer meanwhile: the usual one
+  // while the box waits for the user, the busy one while Stop listens, and the usual one after.
+  void anEnterHeldFromTheConfirmationStopsNothing() {
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    MakeFiles(folder.path(), {"a.txt", "b.txt", "c.txt"});
+    GatedFileOperations files;
+    quillmark::QtPlatform boxes(u"Quillmark 2000");
+    Rename window(boxes, folder.path(), files);
+    boxes.setWindow(&window);
+    window.controller().progress().SetTimes({.showWindow = 0ms, .waitingNote = 10s, .closeGrace = 10s, .tick = 10ms});
+    QVERIFY(quillmark::testing::ShowActive(window));
+    auto* list = Find<QListView>(window, "filList");
+    for (const char* name : {"a.txt", "b.txt", "c.txt"}) ClickRow(list, name);
+    QTest::mouseClick(Find(window, "batxt"), Qt::LeftButton);
+    QTest::keyClicks(Find(window, "batxt"), "New");
+
+    int stage = 0;
+    std::optional<Qt::CursorShape> atBox, whileStopListens;
+    const auto shape = []() -> std::optional<Qt::CursorShape> {
+      const QCursor* cursor = QGuiApplication::overrideCursor();
+      return cursor == nullptr ? std::nullopt : std::optional(cursor->shape());
+    };
+    QTimer turn;
+    QObject::connect(&turn, &QTimer::timeout, [&] {
+      if (stage == 0) {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr) return;
+        atBox = shape();
+        QTest::keyPress(box, Qt::Key_Return);
+        stage = 1;
+        return;
+      }
+      QWidget* progress = window.findChild<QWidget*>("Progress");
+      if (stage != 1 || files.Begun() < 1 || progress == nullptr || !progress->isVisible()) return;
+      whileStopListens = shape();
+      QWidget* stop = Find(*progress, "cmdStop");
+      for (int repeat = 0; repeat < 3; ++repeat) {
+        QKeyEvent held(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"), true);
+        QApplication::sendEvent(stop, &held);
+      }
+      QTest::keyRelease(stop, Qt::Key_Return);
+      stage = 2;
+      files.LetAll();
+    });
+    turn.start(5);
+    QTimer::singleShot(20000, [&] { files.LetAll(); });
+    QTest::mouseClick(Find(window, "cmdBatchRename"), Qt::LeftButton);
+
+    QCOMPARE(stage, 2);
+    QCOMPARE(files.Steps().size(), std::size_t{3});
+    for (const auto& step : files.Steps()) QVERIFY(step.carriedOut);
+    QCOMPARE(atBox, std::nullopt);
+    QCOMPARE(whileStopListens, std::optional(Qt::BusyCursor));
+    QCOMPARE(shape(), std::nullopt);
   }
 
   // Closing the main window while a rename does not return keeps the window and stops the command;

@@ -23,6 +23,7 @@
 #include "tests/ui/win32/window_test_support.h"
 #include "ui/win32/about_quillmark.h"
 #include "ui/win32/application.h"
+#include "ui/model/window_layout.h"
 #include "ui/win32/rename.h"
 
 namespace quillmark {
@@ -44,6 +45,7 @@ using namespace std::chrono_literals;
 struct Reported {
   std::string control;
   EventKind kind;
+  KeyPress press = KeyPress::First;
   bool operator==(const Reported&) const = default;
 };
 
@@ -101,7 +103,8 @@ class LongWorkTest : public ::testing::Test {
  protected:
   LongWorkTest() {
     window_.controls().ReportEventsTo([this](std::string_view control, const ControlEvent& event) {
-      reported_.push_back({std::string(control), event.kind});
+      reported_.push_back({std::string(control), event.kind, event.press});
+      return true;
     });
   }
   ~LongWorkTest() override { EXPECT_EQ(fake_.unexpectedMessages, 0); }
@@ -141,7 +144,6 @@ TEST_F(LongWorkTest, WaitPaintsTheWindowButGivesItNoInput) {
   int ticks = 0;
   int paintsWhileWorking = 0;
   bool disabledWhileWorking = false;
-  bool busyWhileWorking = false;
   controls().WaitModal(
       [&] {
         if (!work.done()) paintsWhileWorking = counter.paints();
@@ -155,14 +157,12 @@ TEST_F(LongWorkTest, WaitPaintsTheWindowButGivesItNoInput) {
           PostMessageW(Of("batxt"), WM_KEYDOWN, VK_BACK, 0);
         }
         disabledWhileWorking = !IsWindowEnabled(window);
-        busyWhileWorking = ProgramBusy();
       },
       20ms);
 
   EXPECT_GT(ticks, 1);
   EXPECT_GT(paintsWhileWorking, 0) << "no paint handled while the work ran";
   EXPECT_TRUE(disabledWhileWorking);
-  EXPECT_TRUE(busyWhileWorking);
   RunQueuedMessages();
   EXPECT_EQ(ListRows(Of("filList")).size(), 3u) << "Refresh was pressed during the wait";
   EXPECT_EQ(TextOf(Of("batxt")), u"holiday");
@@ -180,13 +180,15 @@ TEST_F(LongWorkTest, WaitLeavesAWindowDisabledBeforeItDisabledAndTheAboutWindowP
   Work work(controls(), 400ms);
   bool aboutDisabled = false;
   int paints = 0;
-  // The cursor each window asks for, over its client area.
+  // The cursor each window asks for, over its client area, while the window model shows the program
+  // at work.
   const auto cursorOver = [](HWND window) {
     SendMessageW(window, WM_SETCURSOR, reinterpret_cast<WPARAM>(window), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
     return GetCursor();
   };
   const HCURSOR wait = LoadCursorW(nullptr, MAKEINTRESOURCEW(32514));  // IDC_WAIT
   std::vector<HCURSOR> whileWaiting;
+  controls().SetBusy(Busy::Working);
   controls().WaitModal([&] { return work.done(); },
                        [&] {
                          if (!aboutDisabled) InvalidateRect(about, nullptr, TRUE);
@@ -195,6 +197,7 @@ TEST_F(LongWorkTest, WaitLeavesAWindowDisabledBeforeItDisabledAndTheAboutWindowP
                          whileWaiting = {cursorOver(about), cursorOver(window_.window()), cursorOver(Of("refrsh"))};
                        },
                        20ms);
+  controls().SetBusy(Busy::No);
   EXPECT_TRUE(aboutDisabled);
   EXPECT_GT(paints, 0);
   EXPECT_TRUE(IsWindowEnabled(about));
@@ -280,34 +283,49 @@ TEST_F(LongWorkTest, ProgressWindowShowsItsTextsAndBarOverTheMainWindow) {
   EXPECT_TRUE(reported_.empty());
 }
 
-// Esc as the message loop hands it to the dialog manager.
-void PressKey(HWND window, WPARAM key) {
-  MSG down{GetFocus(), WM_KEYDOWN, key, 0, 0, {}};
-  if (!IsDialogMessageW(window, &down)) ADD_FAILURE() << "the dialog manager passed the key over";
-  RunQueuedMessages();
-}
-
-TEST_F(LongWorkTest, StopEscEnterAndTheCloseBoxOfTheProgressWindowEachReportStop) {
-  controls().OpenProgressWindow();
-  const HWND progress = ProgressWindow();
-  ASSERT_NE(progress, nullptr);
+// What the progress window reports, and nothing more: a click of Stop, its close box, and during the
+// wait Enter (for the focused Stop) and Esc (for the window), each as pressed or as repeated while
+// held. Which of them stops is the window model's rule.
+TEST_F(LongWorkTest, TheProgressWindowReportsStopItsKeysAndItsCloseBox) {
+  const std::string progressName(ProgressLayout().name);
+  constexpr LPARAM kHeld = LPARAM{1} << 30;  // the key was down before this message
   // clang-format off
-  const struct { const char* how; void (*act)(HWND progress, HWND stop); } kWays[] = {
-      {"Stop",      [](HWND, HWND stop) { SendMessageW(stop, BM_CLICK, 0, 0); }},
-      {"Esc",       [](HWND progress, HWND) { PressKey(progress, VK_ESCAPE); }},
-      {"Enter",     [](HWND progress, HWND) { PressKey(progress, VK_RETURN); }},
-      {"close box", [](HWND progress, HWND) { SendMessageW(progress, WM_SYSCOMMAND, SC_CLOSE, 0); }},
+  const struct { const char* how; UINT message; WPARAM key; LPARAM state; Reported reported; } kWays[] = {
+      {"Stop",          WM_LBUTTONDOWN, 0,         0,     {"cmdStop",    EventKind::Click}},
+      {"Enter",         WM_KEYDOWN,     VK_RETURN, 0,     {"cmdStop",    EventKind::Enter}},
+      {"Enter held",    WM_KEYDOWN,     VK_RETURN, kHeld, {"cmdStop",    EventKind::Enter, KeyPress::Repeat}},
+      {"Esc",           WM_KEYDOWN,     VK_ESCAPE, 0,     {progressName, EventKind::Escape}},
+      {"Esc held",      WM_KEYDOWN,     VK_ESCAPE, kHeld, {progressName, EventKind::Escape, KeyPress::Repeat}},
+      {"the close box", WM_SYSCOMMAND,  SC_CLOSE,  0,     {progressName, EventKind::Close}},
   };
   // clang-format on
   for (const auto& way : kWays) {
     SCOPED_TRACE(way.how);
     reported_.clear();
-    SetFocus(InProgress("cmdStop"));
-    way.act(progress, InProgress("cmdStop"));
+    Work work(controls(), 30s);
+    int ticks = 0;
+    controls().WaitModal([&] { return !reported_.empty() || work.done(); },
+                         [&] {
+                           if (++ticks != 2) return;
+                           controls().OpenProgressWindow();
+                           const HWND stop = InProgress("cmdStop");
+                           SetFocus(stop);
+                           if (way.message == WM_LBUTTONDOWN) {
+                             PostClick(stop);
+                           } else if (way.message == WM_SYSCOMMAND) {
+                             PostMessageW(ProgressWindow(), WM_SYSCOMMAND, way.key, 0);
+                           } else {
+                             PostMessageW(stop, WM_KEYDOWN, way.key, 1 | way.state);
+                             PostMessageW(stop, WM_KEYUP, way.key, 1 | (LPARAM{3} << 30));
+                           }
+                         },
+                         20ms);
+    work.Stop();
     RunQueuedMessages();
-    EXPECT_EQ(reported_, (std::vector<Reported>{{"cmdStop", EventKind::Click}}));
-    // Whether to stop is the window model's decision; the window stays until it is closed.
-    EXPECT_TRUE(IsWindowVisible(progress));
+    EXPECT_EQ(reported_, (std::vector<Reported>{way.reported}));
+    // The window stays until the window model closes it.
+    EXPECT_TRUE(IsWindowVisible(ProgressWindow()));
+    controls().CloseProgressWindow();
   }
 }
 
@@ -316,6 +334,7 @@ TEST_F(LongWorkTest, DuringAWaitOnlyTheProgressWindowTakesAClick) {
   window_.controls().ReportEventsTo([&](std::string_view control, const ControlEvent& event) {
     reported_.push_back({std::string(control), event.kind});
     work.Stop();
+    return true;
   });
   int ticks = 0;
   controls().WaitModal([&] { return work.done(); },
@@ -457,7 +476,9 @@ TEST_F(CommandThroughTheWindowTest, StopEscOrCloseDuringACopyEndItAfterTheFileIn
   // clang-format off
   const struct { const char* how; void (*act)(HWND main, HWND progress); int ends; } kWays[] = {
       {"Stop clicked", [](HWND, HWND progress) { PostClick(FindNamedControl(progress, "cmdStop")); },   0},
-      {"Esc",          [](HWND, HWND progress) { PostMessageW(FindNamedControl(progress, "cmdStop"), WM_KEYDOWN, VK_ESCAPE, 0); }, 0},
+      {"Esc",          [](HWND, HWND progress) { PostMessageW(FindNamedControl(progress, "cmdStop"), WM_KEYDOWN, VK_ESCAPE, 1); }, 0},
+      {"Enter on Stop", [](HWND, HWND progress) { PostMessageW(FindNamedControl(progress, "cmdStop"), WM_KEYDOWN, VK_RETURN, 1); }, 0},
+      {"its close box", [](HWND, HWND progress) { PostMessageW(progress, WM_SYSCOMMAND, SC_CLOSE, 0); },     0},
       {"main closed",  [](HWND main, HWND) { PostMessageW(main, WM_CLOSE, 0, 0); },                        1},
   };
   // clang-format on
@@ -500,6 +521,31 @@ TEST_F(CommandThroughTheWindowTest, StopEscOrCloseDuringACopyEndItAfterTheFileIn
     EXPECT_FALSE(ProgramBusy());
     EXPECT_EQ(folder_.FilesOnDisk(), (Rows{u"apple.txt", u"banana.txt", u"cherry.txt"}));
   }
+}
+
+// An Enter that answered the confirmation and is still held when the progress window opens (an
+// on-screen keyboard or an automation tool holding the key, so that the system repeats it) reaches
+// Stop, which has the focus, as repeats and then its release: Stop answers only a key pressed on it,
+// and every file is copied.
+TEST_F(CommandThroughTheWindowTest, AnEnterHeldFromTheConfirmationStopsNothing) {
+  int stage = 0;
+  RunCopy([&] {
+    if (files_.Begun() < 1 || ProgressWindow() == nullptr || !IsWindowVisible(ProgressWindow())) return false;
+    if (stage == 0) {
+      const HWND stop = FindNamedControl(ProgressWindow(), "cmdStop");
+      for (int repeat = 0; repeat < 3; ++repeat) PostMessageW(stop, WM_KEYDOWN, VK_RETURN, 1 | (LPARAM{1} << 30));
+      PostMessageW(stop, WM_KEYUP, VK_RETURN, 1 | (LPARAM{3} << 30));
+      stage = 1;
+      return false;
+    }
+    // A timer's turn comes only once the posted keys have been handled.
+    files_.LetAll();
+    return true;
+  });
+  EXPECT_EQ(stage, 1);
+  const std::vector<Step> steps = files_.Steps();
+  ASSERT_EQ(steps.size(), 3u);
+  for (const Step& step : steps) EXPECT_TRUE(step.carriedOut);
 }
 
 TEST_F(CommandThroughTheWindowTest, AShortCommandShowsNoProgressWindow) {

@@ -483,7 +483,7 @@ TEST_F(RenameWindowTest, EnterPressesTheButtonThatHasTheFocusAndNothingElse) {
             (std::vector<ShownMessage>{{u"Please check a filter option", MessageButtons::Ok, std::nullopt}}));
 }
 
-TEST_F(RenameWindowTest, TypedLetterLeavesTheSelectionAndSpaceSwitchesTheEntry) {
+TEST_F(RenameWindowTest, TypedLetterMovesAndLeavesTheSelectionSpaceSwitchesTheEntryCtrlASelectsAll) {
   const HWND files = Of("filList");
   SetFocus(files);
   SelectRow(files, 0);
@@ -493,6 +493,8 @@ TEST_F(RenameWindowTest, TypedLetterLeavesTheSelectionAndSpaceSwitchesTheEntry) 
     SendMessageW(files, WM_KEYUP, towupper(letter), 0);
   }
   RunQueuedMessages();
+  // The current row moved to the next name with each letter, round to the top again.
+  EXPECT_EQ(SendMessageW(files, LB_GETCARETINDEX, 0, 0), 1);
   EXPECT_EQ(SelectedRows(files), std::vector<int>{0});
 
   FocusRow(files, 2);
@@ -500,6 +502,12 @@ TEST_F(RenameWindowTest, TypedLetterLeavesTheSelectionAndSpaceSwitchesTheEntry) 
   SendMessageW(files, WM_CHAR, L' ', 0);
   SendMessageW(files, WM_KEYUP, VK_SPACE, 0);
   EXPECT_EQ(SelectedRows(files), (std::vector<int>{0, 2}));
+
+  // Ctrl+A (its character) selects every file, and a second one none.
+  SendMessageW(files, WM_CHAR, 1, 0);
+  EXPECT_EQ(SelectedRows(files), (std::vector<int>{0, 1, 2}));
+  SendMessageW(files, WM_CHAR, 1, 0);
+  EXPECT_EQ(SelectedRows(files), std::vector<int>{});
 }
 
 // A click as the mouse gives it, in the middle of one row of a list.
