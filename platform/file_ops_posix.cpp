@@ -142,7 +142,8 @@ std::string HelperName(const std::string& name, std::string_view what) {
   const std::size_t room = 255 - (1 + 11 + what.size() + 7);
   std::size_t keep = std::min(name.size(), room);
   while (keep > 0 && keep < name.size() && (static_cast<unsigned char>(name[keep]) & 0xC0) == 0x80) --keep;
-  std::string result = "." + name.substr(0, keep) + ".quillmark-" + std::string(what) + "-";
+  std::string result = ".";  // appended to, as GCC 12 warns falsely (-Wrestrict) of "." + a string
+  result.append(name, 0, keep).append(".quillmark-").append(what).append("-");
   for (int i = 0; i < 6; ++i) result += kLetters[random() % kLetters.size()];
   return result;
 }
