@@ -88,7 +88,7 @@ std::string FormatWorkRecord(const WorkRecord& record) {
   text += "\nprocess=" + std::to_string(record.process);
   text += "\nstart=" + std::to_string(record.processStart);
   text += "\ntoken=" + clean(record.token);
-  text += "\n" + std::string(kLastLine) + "\n";
+  text.append("\n").append(kLastLine).append("\n");  // not "\n" + a string: GCC 12 warns (-Wrestrict)
   return text;
 }
 
