@@ -67,6 +67,12 @@ int PrintTable(const std::vector<Row>& rows, const MedianReporter& reporter) {
       continue;
     }
     const double ratio = (ours.median / row.oursScale) / (reference.median / row.referenceScale);
+    if (row.target <= 0) {
+      std::printf("%-92s | %-30s | %-30s | %6.2f | %7s | context\n", row.measure.c_str(),
+                  Figure(ours, row.oursScale, row.unit).c_str(),
+                  Figure(reference, row.referenceScale, row.unit).c_str(), ratio, "-");
+      continue;
+    }
     const bool within = ratio <= row.target;
     if (!within) ++missed;
     std::printf("%-92s | %-30s | %-30s | %6.2f | <= %4.2f | %s\n", row.measure.c_str(),

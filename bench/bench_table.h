@@ -28,7 +28,7 @@ struct Row {
   std::string reference;        // benchmark name
   double oursScale = 1.0;       // divides our figures (e.g. per entry)
   double referenceScale = 1.0;  // divides the reference's figures
-  double target = 1.0;          // the ratio ours / reference must not exceed this
+  double target = 1.0;          // the ratio ours / reference must not exceed this; 0 for a row shown for context
   std::string unit = "ms";
   std::string note;  // where the time goes, printed under a row that misses
 };

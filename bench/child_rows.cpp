@@ -6,6 +6,7 @@
 #include <sched.h>
 #include <spawn.h>
 #include <stdio.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <valgrind/callgrind.h>
@@ -28,7 +29,9 @@
 #include <fstream>
 #include <memory>
 #include <sstream>
+#include <string_view>
 #include <utility>
+#include <vector>
 
 #include "bench/bench_rows.h"
 #include "bench/plain_window.h"
@@ -203,6 +206,71 @@ int StartChild(const std::string& mode, const std::string& folder) {
   std::_Exit(0);
 }
 
+// The stages of reading a folder with none of the program's code: getdents64 into one buffer, the
+// regular files counted; with Sorted::Yes also their names kept as they come, bytes, and sorted
+// bytewise. Each stage's instructions show what the program's own reading, decoding and natural
+// sort cost beyond it.
+enum class Sorted { No, Yes };
+struct RawNames {
+  std::size_t count = 0;
+  std::string bytes;
+  std::vector<std::string_view> sorted;
+};
+
+RawNames RawListing(const std::string& folder, Sorted sorted) {
+  RawNames names;
+  const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return names;
+  std::vector<char> buffer(256 * 1024);
+  std::vector<std::pair<std::size_t, std::size_t>> spans;
+  for (;;) {
+    const long n = syscall(SYS_getdents64, fd, buffer.data(), buffer.size());
+    if (n <= 0) break;
+    // Each record: inode (8 bytes), offset (8), its length (2), the kind (1), the name and a zero.
+    for (long at = 0; at < n;) {
+      const char* record = buffer.data() + at;
+      std::uint16_t length = 0;
+      std::memcpy(&length, record + 16, sizeof length);
+      const char* name = record + 19;
+      if (static_cast<unsigned char>(record[18]) == DT_REG && name[0] != '.') {
+        ++names.count;
+        if (sorted == Sorted::Yes) {
+          const std::size_t size = std::strlen(name);
+          spans.emplace_back(names.bytes.size(), size);
+          names.bytes.append(name, size);
+        }
+      }
+      at += length;
+    }
+  }
+  close(fd);
+  if (sorted == Sorted::Yes) {
+    // Each name carries its first sixteen bytes as two numbers, highest byte first, so that most
+    // comparisons are one or two; names that share those are compared on their bytes.
+    struct Keyed {
+      std::uint64_t head[2];
+      std::string_view name;
+    };
+    std::vector<Keyed> keyed;
+    keyed.reserve(spans.size());
+    for (const auto& [at, size] : spans) {
+      Keyed entry{{0, 0}, std::string_view(names.bytes.data() + at, size)};
+      for (std::size_t i = 0; i < 16; ++i) {
+        entry.head[i / 8] = entry.head[i / 8] << 8 | (i < size ? static_cast<unsigned char>(names.bytes[at + i]) : 0u);
+      }
+      keyed.push_back(entry);
+    }
+    std::sort(keyed.begin(), keyed.end(), [](const Keyed& l, const Keyed& r) {
+      if (l.head[0] != r.head[0]) return l.head[0] < r.head[0];
+      if (l.head[1] != r.head[1]) return l.head[1] < r.head[1];
+      return l.name < r.name;
+    });
+    names.sorted.reserve(keyed.size());
+    for (const Keyed& entry : keyed) names.sorted.push_back(entry.name);
+  }
+  return names;
+}
+
 // Opens `folder` and paints it, counted by callgrind from the double-click (ours: in the directory
 // list of a window on the folder above it) or from the listing (the reference: the lean listing,
 // shown in a plain list already shown, which paints the rows in sight and lays out nothing) until
@@ -214,6 +282,19 @@ int OpenChild(const std::string& mode, const std::string& folder) {
   const std::string parent = std::filesystem::path(folder).parent_path().string();
   const QString name = QString::fromStdString(std::filesystem::path(folder).filename().string());
   std::unique_ptr<QWidget> window;
+  if (mode == "getdents" || mode == "getdents-sort") {
+    const Sorted sorted = mode == "getdents" ? Sorted::No : Sorted::Yes;
+    CALLGRIND_START_INSTRUMENTATION;
+    const RawNames names = RawListing(folder, sorted);
+    CALLGRIND_STOP_INSTRUMENTATION;
+    const bool whole = names.count == FilesIn(folder) &&
+                       (sorted == Sorted::No || (names.sorted.size() == names.count &&
+                                                 std::is_sorted(names.sorted.begin(), names.sorted.end())));
+    if (!whole) std::_Exit(1);
+    std::printf("opened\n");
+    std::fflush(stdout);
+    std::_Exit(0);
+  }
   if (mode == "reference") {
     auto* view = new PlainList;
     window.reset(view);
@@ -353,7 +434,7 @@ void MeasureChildRows(const std::string& self, std::vector<Row>& rows, MedianRep
   if (instructions) {
     // One count each: the machine's load does not change it.
     for (const auto& [size, folder] : {std::pair{"100k", BigFolderPath()}, std::pair{"1m", HugeFolderPath()}}) {
-      for (const char* mode : {"ours", "reference"}) {
+      for (const char* mode : {"ours", "reference", "getdents", "getdents-sort"}) {
         const std::string name = std::string("open-instructions") + size + "/" + mode;
         const double counted = CountedInstructions(self, mode, folder, "open");
         if (counted < 0) reporter.MarkWrong(name);
@@ -369,6 +450,17 @@ void MeasureChildRows(const std::string& self, std::vector<Row>& rows, MedianRep
       {"open a folder of 1,000,000 files, instructions (callgrind) vs readdir + natural sort, painted in a "
        "plain list that draws only the rows in sight",
        "open-instructions1m/ours", "open-instructions1m/reference", 1, 1, 1.1, "M"});
+  // The stages, for context: what reading, decoding, sorting and painting cost beyond the system's
+  // own listing, measured with nothing of the program's code.
+  for (const char* size : {"100k", "1m"}) {
+    const std::string count = std::string(size) == "100k" ? "100,000" : "1,000,000";
+    rows.push_back({"  context: open " + count + " files, instructions, vs getdents64 alone",
+                    std::string("open-instructions") + size + "/ours",
+                    std::string("open-instructions") + size + "/getdents", 1, 1, 0, "M"});
+    rows.push_back({"  context: open " + count + " files, instructions, vs getdents64 + the names sorted bytewise",
+                    std::string("open-instructions") + size + "/ours",
+                    std::string("open-instructions") + size + "/getdents-sort", 1, 1, 0, "M"});
+  }
 
   if (memory) {
     std::vector<double> samples[4];

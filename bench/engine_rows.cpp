@@ -102,30 +102,46 @@ void RenameLoop(benchmark::State& state, Look look) {
 void RenameBareLoop(benchmark::State& state) { RenameLoop(state, Look::None); }
 void RenameLookedAtLoop(benchmark::State& state) { RenameLoop(state, Look::First); }
 
-// A peer: mmv, a tool that renames by pattern and refuses to replace a file, on the same files,
-// timed as a whole process from its start to its end.
-void RenameWithMmv(benchmark::State& state) {
+// The same 999 files renamed "a N.txt" to "b N.txt" and back by a whole process, timed from its
+// spawn to its end: Tool::Mmv, a peer that renames by pattern and refuses to replace a file, or
+// Tool::Ours, our command path as a process of its own (rename_driver.cpp: the folder listed and
+// sorted, every file selected, the filter command through the engine, OK to its confirmation).
+enum class Tool { Mmv, Ours };
+void RenameWithProcess(benchmark::State& state, Tool tool) {
   RenameFixture fixture;
+  std::string driver(4096, '\0');
+  const ssize_t length = readlink("/proc/self/exe", driver.data(), driver.size());
+  driver.resize(length > 0 ? static_cast<std::size_t>(length) : 0);
+  driver = driver.substr(0, driver.rfind('/') + 1) + "quillmark_rename_driver";
   for (auto _ : state) {
     const std::string from = fixture.folder.path() + (fixture.atA ? "/a *.txt" : "/b *.txt");
     const std::string to = fixture.atA ? "b #1.txt" : "a #1.txt";
-    const char* arguments[] = {"mmv", "-r", "--", from.c_str(), to.c_str(), nullptr};
+    const std::string folder = fixture.folder.path();
+    const char* mmv[] = {"mmv", "-r", "--", from.c_str(), to.c_str(), nullptr};
+    const char* ours[] = {driver.c_str(),          folder.c_str(),          "filter",
+                          fixture.atA ? "a" : "b", fixture.atA ? "b" : "a", nullptr};
+    const char* const* arguments = tool == Tool::Mmv ? mmv : ours;
     const Clock::time_point start = Clock::now();
     pid_t child = 0;
     int status = 0;
-    if (posix_spawnp(&child, "mmv", nullptr, nullptr, const_cast<char* const*>(arguments), environ) != 0 ||
+    if (posix_spawnp(&child, arguments[0], nullptr, nullptr, const_cast<char* const*>(arguments), environ) != 0 ||
         waitpid(child, &status, 0) < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-      state.SkipWithError("mmv did not run (scripts/setup installs it)");
+      state.SkipWithError(tool == Tool::Mmv ? "mmv did not run (scripts/setup installs it)"
+                                            : "the rename driver did not run");
       break;
     }
     state.SetIterationTime(SecondsSince(start));
     fixture.atA = !fixture.atA;
-    if (access((fixture.folder / (fixture.atA ? fixture.aNames : fixture.bNames).back()).c_str(), F_OK) != 0) {
-      state.SkipWithError("mmv left files unrenamed");
-      break;
+    for (const std::string& name : fixture.atA ? fixture.aNames : fixture.bNames) {
+      if (access((fixture.folder / name).c_str(), F_OK) != 0) {
+        state.SkipWithError("files were left unrenamed");
+        return;
+      }
     }
   }
 }
+void RenameWithMmv(benchmark::State& state) { RenameWithProcess(state, Tool::Mmv); }
+void RenameWithDriver(benchmark::State& state) { RenameWithProcess(state, Tool::Ours); }
 
 constexpr std::size_t kMiB = 1024 * 1024;
 
@@ -146,13 +162,16 @@ bool CopyBare(const std::string& source, const std::string& target) {
   return copied;
 }
 
-// The sources of the copy rows, made once and shared by both sides, and the names of their copies.
+// The sources of the copy rows, made once and shared by both sides, and the names of their copies;
+// `cp` copies them into a sub-folder under their own names.
 struct CopySources {
   TempFolder folder;
   std::vector<std::string> names = NumberedNames("f ", ".bin");
   std::vector<std::string> copies = NumberedNames("c ", ".bin");
+  std::string cpFolder = folder / "cp";
   CopySources() {
     CreateFiles(folder.path(), names, kMiB);
+    mkdir(cpFolder.c_str(), 0755);
     // Copied once beforehand, so that the first sample, too, writes into memory just let go of.
     for (std::size_t i = 0; i < copies.size(); ++i) CopyBare(folder / names[i], folder / copies[i]);
   }
@@ -170,6 +189,7 @@ struct CopySources {
 // after the clean-up the copies' page cache is still at hand.
 void CleanUp(const CopySources& sources) {
   for (const std::string& copy : sources.copies) unlink((sources.folder / copy).c_str());
+  for (const std::string& name : sources.names) unlink((sources.cpFolder + "/" + name).c_str());
   const int fd = open(sources.folder.path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd >= 0) {
     syncfs(fd);
@@ -228,11 +248,88 @@ double CopyDurableLoop(CopySources& sources) {
   return seconds;
 }
 
+// The floor of the same promise with the disk kept busy: each copy's write-back is started as soon
+// as its data is written, and it is flushed (fdatasync) and linked after the next one is written,
+// in order; the folder synced once after the last. Nothing here is the program's code.
+double CopyBatchedLoop(CopySources& sources) {
+  CleanUp(sources);
+  const int folder = open(sources.folder.path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const auto name = [&](int out, const std::string& target) {
+    const std::string self = "/proc/self/fd/" + std::to_string(out);
+    const bool named =
+        fdatasync(out) == 0 && linkat(AT_FDCWD, self.c_str(), folder, target.c_str(), AT_SYMLINK_FOLLOW) == 0;
+    close(out);
+    return named;
+  };
+  const Clock::time_point start = Clock::now();
+  int waiting = -1;
+  std::size_t waitingIndex = 0;
+  for (std::size_t i = 0; i < sources.copies.size(); ++i) {
+    const int in = open((sources.folder / sources.names[i]).c_str(), O_RDONLY | O_CLOEXEC);
+    const int out = openat(folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0644);
+    bool copied = in >= 0 && out >= 0;
+    while (copied) {
+      const ssize_t n = copy_file_range(in, nullptr, out, nullptr, 1 << 30, 0);
+      if (n == 0) break;
+      copied = n > 0;
+    }
+    if (in >= 0) close(in);
+    if (!copied) {
+      if (out >= 0) close(out);
+      continue;
+    }
+    sync_file_range(out, 0, 0, SYNC_FILE_RANGE_WRITE);
+    if (waiting >= 0) name(waiting, sources.copies[waitingIndex]);
+    waiting = out;
+    waitingIndex = i;
+  }
+  if (waiting >= 0) name(waiting, sources.copies[waitingIndex]);
+  fsync(folder);
+  const double seconds = SecondsSince(start);
+  close(folder);
+  return seconds;
+}
+
+// Runs a tool as a whole process and tells whether it ended well.
+bool RunTool(std::vector<std::string> arguments) {
+  std::vector<char*> argv;
+  for (std::string& argument : arguments) argv.push_back(argument.data());
+  argv.push_back(nullptr);
+  pid_t child = 0;
+  int status = 0;
+  return posix_spawnp(&child, argv[0], nullptr, nullptr, argv.data(), environ) == 0 &&
+         waitpid(child, &status, 0) >= 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// For context: `cp` of the same files into a folder beside them, one process, nothing flushed; and
+// the same followed by `sync -f`, which flushes the whole file system (other programs' data too).
+enum class ThenSync { No, Yes };
+double CopyWithCp(CopySources& sources, ThenSync sync) {
+  CleanUp(sources);
+  std::vector<std::string> arguments{"cp", "--"};
+  for (const std::string& name : sources.names) arguments.push_back(sources.folder / name);
+  arguments.push_back(sources.cpFolder);
+  const Clock::time_point start = Clock::now();
+  bool ran = RunTool(arguments);
+  if (sync == ThenSync::Yes) ran = RunTool({"sync", "-f", sources.cpFolder}) && ran;
+  const double seconds = SecondsSince(start);
+  return ran ? seconds : -1;
+}
+
 // Whether every copy is there, whole.
 bool AllCopied(const CopySources& sources) {
   for (const std::string& copy : sources.copies) {
     struct stat status;
     if (stat((sources.folder / copy).c_str(), &status) != 0 || status.st_size != static_cast<off_t>(kMiB)) return false;
+  }
+  return true;
+}
+
+bool AllCopiedByCp(const CopySources& sources) {
+  for (const std::string& name : sources.names) {
+    struct stat status;
+    if (stat((sources.cpFolder + "/" + name).c_str(), &status) != 0 || status.st_size != static_cast<off_t>(kMiB))
+      return false;
   }
   return true;
 }
@@ -251,6 +348,8 @@ void RegisterEngineRows(std::vector<Row>& rows, int repetitions) {
   configure(benchmark::RegisterBenchmark("rename999/looked-at", RenameLookedAtLoop)->Iterations(5),
             std::max(repetitions, 11));
   configure(benchmark::RegisterBenchmark("rename999/mmv", RenameWithMmv)->Iterations(5), std::max(repetitions, 11));
+  configure(benchmark::RegisterBenchmark("rename999/process", RenameWithDriver)->Iterations(5),
+            std::max(repetitions, 11));
   rows.push_back({"apply 999 renames: engine + safe rename vs a bare renameat2 RENAME_NOREPLACE loop", "rename999/ours",
                   "rename999/reference", 1, 1, 1.2, "ms",
                   "beyond the bare loop: the look at each file before it is renamed (a regular file, the one "
@@ -258,8 +357,10 @@ void RegisterEngineRows(std::vector<Row>& rows, int repetitions) {
   rows.push_back({"apply 999 renames: engine + safe rename vs a loop of a look (fstatat) + renameat2 RENAME_NOREPLACE",
                   "rename999/ours", "rename999/looked-at", 1, 1, 1.1, "ms",
                   "beyond the loop: the engine's table and the names' conversion to bytes"});
-  rows.push_back({"apply 999 renames: engine + safe rename vs mmv on the same files, whole process (a peer)",
-                  "rename999/ours", "rename999/mmv", 1, 1, 1.0, "ms"});
+  rows.push_back(
+      {"apply 999 renames, whole process against whole process: our command path (listing, natural "
+       "order, filter command, safe rename) vs mmv on the same files (a peer)",
+       "rename999/process", "rename999/mmv", 1, 1, 1.0, "ms"});
 }
 
 void MeasureCopyRows(std::vector<Row>& rows, MedianReporter& reporter, int samples) {
@@ -267,17 +368,38 @@ void MeasureCopyRows(std::vector<Row>& rows, MedianReporter& reporter, int sampl
   // turns sample by sample, each on a synced file system, so a slow spell hits both.
   CopySources& sources = CopySources::Get();
   std::vector<double> ours;
-  std::vector<double> reference;
+  std::vector<double> batched;
+  std::vector<double> oneByOne;
+  std::vector<double> cp;
+  std::vector<double> cpSync;
   for (int sample = 0; sample < samples; ++sample) {
     ours.push_back(CopyThroughEngine(sources) * 1e3);
     if (!AllCopied(sources)) reporter.MarkWrong("copy999/ours");
-    reference.push_back(CopyDurableLoop(sources) * 1e3);
-    if (!AllCopied(sources)) reporter.MarkWrong("copy999/reference");
+    batched.push_back(CopyBatchedLoop(sources) * 1e3);
+    if (!AllCopied(sources)) reporter.MarkWrong("copy999/batched");
+    oneByOne.push_back(CopyDurableLoop(sources) * 1e3);
+    if (!AllCopied(sources)) reporter.MarkWrong("copy999/one-by-one");
+    cp.push_back(CopyWithCp(sources, ThenSync::No) * 1e3);
+    if (cp.back() < 0 || !AllCopiedByCp(sources)) reporter.MarkWrong("copy999/cp");
+    cpSync.push_back(CopyWithCp(sources, ThenSync::Yes) * 1e3);
+    if (cpSync.back() < 0 || !AllCopiedByCp(sources)) reporter.MarkWrong("copy999/cp-sync");
   }
   reporter.Record("copy999/ours", SpreadOf(ours));
-  reporter.Record("copy999/reference", SpreadOf(reference));
-  rows.push_back({"apply 999 copies of 1 MiB: engine + safe copy vs O_TMPFILE + copy_file_range + fsync + linkat",
-                  "copy999/ours", "copy999/reference", 1, 1, 1.1, "ms"});
+  reporter.Record("copy999/batched", SpreadOf(batched));
+  reporter.Record("copy999/one-by-one", SpreadOf(oneByOne));
+  reporter.Record("copy999/cp", SpreadOf(cp));
+  reporter.Record("copy999/cp-sync", SpreadOf(cpSync));
+  rows.push_back(
+      {"apply 999 copies of 1 MiB: engine + safe copy vs the batched floor (write-back started, fdatasync "
+       "+ linkat in order)",
+       "copy999/ours", "copy999/batched", 1, 1, 1.2, "ms",
+       "beyond the floor: the look at each source and new name, the permission bits and times kept"});
+  rows.push_back({"  context: vs each copy flushed (fsync) and linked before the next is begun", "copy999/ours",
+                  "copy999/one-by-one", 1, 1, 0, "ms"});
+  rows.push_back({"  context: vs one `cp` process of the same files, nothing flushed", "copy999/ours", "copy999/cp", 1,
+                  1, 0, "ms"});
+  rows.push_back({"  context: vs `cp` then `sync -f` (flushes the whole file system)", "copy999/ours",
+                  "copy999/cp-sync", 1, 1, 0, "ms"});
 }
 
 }  // namespace quillmark::bench

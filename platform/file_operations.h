@@ -34,6 +34,9 @@ class FileSteps {
   // Names are plain names in the folder: a new name that is empty, ".", ".." or holds a separator
   // is refused, so that typed text never leaves the folder.
   virtual bool Rename(const std::u16string& oldName, const FileIdentity& listed, const std::u16string& newName) = 0;
+  // A copy may be given its name only at the next step or when the scope ends, once its data is on
+  // disk: true then says that it was written whole and waits for its name, which it does not get
+  // if another program takes the name meanwhile.
   virtual bool Copy(const std::u16string& sourceName, const FileIdentity& listed, const std::u16string& newName) = 0;
 
   // From now on a copy in hand gives up between two of its chunks once `stop` is asked for, and

@@ -71,8 +71,10 @@
 // file the next listing removes or the whole copy. The first copy of a command there learns of the
 // missing moves after it wrote its copy in the work folder, and writes its new name from that.
 //
-// Durability (Linux). A copy's data and attributes are flushed (fsync) before its name appears, so
-// after a power cut a new name holds the whole copy or is absent; the names of a command's copies
+// Durability (Linux). A copy's data and attributes are flushed (fsync; an anonymous copy's with
+// fdatasync, its write-back begun as its data is written and its name given once the next copy is
+// written or the scope ends) before its name appears, so after a power cut a new name holds the
+// whole copy or is absent; the names of a command's copies
 // reach the disk with one flush of the folder when the scope ends. A work folder's record is flushed
 // with its folder before anything else goes in. A rename is not flushed: after a power cut the file
 // may show under its old name.

@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <charconv>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <memory>
@@ -851,6 +852,18 @@ bool LinkAnonymous(int fd, int dir, const std::string& to) {
   return linkat(fd, "", dir, to.c_str(), AT_EMPTY_PATH) == 0;
 }
 
+// The permission bits the process's file mode mask takes from a new file, as the kernel reports it
+// (reading it through umask() would change it for a moment under the other threads); all of them
+// when it cannot be read, so that every copy then sets its bits itself.
+mode_t ProcessUmask() {
+  const UniqueFd status(open("/proc/self/status", O_RDONLY | O_CLOEXEC));
+  std::string text;
+  if (!status || !ReadWhole(status.get(), text, 4096)) return 0777;
+  const std::size_t at = text.find("\nUmask:");
+  if (at == std::string::npos) return 0777;
+  return static_cast<mode_t>(std::strtoul(text.c_str() + at + 8, nullptr, 8)) & 0777;
+}
+
 // The steps of one command in its held folder.
 class HeldFolderSteps final : public FileSteps {
  public:
@@ -862,6 +875,7 @@ class HeldFolderSteps final : public FileSteps {
   }
   // The names of the command's copies reach the disk together, once its last step is done.
   ~HeldFolderSteps() override {
+    NameWrittenCopy();
     if (!named_) return;
     fsync(dir_.get());
     Between(FileOpsStep::FolderFlushed);
@@ -874,6 +888,8 @@ class HeldFolderSteps final : public FileSteps {
     const std::optional<std::string> from = ListedBytes(oldName);
     const std::optional<std::string> to = PlainBytes(newName);
     if (!from || !to) return false;
+    // Names appear in the order of the steps.
+    NameWrittenCopy();
     const std::optional<FileId> checked = ListedFile(*from, listed);
     if (!checked) return false;
     Between(FileOpsStep::SourceChecked);
@@ -908,7 +924,9 @@ class HeldFolderSteps final : public FileSteps {
 
     const StoppableCopy stoppable(stop_);
     if (!noAnonymousFiles_ && !hooks.noAnonymousFiles) {
-      UniqueFd out(openat(dir, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600));
+      // Made with the source's permission bits, so that where the umask takes none of them away
+      // no call is needed to set them; nobody can open the file before it has a name.
+      UniqueFd out(openat(dir, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, source.st_mode & 0777));
       if (out) return CopyAnonymous(in.get(), std::move(out), source, *to);
       if (!MeansNoAnonymousFiles(errno)) return false;
       noAnonymousFiles_ = true;
@@ -917,6 +935,19 @@ class HeldFolderSteps final : public FileSteps {
   }
 
   void StopWhen(std::stop_token stop) override { stop_ = std::move(stop); }
+
+  // Gives the written copy that waits for its name that name now, and tells whether it got it.
+  bool NameWrittenCopy() {
+    if (!written_) return true;
+    WrittenCopy copy = std::move(*written_);
+    written_.reset();
+    // Durable before visible: after a power cut the new name holds the whole copy or nothing. Its
+    // write-back began when its data was written, so this mostly waits for what is left of it.
+    if (fdatasync(copy.fd.get()) != 0) return false;
+    Between(FileOpsStep::CopyWritten);
+    if (!LinkAnonymous(copy.fd.get(), dir_.get(), copy.name)) return false;
+    return Published(copy.fd);
+  }
 
  private:
   // The file at `name` when it is a listable one and, where the listing saw it, the one it saw.
@@ -947,18 +978,31 @@ class HeldFolderSteps final : public FileSteps {
     return out.Close();
   }
 
+  // The disk works while the next file is copied: each copy's write-back starts as soon as its data
+  // is written, and the copy waits, unnamed, until the next one is written or the scope ends; it is
+  // then flushed, which by then has mostly been done, and named. Names appear in the order of the
+  // copies. A stop gives up only the copy in hand; one killed while it waits leaves nothing, as it
+  // has no name. Flushing each copy before writing the next kept the disk idle while we copied and
+  // took twice as long.
   bool CopyAnonymous(int in, UniqueFd out, const struct stat& source, const std::string& to) {
-    const bool copied = CopyContents(in, out.get(), source, cannotClone_, true);
-    if (!Finish(out.get(), source, copied)) return false;
-    Between(FileOpsStep::CopyWritten);
-    if (!LinkAnonymous(out.get(), dir_.get(), to)) return false;
-    return Published(out);
+    if (!CopyContents(in, out.get(), source, cannotClone_, true)) return false;
+    if (!umask_) umask_ = ProcessUmask();
+    if ((source.st_mode & 0777 & *umask_) != 0) fchmod(out.get(), source.st_mode & 0777);
+    const timespec times[2] = {source.st_atim, source.st_mtim};
+    futimens(out.get(), times);
+#ifdef SYNC_FILE_RANGE_WRITE
+    sync_file_range(out.get(), 0, 0, SYNC_FILE_RANGE_WRITE);
+#endif
+    NameWrittenCopy();
+    written_ = WrittenCopy{std::move(out), to};
+    return true;
   }
 
   // Where the file system has no anonymous files: a partial file in the command's work folder,
   // flushed, then given its name in the folder by a move that never replaces. Where the file system
   // has no such move (FAT and exFAT through FUSE), the copy is written into its new name instead.
   bool CopyThroughPartial(int in, const struct stat& source, const std::string& to) {
+    NameWrittenCopy();
     const int work = work_.Get();
     if (work < 0) return false;
     if (writeInPlace_) return CopyInPlace(in, source, to, work);
@@ -1034,6 +1078,13 @@ class HeldFolderSteps final : public FileSteps {
   std::size_t nameMax_ = SIZE_MAX;  // the longest name its file system takes, in bytes
   std::stop_token stop_;            // gives up a copy in hand half-way
   bool named_ = false;              // a copy got its name, and the folder is still to be flushed
+  // A copy written and on its way to the disk, without its name yet.
+  struct WrittenCopy {
+    UniqueFd fd;
+    std::string name;
+  };
+  std::optional<WrittenCopy> written_;
+  std::optional<mode_t> umask_;  // the permission bits a new file does not get, once a copy needed them
 };
 
 class RealFileOperations final : public FileOperations {
@@ -1160,7 +1211,9 @@ bool SafeCopyFile(const std::u16string& sourcePath, const std::u16string& target
   const std::size_t slash = sourcePath.rfind(u'/');
   if (slash == std::u16string::npos) return false;
   const std::unique_ptr<FileSteps> steps = SafeFileOperations().BeginSteps(sourcePath.substr(0, slash + 1), {});
-  return steps->Copy(sourcePath.substr(slash + 1), {}, targetPath.substr(slash + 1));
+  // The one copy is named here rather than when the scope ends, so that its outcome is known.
+  return steps->Copy(sourcePath.substr(slash + 1), {}, targetPath.substr(slash + 1)) &&
+         static_cast<HeldFolderSteps&>(*steps).NameWrittenCopy();
 }
 
 }  // namespace quillmark

@@ -1,6 +1,8 @@
 #include "platform/name_codec.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <iterator>
 
 namespace quillmark {
@@ -85,6 +87,17 @@ void AppendNameFromBytes(std::string_view bytes, std::u16string& text) {
     char16_t wide[128];
     const std::size_t most = std::min(bytes.size(), std::size(wide));
     std::size_t ascii = 0;
+    // Eight bytes at a time while none has its high bit set, one test a word instead of one a
+    // byte; the last bytes of a run as the eight that end it, some of them again.
+    const auto asciiWord = [&](std::size_t at) {
+      std::uint64_t word = 0;
+      std::memcpy(&word, bytes.data() + at, sizeof word);
+      if ((word & 0x8080808080808080ull) != 0) return false;
+      for (std::size_t i = 0; i < 8; ++i) wide[at + i] = static_cast<unsigned char>(bytes[at + i]);
+      return true;
+    };
+    while (ascii + 8 <= most && asciiWord(ascii)) ascii += 8;
+    if (ascii < most && ascii >= 8 && most - ascii < 8 && asciiWord(most - 8)) ascii = most;
     for (; ascii < most && static_cast<unsigned char>(bytes[ascii]) < 0x80; ++ascii) {
       wide[ascii] = static_cast<unsigned char>(bytes[ascii]);
     }

@@ -6,14 +6,19 @@
 //   quillmark_windows_bench <ours.exe> <reference.exe> <tiny folder> <big folder> <huge folder>
 //
 // Samples of ours and of the reference take turns, so a slow spell of the shared machine hits both.
+// A start is judged on the processor time its process took until its list was painted (its Unix
+// process's, as Wine runs it), which the load of a shared machine changes far less than the wall
+// time; the wall time is printed beside it.
 // A sample whose window shows another number of rows than the folder holds fails its row.
 #include <windows.h>
+#include <commctrl.h>
 #include <psapi.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cwchar>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -40,9 +45,10 @@ Folder Survey(const std::wstring& path) {
 }
 
 struct Sample {
-  double seconds = -1;   // from the start of the process to its list painted
-  double peakMiB = -1;   // the process's peak working set
-  std::size_t rows = 0;  // the rows its file list holds
+  double seconds = -1;     // from the start of the process to its list painted
+  double cpuSeconds = -1;  // the processor time the process took by then, in user and kernel mode
+  double peakMiB = -1;     // the process's peak working set
+  std::size_t rows = 0;    // the rows its file list holds
 };
 
 struct Search {
@@ -59,11 +65,11 @@ BOOL CALLBACK FindTopWindow(HWND window, LPARAM data) {
   return FALSE;
 }
 
-// The list box of multiple selection: the file list in ours, the only list in the reference.
+// The list view of multiple selection: the file list in ours, the only list in the reference.
 BOOL CALLBACK FindFileList(HWND child, LPARAM data) {
   wchar_t className[32] = {};
   GetClassNameW(child, className, 32);
-  if (_wcsicmp(className, L"ListBox") != 0 || !(GetWindowLongW(child, GWL_STYLE) & LBS_MULTIPLESEL)) return TRUE;
+  if (_wcsicmp(className, WC_LISTVIEWW) != 0 || (GetWindowLongW(child, GWL_STYLE) & LVS_SINGLESEL)) return TRUE;
   *reinterpret_cast<HWND*>(data) = child;
   return FALSE;
 }
@@ -74,6 +80,49 @@ double Now() {
   QueryPerformanceCounter(&counter);
   QueryPerformanceFrequency(&frequency);
   return static_cast<double>(counter.QuadPart) / static_cast<double>(frequency.QuadPart);
+}
+
+// The processor time, user and system, that the running Unix process of `program` has taken, read
+// from /proc (the Z: drive): Wine answers GetProcessTimes for another process with the caller's own
+// times. The process is the one whose first argument is the program, in its Unix or its Windows
+// form; -1 when none is found.
+double UnixProcessorSeconds(const std::wstring& program) {
+  std::string windowsPath(program.begin(), program.end());
+  std::string unixPath = windowsPath.size() > 2 && windowsPath[1] == ':' ? windowsPath.substr(2) : windowsPath;
+  std::replace(unixPath.begin(), unixPath.end(), '\\', '/');
+  WIN32_FIND_DATAW data{};
+  const HANDLE find = FindFirstFileW(L"Z:\\proc\\*", &data);
+  if (find == INVALID_HANDLE_VALUE) return -1;
+  double seconds = -1;
+  do {
+    if (data.cFileName[0] < L'0' || data.cFileName[0] > L'9') continue;
+    const std::wstring process = std::wstring(L"Z:\\proc\\") + data.cFileName;
+    const auto read = [](const std::wstring& path) {
+      std::string text;
+      if (FILE* file = _wfopen(path.c_str(), L"rb")) {
+        char buffer[4096];
+        const std::size_t n = std::fread(buffer, 1, sizeof buffer, file);
+        text.assign(buffer, n);
+        std::fclose(file);
+      }
+      return text;
+    };
+    const std::string command = read(process + L"\\cmdline");
+    const std::string first = command.substr(0, command.find('\0'));
+    if (_stricmp(first.c_str(), unixPath.c_str()) != 0 && _stricmp(first.c_str(), windowsPath.c_str()) != 0) continue;
+    // Fields 14 and 15, after the name in parentheses: user and system time in clock ticks.
+    const std::string stat = read(process + L"\\stat");
+    const std::size_t nameEnd = stat.rfind(')');
+    if (nameEnd == std::string::npos) continue;
+    unsigned long long user = 0;
+    unsigned long long system = 0;
+    if (std::sscanf(stat.c_str() + nameEnd + 1, " %*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %llu %llu", &user,
+                    &system) == 2) {
+      seconds = static_cast<double>(user + system) / 100.0;  // the kernel's USER_HZ
+    }
+  } while (seconds < 0 && FindNextFileW(find, &data));
+  FindClose(find);
+  return seconds;
 }
 
 Sample Start(const std::wstring& program, const Folder& folder) {
@@ -99,8 +148,9 @@ Sample Start(const std::wstring& program, const Folder& folder) {
   if (search.window != nullptr) {
     EnumChildWindows(search.window, FindFileList, reinterpret_cast<LPARAM>(&list));
     const auto rows = [&] {
-      return list == nullptr ? 0
-                             : static_cast<std::size_t>(std::max<LRESULT>(SendMessageW(list, LB_GETCOUNT, 0, 0), 0));
+      return list == nullptr
+                 ? 0
+                 : static_cast<std::size_t>(std::max<LRESULT>(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0), 0));
     };
     // Ours shows its window while a long first reading is still under way, with no rows but how far
     // the reading has got: the start is over once the list holds the folder's rows. A window that
@@ -111,6 +161,7 @@ Sample Start(const std::wstring& program, const Folder& folder) {
     RedrawWindow(search.window, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
     sample.seconds = Now() - start;
     sample.rows = rows();
+    sample.cpuSeconds = UnixProcessorSeconds(program);
   }
   PROCESS_MEMORY_COUNTERS memory{};
   memory.cb = sizeof(memory);
@@ -132,6 +183,7 @@ double Median(std::vector<double> values) {
 
 struct Measured {
   std::vector<double> seconds;
+  std::vector<double> cpuSeconds;
   std::vector<double> peakMiB;
   bool rowsRight = true;
 };
@@ -164,25 +216,32 @@ int wmain(int argc, wchar_t** argv) {
     for (int i = 0; i < samples; ++i) {
       for (auto [program, figures] : {std::pair{&ours, &oursFigures}, std::pair{&reference, &referenceFigures}}) {
         const Sample sample = Start(*program, folder);
-        std::fwprintf(stderr, L"%ls in %ls: %.2f s, %.1f MiB, %zu rows\n", program->c_str(), folder.path.c_str(),
-                      sample.seconds, sample.peakMiB, sample.rows);
+        std::fwprintf(stderr, L"%ls in %ls: %.2f s, %.2f s processor, %.1f MiB, %zu rows\n", program->c_str(),
+                      folder.path.c_str(), sample.seconds, sample.cpuSeconds, sample.peakMiB, sample.rows);
         figures->seconds.push_back(sample.seconds * 1000.0);
+        figures->cpuSeconds.push_back(sample.cpuSeconds * 1000.0);
         figures->peakMiB.push_back(sample.peakMiB);
-        if (sample.rows != folder.files || sample.seconds < 0) figures->rowsRight = false;
+        if (sample.rows != folder.files || sample.seconds < 0 || sample.cpuSeconds < 0) figures->rowsRight = false;
       }
     }
   };
 
   Measured oursTiny, referenceTiny, oursBig, referenceBig, oursHuge, referenceHuge;
+  // Seven pairs for each start: one slow spell moves the median of three or five.
   measure(tiny, 3, oursTiny, referenceTiny);
-  measure(big, 5, oursBig, referenceBig);
-  measure(huge, 3, oursHuge, referenceHuge);
+  measure(big, 7, oursBig, referenceBig);
+  measure(huge, 7, oursHuge, referenceHuge);
 
   std::printf("\n%-58s %10s %10s\n", "measure (median; Wine)", "ours", "reference");
-  Print("start in 100,000 files until the list is painted", Median(oursBig.seconds), Median(referenceBig.seconds), 1.3,
-        "ms", missed);
-  Print("start in 1,000,000 files until the list is painted", Median(oursHuge.seconds), Median(referenceHuge.seconds),
-        1.3, "ms", missed);
+  for (const auto& [what, oursFigures, referenceFigures] :
+       {std::tuple{"100,000", &oursBig, &referenceBig}, std::tuple{"1,000,000", &oursHuge, &referenceHuge}}) {
+    const std::string measure = std::string("start in ") + what + " files until painted, processor time";
+    Print(measure.c_str(), Median(oursFigures->cpuSeconds), Median(referenceFigures->cpuSeconds), 1.3, "ms", missed);
+    const double oursWall = Median(oursFigures->seconds);
+    const double referenceWall = Median(referenceFigures->seconds);
+    std::printf("%-58s %10.1f %10.1f ms %7.2fx  (context)\n", "  the same in wall time", oursWall, referenceWall,
+                referenceWall > 0 ? oursWall / referenceWall : -1);
+  }
   // What the names cost: the peak with a million files less the peak with ten. Wine keeps a whole
   // folder's entries while it is listed (long and short names, sizes, times), about five times the
   // names' own size, so the floor is the reference's growth; the names' size is printed beside it.
@@ -197,7 +256,10 @@ int wmain(int argc, wchar_t** argv) {
                                       std::pair{"ours", &oursHuge}, std::pair{"reference", &referenceTiny},
                                       std::pair{"reference", &referenceBig}, std::pair{"reference", &referenceHuge}}) {
     if (!figures->rowsRight) {
-      std::printf("FAILED: a window of %s showed another number of rows than its folder holds\n", name);
+      std::printf(
+          "FAILED: a window of %s showed another number of rows than its folder holds, or its processor time "
+          "could not be read\n",
+          name);
       ++missed;
     }
   }

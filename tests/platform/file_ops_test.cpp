@@ -509,10 +509,11 @@ TEST_P(CopyTest, AStopHalfWayLeavesNothing) {
     stopAtChunk = &stop;
     EXPECT_FALSE(steps->Copy(u"a.txt", {}, u"stopped.txt"));
     stopAtChunk = nullptr;
-    // It was half-way indeed: the partial file was there when the stop came.
+    // It was half-way indeed: the partial file was there when the stop came. An anonymous whole
+    // copy was still waiting for its name then, which it gets when the scope ends.
     ASSERT_EQ(statesAtStop.size(), 1u);
-    EXPECT_EQ(statesAtStop.front().size(),
-              TempFolder::WithFolder({{"a.txt", content}, {"whole.txt", content}}).size() + (anonymous ? 0 : 3));
+    const std::size_t bothNamed = TempFolder::WithFolder({{"a.txt", content}, {"whole.txt", content}}).size();
+    EXPECT_EQ(statesAtStop.front().size(), anonymous ? bothNamed - 1 : bothNamed + 3);
     EXPECT_EQ(HoldsAPartialCopy(statesAtStop.front()), !anonymous);
     EXPECT_FALSE(HoldsAPartialCopy(folder.State()));
     // The command's work folder goes with its scope.

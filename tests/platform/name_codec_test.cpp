@@ -66,5 +66,22 @@ TEST(NameCodecRoundTrip, EveryTwoByteNameKeepsItsBytes) {
   }
 }
 
+TEST(NameCodecRoundTrip, ACharacterAnywhereInALongAsciiNameIsDecodedInPlace) {
+  // ASCII is widened a word at a time and in runs of a bounded length: a character beyond ASCII
+  // (and an escaped byte) at every place, inside a word, at the end of one or of a run, stays there.
+  const std::string ascii = "photo 0123456789 abcdefghijklmnopqrstuvwxyz";
+  std::string bytes;
+  while (bytes.size() < 300) bytes += ascii;
+  for (const auto& [inserted, unit] : {std::pair<std::string, char16_t>{"\xC3\xA9", u'\u00E9'}, {"\xE9", u'\xDCE9'}}) {
+    for (std::size_t at = 0; at <= bytes.size(); ++at) {
+      const std::string name = bytes.substr(0, at) + inserted + bytes.substr(at);
+      std::u16string expected(bytes.begin(), bytes.end());
+      expected.insert(at, 1, unit);
+      ASSERT_EQ(NameFromBytes(name), expected) << at;
+      ASSERT_EQ(NameFromBytes(bytes.substr(0, at)), std::u16string(bytes.begin(), bytes.begin() + at)) << at;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace quillmark

@@ -496,6 +496,7 @@ const Killed kKilled[] = {
     {"CopyKilledWhileItsNameIsReserved", ApplyMode::Copy, kReserving, false, Step::NameReserved, nullptr, {{"a.txt", kBig}}},
     {"CopyKilledHalfWay", ApplyMode::Copy, kNoReplace, true, std::nullopt, nullptr, {{"a.txt", kBig}}},
     {"CopyKilledHalfWayThroughAPartialFile", ApplyMode::Copy, kNoReplace, false, std::nullopt, nullptr, {{"a.txt", kBig}}},
+    {"CopyKilledWrittenWhileItWaitsForItsName", ApplyMode::Copy, kNoReplace, true, Step::CopyWritten, nullptr, {{"a.txt", kBig}}},
     // An empty file is nobody's placeholder by being empty: the user's own stays.
     {"UsersOwnEmptyFileWhereAKilledRenameHadReserved", ApplyMode::Rename, kReserving, false, Step::NameReserved, UserSavesAnEmptyN1, {{"a.txt", kBig}, {"N1.txt", ""}}},
 };
@@ -584,7 +585,8 @@ TEST(KilledCommands, ALiveCommandKeepsWhatItHoldsThroughAListing) {
 // A copy's content reaches the disk before its name appears, and the names of a command's copies
 // when its scope ends: a power cut leaves each copy whole under its new name or no new name at all,
 // and once the command is over every name is on disk. The moments are those the seams mark: written
-// and flushed, given its name, and the folder flushed, once, after the last copy got its name.
+// and flushed, given its name, and the folder flushed, once, after the last copy got its name. An
+// anonymous copy is named once the next one is written, the last one when the scope ends.
 TEST(DurableCopies, AreFlushedBeforeTheirNameAppearsAndTheFolderOnceTheirScopeEnds) {
   for (const bool anonymous : {true, false}) {
     SCOPED_TRACE(anonymous ? "anonymous" : "through a partial file");
@@ -605,8 +607,12 @@ TEST(DurableCopies, AreFlushedBeforeTheirNameAppearsAndTheFolderOnceTheirScopeEn
     const FileOpsHooks seams(hooks);
     std::unique_ptr<FileSteps> scope = SafeFileOperations().BeginSteps(world.FolderPath() + u"/", {});
     EXPECT_TRUE(scope->Copy(u"a.txt", {}, u"N1.txt"));
+    // An anonymous copy waits for its name, its write-back under way, until the next one is written.
+    const std::vector<Step> oneCopy{Step::CopyWritten, Step::Moved};
+    EXPECT_EQ(steps, anonymous ? std::vector<Step>{} : oneCopy);
     EXPECT_TRUE(scope->Copy(u"b.txt", {}, u"N2.txt"));
-    EXPECT_EQ(steps, (std::vector{Step::CopyWritten, Step::Moved, Step::CopyWritten, Step::Moved}));
+    const std::vector<Step> twoCopies{Step::CopyWritten, Step::Moved, Step::CopyWritten, Step::Moved};
+    EXPECT_EQ(steps, anonymous ? oneCopy : twoCopies);
     scope.reset();
     EXPECT_EQ(steps,
               (std::vector{Step::CopyWritten, Step::Moved, Step::CopyWritten, Step::Moved, Step::FolderFlushed}));
@@ -615,6 +621,28 @@ TEST(DurableCopies, AreFlushedBeforeTheirNameAppearsAndTheFolderOnceTheirScopeEn
     EXPECT_EQ(world.State(),
               TempFolder::WithFolder({{"a.txt", kBig}, {"b.txt", "b"}, {"N1.txt", kBig}, {"N2.txt", "b"}}));
   }
+}
+
+// A copy that waits for its name while the next one is written takes no name that another program
+// took meanwhile: it is dropped, the other program's file stays, and the next copy is named.
+TEST(DurableCopies, AWaitingCopyTakesNoNameThatAnotherProgramTookMeanwhile) {
+  TempFolder world;
+  world.Write(kFolderSlash + "a.txt", kBig);
+  world.Write(kFolderSlash + "b.txt", "b");
+  internal::FileOpsTestHooks hooks;
+  int checked = 0;
+  hooks.betweenSteps = [&](internal::FileOpsStep step) {
+    if (step == Step::SourceChecked && ++checked == 2) SaveOver(world, "N1.txt", "written by another program");
+  };
+  const FileOpsHooks seams(hooks);
+  {
+    const std::unique_ptr<FileSteps> scope = SafeFileOperations().BeginSteps(world.FolderPath() + u"/", {});
+    EXPECT_TRUE(scope->Copy(u"a.txt", {}, u"N1.txt"));
+    EXPECT_TRUE(scope->Copy(u"b.txt", {}, u"N2.txt"));
+  }
+  EXPECT_EQ(world.State(),
+            TempFolder::WithFolder(
+                {{"a.txt", kBig}, {"b.txt", "b"}, {"N1.txt", "written by another program"}, {"N2.txt", "b"}}));
 }
 
 // A scope that gave no copy a name has no folder to flush.

@@ -6,8 +6,11 @@
 #include <QComboBox>
 #include <QRadioButton>
 
+#include "ui/qt/about_quillmark.h"
 #include "ui/qt/clickable_label.h"
 #include "ui/qt/drive_list.h"
+#include "ui/qt/progress_window.h"
+#include "ui/qt/rename.h"
 
 namespace quillmark {
 
@@ -113,6 +116,16 @@ class AccessibleClickableLabel : public QAccessibleWidget {
   ClickableLabel* label() const { return static_cast<ClickableLabel*>(widget()); }
 };
 
+// A window of the program, named by its title as Qt's widget gives it. Qt calls a plain widget a
+// client area (a "filler" to the desktop's bus) and a dialog a dialog; a screen reader announces
+// neither when it appears: a frame is announced when it becomes the active window, an alert as
+// soon as it shows, which is what the progress window needs, shown over the main window while the
+// focus may stay where it was.
+class AccessibleWindow : public QAccessibleWidget {
+ public:
+  AccessibleWindow(QWidget* window, QAccessible::Role role) : QAccessibleWidget(window, role) {}
+};
+
 // Asked with each class name of the object in turn, most derived first.
 QAccessibleInterface* MakeAccessible(const QString& className, QObject* object) {
   if (className == QLatin1String(DriveList::staticMetaObject.className())) {
@@ -121,6 +134,11 @@ QAccessibleInterface* MakeAccessible(const QString& className, QObject* object) 
     if (auto* option = qobject_cast<QRadioButton*>(object)) return new AccessibleOptionButton(option);
   } else if (className == QLatin1String(ClickableLabel::staticMetaObject.className())) {
     if (auto* label = qobject_cast<ClickableLabel*>(object)) return new AccessibleClickableLabel(label);
+  } else if (className == QLatin1String(Rename::staticMetaObject.className()) ||
+             className == QLatin1String(AboutQuillmark::staticMetaObject.className())) {
+    if (auto* window = qobject_cast<QWidget*>(object)) return new AccessibleWindow(window, QAccessible::Window);
+  } else if (className == QLatin1String(ProgressWindow::staticMetaObject.className())) {
+    if (auto* window = qobject_cast<QWidget*>(object)) return new AccessibleWindow(window, QAccessible::AlertMessage);
   }
   return nullptr;
 }

@@ -27,6 +27,8 @@ FileListView::FileListView(QWidget* parent) : QListView(parent) {
   setEditTriggers(QAbstractItemView::NoEditTriggers);
   // Rows are as wide as the list; a name too long for it is cut short and shown whole by its tooltip.
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  // The scroll bar counts pixels (updateGeometries), as the rows' places do.
+  setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
 }
 
 RowSet FileListView::selectedRows() const { return SelectedRowsKept(); }
@@ -316,6 +318,15 @@ void FileListView::updateGeometries() {
   horizontalScrollBar()->setRange(0, 0);
   // Past QListView's own, which sizes the scroll bars from its layout of every row.
   QAbstractItemView::updateGeometries();
+}
+
+// QListView moves its viewport by the places of its own layout, which this view does not make, and
+// with no layout it moves nothing: the rows in sight stayed painted where they were while a click
+// found the row scrolled under it. Here the rows move by the pixels the scroll bar moved, and the
+// band that comes into sight is painted afresh.
+void FileListView::scrollContentsBy(int dx, int dy) {
+  scrollDirtyRegion(dx, dy);
+  viewport()->scroll(dx, dy);
 }
 
 QSize FileListView::viewportSizeHint() const { return QAbstractItemView::viewportSizeHint(); }

@@ -16,7 +16,8 @@ namespace quillmark {
 // the view the standard way see the same rows; a new reading of the folder (a model reset) drops it.
 //
 // Every row has the same height and the width of the list (a long name is cut short, its tooltip
-// shows it whole), so where a row lies is a multiplication: the view lays out nothing. A list view
+// shows it whole), so where a row lies is a multiplication: the view lays out nothing, and a scroll
+// moves the painted rows by the pixels the scroll bar moved. A list view
 // of Qt's own walks every row of the model after each reading to place it, which for a folder of a
 // million files cost as much as sorting its names.
 class FileListView : public QListView {
@@ -59,6 +60,7 @@ class FileListView : public QListView {
   void setSelection(const QRect& rect, QItemSelectionModel::SelectionFlags command) override;
   QRegion visualRegionForSelection(const QItemSelection& selection) const override;
   void updateGeometries() override;
+  void scrollContentsBy(int dx, int dy) override;
   QSize viewportSizeHint() const override;
   void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
   void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) override;

@@ -74,11 +74,15 @@ LRESULT Rename::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       if (controller_.Handle(RenameLayout().name, {EventKind::Close})) return 0;
       break;
     case WM_NOTIFY:
+      if (const auto answer = controls_.ListNotify(*reinterpret_cast<const NMHDR*>(lParam))) return *answer;
       if (const auto drawn = built_.CustomDraw(*reinterpret_cast<const NMHDR*>(lParam))) return *drawn;
       break;
-    case WM_MEASUREITEM:
-      reinterpret_cast<MEASUREITEMSTRUCT*>(lParam)->itemHeight = 16;
+    case WM_MEASUREITEM: {
+      // Asked while a list is created, before its font is known, and again whenever it is placed.
+      auto& item = *reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
+      item.itemHeight = controls_.RowHeight(item).value_or(16);
       return TRUE;
+    }
     case WM_DRAWITEM:
       DrawRow(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
       return TRUE;

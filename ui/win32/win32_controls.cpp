@@ -73,7 +73,7 @@ void Win32Controls::SetRows(std::string_view control, std::vector<ListRow> rows,
   if (list != folderRows_.window()) return;
   folders_ = std::move(rows);
   folderRows_.ShowRows(folders_.size());
-  SendMessageW(list, LB_SETCURSEL, static_cast<WPARAM>(current), 0);
+  if (current >= 0) folderRows_.Choose(static_cast<std::size_t>(current));
 }
 
 int Win32Controls::CurrentRow(std::string_view control) const {
@@ -83,9 +83,11 @@ int Win32Controls::CurrentRow(std::string_view control) const {
     case ControlKind::DriveList:
       return static_cast<int>(SendMessageW(found->window, CB_GETCURSEL, 0, 0));
     case ControlKind::DirectoryList:
-      return static_cast<int>(SendMessageW(found->window, LB_GETCURSEL, 0, 0));
-    case ControlKind::FileList:
-      return static_cast<int>(SendMessageW(found->window, LB_GETCARETINDEX, 0, 0));
+    case ControlKind::FileList: {
+      const VirtualListView& rows = found->window == fileRows_.window() ? fileRows_ : folderRows_;
+      const std::optional<std::size_t> current = rows.Current();
+      return current ? static_cast<int>(*current) : -1;
+    }
     default:
       return -1;
   }
@@ -98,19 +100,6 @@ void Win32Controls::SetNames(std::string_view control, std::shared_ptr<const Nam
   fileRows_.ShowRows(names_->size());
 }
 
-void Win32Controls::AttachLists() {
-  // In the file list only a click or the space bar acts on an entry; a letter selects nothing.
-  fileRows_.Attach(built_.Control("filList"), VirtualListBox::Typing::Ignored,
-                   [this](std::size_t row) { return ShownName((*names_)[row]); });
-  folderRows_.Attach(built_.Control("dirList"), VirtualListBox::Typing::JumpToLetter,
-                     [this](std::size_t row) { return folders_[row].label; });
-}
-
-void Win32Controls::MeasureListRows() {
-  fileRows_.SetRowHeight(0);
-  folderRows_.SetRowHeight(2, VirtualListBox::PictureRowHeight(folderRows_.window()));
-}
-
 namespace {
 
 COLORREF SystemOr(const Colour& colour, int systemColour) {
@@ -119,6 +108,38 @@ COLORREF SystemOr(const Colour& colour, int systemColour) {
 }
 
 }  // namespace
+
+void Win32Controls::AttachLists() {
+  // In the file list only a click or the space bar acts on an entry; a letter selects nothing.
+  fileRows_.Attach(built_.Control("filList"), VirtualListView::Choosing::Toggle, VirtualListView::Typing::Ignored,
+                   [this](std::size_t row) { return ShownName((*names_)[row]); });
+  folderRows_.Attach(built_.Control("dirList"), VirtualListView::Choosing::One, VirtualListView::Typing::JumpToLetter,
+                     [this](std::size_t row) { return folders_[row].label; });
+  // The list view paints what no row covers in its own colour: the layout's, as the rows.
+  for (const VirtualListView* rows : {&fileRows_, &folderRows_}) {
+    if (const BuiltControl* control = built_.ByWindow(rows->window()))
+      SendMessageW(rows->window(), LVM_SETBKCOLOR, 0, SystemOr(control->layout->background, COLOR_WINDOW));
+  }
+}
+
+void Win32Controls::MeasureListRows() {
+  fileRows_.SetRowHeight(0);
+  folderRows_.SetRowHeight(2, VirtualListView::PictureRowHeight(folderRows_.window()));
+}
+
+std::optional<UINT> Win32Controls::RowHeight(const MEASUREITEMSTRUCT& item) const {
+  if (item.CtlType != ODT_LISTVIEW) return std::nullopt;
+  for (const VirtualListView* rows : {&fileRows_, &folderRows_}) {
+    if (rows->window() != nullptr && GetDlgCtrlID(rows->window()) == static_cast<int>(item.CtlID))
+      return static_cast<UINT>(rows->rowHeight());
+  }
+  return std::nullopt;
+}
+
+std::optional<LRESULT> Win32Controls::ListNotify(const NMHDR& header) const {
+  if (const auto answer = fileRows_.Notify(header)) return answer;
+  return folderRows_.Notify(header);
+}
 
 void Win32Controls::DrawRow(const DRAWITEMSTRUCT& item, const JpegPicture& openFolder,
                             const JpegPicture& closedFolder) const {
@@ -143,14 +164,13 @@ RowSet Win32Controls::SelectedRows(std::string_view control) const {
   const BuiltControl* found = Find(control);
   if (found == nullptr) return RowSet();
   const HWND list = found->window;
-  RowSet selected(static_cast<std::size_t>(std::max<LRESULT>(SendMessageW(list, LB_GETCOUNT, 0, 0), 0)));
-  const LRESULT count = SendMessageW(list, LB_GETSELCOUNT, 0, 0);
-  if (count <= 0) return selected;
-  std::vector<int> rows(static_cast<std::size_t>(count));
-  const LRESULT got = SendMessageW(list, LB_GETSELITEMS, rows.size(), reinterpret_cast<LPARAM>(rows.data()));
-  for (LRESULT index = 0; index < got; ++index) {
-    const int row = rows[static_cast<std::size_t>(index)];
-    if (row >= 0) selected.Mark(static_cast<std::size_t>(row), static_cast<std::size_t>(row), true);
+  const LRESULT count = SendMessageW(list, LVM_GETITEMCOUNT, 0, 0);
+  RowSet selected(static_cast<std::size_t>(std::max<LRESULT>(count, 0)));
+  if (SendMessageW(list, LVM_GETSELECTEDCOUNT, 0, 0) <= 0) return selected;
+  // What the list view holds, read as anyone else reads it.
+  for (LRESULT row = SendMessageW(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED);
+       row >= 0 && row < count; row = SendMessageW(list, LVM_GETNEXTITEM, static_cast<WPARAM>(row), LVNI_SELECTED)) {
+    selected.Mark(static_cast<std::size_t>(row), static_cast<std::size_t>(row), true);
   }
   return selected;
 }

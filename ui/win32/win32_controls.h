@@ -8,7 +8,7 @@
 
 #include "ui/model/window_controls.h"
 #include "ui/win32/jpeg_picture.h"
-#include "ui/win32/virtual_list_box.h"
+#include "ui/win32/virtual_list_view.h"
 #include "ui/win32/window_builder.h"
 #include "ui/win32/windows_api.h"
 
@@ -59,6 +59,10 @@ class Win32Controls final : public WindowControls {
   void AttachLists();
   // Sets the lists' row heights from their fonts, at the window's dots per inch.
   void MeasureListRows();
+  // The row height a list asks for (WM_MEASUREITEM); none for another control.
+  std::optional<UINT> RowHeight(const MEASUREITEMSTRUCT& item) const;
+  // The answer to a WM_NOTIFY from either list; none for another control's.
+  std::optional<LRESULT> ListNotify(const NMHDR& header) const;
   // Draws a row of either list (WM_DRAWITEM), a folder row after its picture.
   void DrawRow(const DRAWITEMSTRUCT& item, const JpegPicture& openFolder, const JpegPicture& closedFolder) const;
 
@@ -76,8 +80,8 @@ class Win32Controls final : public WindowControls {
   std::unique_ptr<ProgressWindow> progress_;
   std::vector<ListRow> folders_;
   std::shared_ptr<const NameList> names_ = std::make_shared<const NameList>();
-  VirtualListBox folderRows_;
-  VirtualListBox fileRows_;
+  VirtualListView folderRows_;
+  VirtualListView fileRows_;
 };
 
 // The event a control's notification (WM_COMMAND's high word) stands for; none for a notification

@@ -70,6 +70,9 @@ void RegisterFrameClass() {
   (void)registered;
 }
 
+constexpr DWORD kVirtualList = LVS_REPORT | LVS_OWNERDATA | LVS_OWNERDRAWFIXED | LVS_NOCOLUMNHEADER |
+                               LVS_SHOWSELALWAYS | LVS_NOSORTHEADER | WS_VSCROLL | WS_TABSTOP;
+
 struct Recipe {
   const wchar_t* className;
   DWORD style;
@@ -84,16 +87,14 @@ Recipe RecipeOf(const ControlLayout& control, LabelText labelText) {
     case ControlKind::DriveList:
       return {L"COMBOBOX", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP};
     case ControlKind::DirectoryList:
-      // Both lists hold no text: the window draws each row from the names it already holds, so a
+      // Both lists are virtual list views of one column (virtual_list_view.h): the window draws
+      // each row from the names it already holds and tells the text of a row to whoever asks, so a
       // folder of a million entries costs a count, not a million strings copied into the control.
       // Folders are indented by their depth.
-      return {L"LISTBOX", LBS_NOTIFY | LBS_OWNERDRAWFIXED | LBS_NODATA | LBS_NOINTEGRALHEIGHT | WS_VSCROLL | WS_TABSTOP,
-              WS_EX_CLIENTEDGE};
+      return {WC_LISTVIEWW, kVirtualList | LVS_SINGLESEL, WS_EX_CLIENTEDGE};
     case ControlKind::FileList:
       // Simple multiple selection: a click or the space bar switches one entry.
-      return {L"LISTBOX",
-              LBS_MULTIPLESEL | LBS_OWNERDRAWFIXED | LBS_NODATA | LBS_NOINTEGRALHEIGHT | WS_VSCROLL | WS_TABSTOP,
-              WS_EX_CLIENTEDGE};
+      return {WC_LISTVIEWW, kVirtualList, WS_EX_CLIENTEDGE};
     case ControlKind::PushButton:
       // Never BS_DEFPUSHBUTTON: no button answers Enter for the window.
       return {L"BUTTON", BS_PUSHBUTTON | WS_TABSTOP};
@@ -334,6 +335,11 @@ void AnnotateNames(const std::vector<BuiltControl>& controls) {
 
 void BuiltWindow::Build(HWND window, const WindowLayout& layout) {
   RegisterFrameClass();
+  static const bool listViews = [] {
+    INITCOMMONCONTROLSEX classes{sizeof(classes), ICC_LISTVIEW_CLASSES};
+    return InitCommonControlsEx(&classes) != FALSE;
+  }();
+  (void)listViews;
   window_ = window;
   layout_ = &layout;
   dpi_ = WindowDpi(window);

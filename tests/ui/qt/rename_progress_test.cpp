@@ -3,6 +3,7 @@
 // back except on the progress window, which shows how far the command is and stops it after the
 // file in hand; closing the main window meanwhile keeps it until the program ends.
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -178,6 +179,7 @@ class RenameProgressTest : public QObject {
     int paintsBefore = 0;
     QString task, file, count;
     int value = -1, maximum = -1;
+    bool announced = false;
     desk.RunBatch(true, [&] {
       QWidget& window = *desk.window;
       if (stage == 0) {
@@ -196,6 +198,10 @@ class RenameProgressTest : public QObject {
       QTest::mouseClick(Find(window, "lblAbout"), Qt::LeftButton);
       QTest::keyClick(Find(window, "batxt"), Qt::Key_Z);
       QWidget* progress = desk.progress();
+      // A screen reader announces an alert as it shows, by its title.
+      QAccessibleInterface* heard = QAccessible::queryAccessibleInterface(progress);
+      announced = heard->role() == QAccessible::AlertMessage &&
+                  heard->text(QAccessible::Name) == progress->windowTitle() && !progress->windowTitle().isEmpty();
       if (how == "button") QTest::mouseClick(Find(*progress, "cmdStop"), Qt::LeftButton);
       if (how == "esc") QTest::keyClick(progress, Qt::Key_Escape);
       if (how == "close") progress->close();
@@ -206,6 +212,7 @@ class RenameProgressTest : public QObject {
     QCOMPARE(count, QString("2 of 3"));
     QCOMPARE(value, 1);
     QCOMPARE(maximum, 3);
+    QVERIFY(announced);
     const auto steps = desk.files.Steps();
     QCOMPARE(steps.size(), std::size_t{2});
     QVERIFY(steps[0].carriedOut);

@@ -30,9 +30,12 @@ namespace {
 
 using testing::Control;
 using testing::FakePlatform;
+using testing::ListCount;
 using testing::ListRows;
 using testing::Painted;
+using testing::RowBox;
 using testing::RunQueuedMessages;
+using testing::SelectRow;
 using testing::TempFolder;
 using testing::TextOf;
 using Rows = std::vector<std::u16string>;
@@ -331,8 +334,7 @@ TEST_F(LongWorkTest, DuringAWaitOnlyTheProgressWindowTakesAClick) {
 
 TEST_F(LongWorkTest, ListNoteShowsInTheEmptyListsPlaceAndGoesWithRows) {
   const HWND files = Of("filList");
-  RECT firstRows{};
-  SendMessageW(files, LB_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&firstRows));
+  RECT firstRows = RowBox(files, 0);
   firstRows.bottom += 2 * (firstRows.bottom - firstRows.top);
   // The colours of the first three rows' place, as the list paints it.
   const auto pixels = [&] {
@@ -350,7 +352,7 @@ TEST_F(LongWorkTest, ListNoteShowsInTheEmptyListsPlaceAndGoesWithRows) {
   controls().SetListNote("filList", u"Reading\u2026 420,000 files");
   EXPECT_NE(pixels(), empty) << "the note is not drawn";
   // It is no row: nothing to select, nothing to read.
-  EXPECT_EQ(SendMessageW(files, LB_GETCOUNT, 0, 0), 0);
+  EXPECT_EQ(ListCount(files), 0);
   testing::Click(files);
   EXPECT_EQ(controls().SelectedRows("filList").size(), 0u);
   EXPECT_TRUE(ListRows(files).empty());
@@ -418,7 +420,7 @@ class CommandThroughTheWindowTest : public ::testing::Test {
   // Copies the three files under the common name "trip"; `act` runs from a timer during the wait
   // until it returns true.
   void RunCopy(std::function<bool()> act) {
-    for (int row = 0; row < 3; ++row) SendMessageW(Of("filList"), LB_SETSEL, TRUE, row);
+    for (int row = 0; row < 3; ++row) SelectRow(Of("filList"), row);
     testing::SetTextOf(Of("batxt"), u"trip");
     SendMessageW(Of("chkCopy"), BM_SETCHECK, BST_CHECKED, 0);
     fake_.answers = {MessageResult::Ok};

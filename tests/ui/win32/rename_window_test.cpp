@@ -17,13 +17,18 @@
 namespace quillmark {
 namespace {
 
+using testing::ChooseRow;
+using testing::ChosenRow;
 using testing::Click;
 using testing::Control;
 using testing::FakePlatform;
+using testing::FocusRow;
 using testing::ListRows;
 using testing::Painted;
+using testing::RowBox;
 using testing::RunQueuedMessages;
 using testing::SelectedRows;
+using testing::SelectRow;
 using testing::ShownMessage;
 using testing::TempFolder;
 using testing::TextOf;
@@ -417,8 +422,8 @@ TEST_F(RenameWindowTest, OptionButtonsChooseOneAndSwitchB) {
 
 TEST_F(RenameWindowTest, BatchRenameRenamesTheSelectedFilesOnDiskAndRereadsTheList) {
   const HWND files = Of("filList");
-  SendMessageW(files, LB_SETSEL, TRUE, 0);
-  SendMessageW(files, LB_SETSEL, TRUE, 2);
+  SelectRow(files, 0);
+  SelectRow(files, 2);
   testing::SetTextOf(Of("batxt"), u"trip");
   fake_.useRealFiles = true;
   fake_.answers = {MessageResult::Ok};
@@ -440,7 +445,7 @@ TEST_F(RenameWindowTest, BatchRenameRenamesTheSelectedFilesOnDiskAndRereadsTheLi
 }
 
 TEST_F(RenameWindowTest, FilterWithoutAnOptionAsksForOneAndTouchesNothing) {
-  SendMessageW(Of("filList"), LB_SETSEL, TRUE, 1);
+  SelectRow(Of("filList"), 1);
   testing::SetTextOf(Of("chrA"), u"a");
   SendMessageW(Of("cmdFilter"), BM_CLICK, 0, 0);
   RunQueuedMessages();
@@ -458,7 +463,7 @@ void PressEnterOn(HWND window, HWND control) {
 }
 
 TEST_F(RenameWindowTest, EnterPressesTheButtonThatHasTheFocusAndNothingElse) {
-  SendMessageW(Of("filList"), LB_SETSEL, TRUE, 1);
+  SelectRow(Of("filList"), 1);
   testing::SetTextOf(Of("chrA"), u"a");
   folder_.Files({"date.txt"});
   // Elsewhere Enter presses no button: neither the filter (a message would show) nor Refresh.
@@ -472,7 +477,7 @@ TEST_F(RenameWindowTest, EnterPressesTheButtonThatHasTheFocusAndNothingElse) {
 
   PressEnterOn(window_.window(), Of("refrsh"));
   EXPECT_EQ(ListRows(Of("filList")), (Rows{u"apple.txt", u"banana.txt", u"cherry.txt", u"date.txt"}));
-  SendMessageW(Of("filList"), LB_SETSEL, TRUE, 1);
+  SelectRow(Of("filList"), 1);
   PressEnterOn(window_.window(), Of("cmdFilter"));
   EXPECT_EQ(fake_.messages,
             (std::vector<ShownMessage>{{u"Please check a filter option", MessageButtons::Ok, std::nullopt}}));
@@ -481,7 +486,7 @@ TEST_F(RenameWindowTest, EnterPressesTheButtonThatHasTheFocusAndNothingElse) {
 TEST_F(RenameWindowTest, TypedLetterLeavesTheSelectionAndSpaceSwitchesTheEntry) {
   const HWND files = Of("filList");
   SetFocus(files);
-  SendMessageW(files, LB_SETSEL, TRUE, 0);
+  SelectRow(files, 0);
   for (const wchar_t letter : {L'b', L'c', L'B'}) {
     SendMessageW(files, WM_KEYDOWN, towupper(letter), 0);
     SendMessageW(files, WM_CHAR, letter, 0);
@@ -490,7 +495,7 @@ TEST_F(RenameWindowTest, TypedLetterLeavesTheSelectionAndSpaceSwitchesTheEntry) 
   RunQueuedMessages();
   EXPECT_EQ(SelectedRows(files), std::vector<int>{0});
 
-  SendMessageW(files, LB_SETCARETINDEX, 2, FALSE);
+  FocusRow(files, 2);
   SendMessageW(files, WM_KEYDOWN, VK_SPACE, 0);
   SendMessageW(files, WM_CHAR, L' ', 0);
   SendMessageW(files, WM_KEYUP, VK_SPACE, 0);
@@ -499,8 +504,7 @@ TEST_F(RenameWindowTest, TypedLetterLeavesTheSelectionAndSpaceSwitchesTheEntry) 
 
 // A click as the mouse gives it, in the middle of one row of a list.
 void ClickRow(HWND list, int row) {
-  RECT box{};
-  SendMessageW(list, LB_GETITEMRECT, row, reinterpret_cast<LPARAM>(&box));
+  const RECT box = RowBox(list, row);
   const LPARAM middle = MAKELPARAM((box.left + box.right) / 2, (box.top + box.bottom) / 2);
   SendMessageW(list, WM_LBUTTONDOWN, MK_LBUTTON, middle);
   SendMessageW(list, WM_LBUTTONUP, 0, middle);
@@ -536,7 +540,7 @@ TEST_F(RenameWindowTest, ALetterInTheFolderListMovesToTheNextFolderWithIt) {
   const Rows rows = ListRows(folders);
   ASSERT_GE(rows.size(), 3u);
   ASSERT_EQ(rows[rows.size() - 2], u"Second");
-  const auto current = [&] { return SendMessageW(folders, LB_GETCURSEL, 0, 0); };
+  const auto current = [&] { return static_cast<LRESULT>(ChosenRow(folders)); };
   const LRESULT opened = current();
   SendMessageW(folders, WM_CHAR, L's', 0);
   EXPECT_EQ(current(), static_cast<LRESULT>(rows.size() - 2));
@@ -546,12 +550,6 @@ TEST_F(RenameWindowTest, ALetterInTheFolderListMovesToTheNextFolderWithIt) {
   SendMessageW(folders, WM_CHAR, L'x', 0);
   EXPECT_EQ(current(), static_cast<LRESULT>(rows.size() - 1));
   EXPECT_NE(opened, current());
-}
-
-RECT RowBox(HWND list, int row) {
-  RECT box{};
-  SendMessageW(list, LB_GETITEMRECT, row, reinterpret_cast<LPARAM>(&box));
-  return box;
 }
 
 // A picture the resources lack draws nothing and says nothing, so each one is looked for here:
@@ -566,7 +564,7 @@ TEST_F(RenameWindowTest, EveryPictureOfTheWindowsIsInTheResourcesAndDecodes) {
 
 TEST_F(RenameWindowTest, RowsAreDrawnFromTheNamesWithTheListsColours) {
   const HWND files = Of("filList");
-  SendMessageW(files, LB_SETSEL, TRUE, 1);
+  SelectRow(files, 1);
   {
     const Painted painted(files);
     const COLORREF background = RGB(255, 255, 192);
@@ -587,7 +585,7 @@ TEST_F(RenameWindowTest, RowsAreDrawnFromTheNamesWithTheListsColours) {
   // sub-folder, which stands a step further in than the folder it is in.
   const HWND folders = Of("dirList");
   const int rows = static_cast<int>(ListRows(folders).size());
-  const int depth = std::min(static_cast<int>(SendMessageW(folders, LB_GETCURSEL, 0, 0)) + 1, 6);
+  const int depth = std::min(ChosenRow(folders) + 1, 6);
   const Painted painted(folders);
   const RECT root = RowBox(folders, 0);
   const COLORREF window = painted.At(0, root.top);  // the list's own colour, edge to edge
@@ -610,17 +608,17 @@ TEST_F(RenameWindowTest, OpeningAFolderByDoubleClickOrEnterShowsItsFiles) {
   folder_.Files({"sub/inner.txt"});
   const HWND folders = Of("dirList");
   const Rows before = ListRows(folders);
-  SendMessageW(folders, LB_SETCURSEL, before.size() - 1, 0);  // "sub", not yet opened
+  ChooseRow(folders, static_cast<int>(before.size()) - 1);  // "sub", not yet opened
   RunQueuedMessages();
   EXPECT_EQ(ListRows(Of("filList")), (Rows{u"apple.txt", u"banana.txt", u"cherry.txt"}));
 
   Command("dirList", LBN_DBLCLK);
   EXPECT_EQ(ListRows(Of("filList")), Rows{u"inner.txt"});
   EXPECT_EQ(ListRows(folders).back(), u"sub");
-  EXPECT_EQ(SendMessageW(folders, LB_GETCURSEL, 0, 0), static_cast<LRESULT>(ListRows(folders).size() - 1));
+  EXPECT_EQ(ChosenRow(folders), static_cast<int>(ListRows(folders).size()) - 1);
 
   // Enter in the folder list opens the chosen folder: here the parent, one row up.
-  SendMessageW(folders, LB_SETCURSEL, before.size() - 2, 0);
+  ChooseRow(folders, static_cast<int>(before.size()) - 2);
   SetFocus(folders);
   SendMessageW(window_.window(), WM_COMMAND, IDOK, 0);
   EXPECT_EQ(ListRows(Of("filList")), (Rows{u"apple.txt", u"banana.txt", u"cherry.txt"}));

@@ -14,6 +14,8 @@
 #include "ui/win32/window_builder.h"
 #include "ui/win32/windows_api.h"
 
+#include <commctrl.h>
+
 namespace quillmark::testing {
 
 // Runs what is queued for this thread: posted messages, paints, timers.
@@ -41,12 +43,19 @@ inline void SetTextOf(HWND window, const std::u16string& text) {
   SetWindowTextW(window, std::wstring(text.begin(), text.end()).c_str());
 }
 
+// The lists are virtual list views of one column (ui/win32/virtual_list_view.h), read and set
+// here as any program in this process does.
+inline int ListCount(HWND list) { return static_cast<int>(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0)); }
+
 inline std::vector<std::u16string> ListRows(HWND list) {
   std::vector<std::u16string> rows;
-  const LRESULT count = SendMessageW(list, LB_GETCOUNT, 0, 0);
-  for (LRESULT row = 0; row < count; ++row) {
-    std::wstring text(static_cast<std::size_t>(SendMessageW(list, LB_GETTEXTLEN, row, 0)) + 1, L'\0');
-    text.resize(static_cast<std::size_t>(SendMessageW(list, LB_GETTEXT, row, reinterpret_cast<LPARAM>(text.data()))));
+  const int count = ListCount(list);
+  for (int row = 0; row < count; ++row) {
+    std::wstring text(1024, L'\0');
+    LVITEMW item{};
+    item.pszText = text.data();
+    item.cchTextMax = static_cast<int>(text.size());
+    text.resize(static_cast<std::size_t>(SendMessageW(list, LVM_GETITEMTEXTW, row, reinterpret_cast<LPARAM>(&item))));
     rows.emplace_back(text.begin(), text.end());
   }
   return rows;
@@ -54,11 +63,35 @@ inline std::vector<std::u16string> ListRows(HWND list) {
 
 inline std::vector<int> SelectedRows(HWND list) {
   std::vector<int> rows;
-  const LRESULT count = SendMessageW(list, LB_GETCOUNT, 0, 0);
+  const int count = ListCount(list);
   for (int row = 0; row < count; ++row) {
-    if (SendMessageW(list, LB_GETSEL, row, 0) > 0) rows.push_back(row);
+    if (SendMessageW(list, LVM_GETITEMSTATE, row, LVIS_SELECTED) & LVIS_SELECTED) rows.push_back(row);
   }
   return rows;
+}
+
+// Sets the state `mask` of one row (-1: every row) to `state`, as another part of the program could.
+inline void SetRowState(HWND list, int row, UINT state, UINT mask) {
+  LVITEMW item{};
+  item.state = state;
+  item.stateMask = mask;
+  SendMessageW(list, LVM_SETITEMSTATE, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
+}
+inline void SelectRow(HWND list, int row) { SetRowState(list, row, LVIS_SELECTED, LVIS_SELECTED); }
+// The row of a list of one choice: selected, with the focus.
+inline void ChooseRow(HWND list, int row) {
+  SetRowState(list, row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+}
+inline int ChosenRow(HWND list) {
+  return static_cast<int>(SendMessageW(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
+}
+inline void FocusRow(HWND list, int row) { SetRowState(list, row, LVIS_FOCUSED, LVIS_FOCUSED); }
+
+inline RECT RowBox(HWND list, int row) {
+  RECT box{};
+  box.left = LVIR_BOUNDS;
+  SendMessageW(list, LVM_GETITEMRECT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&box));
+  return box;
 }
 
 // A click as the mouse gives it, in the middle of the control.
