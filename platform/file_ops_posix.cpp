@@ -198,7 +198,8 @@ ProcessState ProcessStateOf(std::uint64_t process, std::uint64_t start) {
   bool gone = false;
   const std::optional<std::uint64_t> now = ProcessStartOf(process, gone);
   if (gone) return ProcessState::Gone;
-  if (!now) return ProcessState::Unknown;
+  // A record whose maker could not read its own start (0) cannot tell it from a later process.
+  if (!now || start == 0) return ProcessState::Unknown;
   // The same id with another start is a later process: the recorded one is gone.
   return *now == start ? ProcessState::Alive : ProcessState::Gone;
 }
