@@ -4,7 +4,10 @@
 
 namespace quillmark {
 
-// Every text the program shows, exactly as the user sees it (trailing blanks included).
+// The texts of the engine's messages and confirmations, and the program's title, exactly as the user
+// sees them (trailing blanks included). The controls' own texts are in the layout table
+// (ui/model/window_layout.cpp), the progress window's in ui/model/command_progress.h, the reading
+// note's in ui/model/reading_note.cpp.
 inline constexpr std::u16string_view kApplicationTitle = u"Quillmark 2000";
 inline constexpr std::u16string_view kConfirmTitle = u"Confirm Copy files";
 inline constexpr std::u16string_view kConfirmRenamePrefix = u"You are about to rename ";

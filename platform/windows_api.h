@@ -1,8 +1,7 @@
 #pragma once
 
-// The Windows API as the platform layer and its tests use it: lean, without the min and max macros,
-// and without the CopyFile macro of windows.h, which would rename our own CopyFile functions and
-// methods to CopyFileW.
+// The Windows API as the platform layer and its tests use it: lean, and without the min and max
+// macros, which would break std::min and std::max.
 #ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN
 #endif
@@ -10,4 +9,3 @@
 #define NOMINMAX
 #endif
 #include <windows.h>
-#undef CopyFile

@@ -9,6 +9,8 @@
 #include <string_view>
 
 #include "platform/folder_listing.h"
+#include "ui/model/reading_note.h"
+#include "ui/model/window_controls.h"
 
 namespace quillmark {
 
@@ -34,6 +36,10 @@ struct ListingPatience {
   std::chrono::milliseconds first;
   // From one report of entries to the next, once entries come.
   std::chrono::milliseconds between;
+  // When the waiting window says more: a first folder read this long shows the window, and a
+  // reading this long tells how far it has got. Tests shorten them so as not to wait in real time.
+  std::chrono::milliseconds showWindow = kLongWait;
+  std::chrono::milliseconds note = kReadingNoteAfter;
 };
 inline constexpr ListingPatience kListingPatience{std::chrono::seconds(15), std::chrono::seconds(3)};
 

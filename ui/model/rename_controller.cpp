@@ -23,7 +23,8 @@ RenameController::RenameController(WindowControls& controls, Platform& platform,
       files_(files),
       native_(native),
       startFolder_(std::move(startFolder)),
-      folder_(std::move(lister), patience) {
+      folder_(std::move(lister), patience),
+      patience_(patience) {
   folder_.ReadAhead(startFolder_);
   Wire();
 }
@@ -164,11 +165,11 @@ bool RenameController::ReadShowingProgress(const std::function<bool(const Listin
           [this, &noted, &note](std::chrono::steady_clock::duration waited, std::size_t entries) {
             // A first folder that takes long to read is waited for in a shown window, which can
             // tell how far the reading has got; a quick one is shown when the program shows it.
-            if (starting_ && waited >= kLongWait) {
+            if (starting_ && waited >= patience_.showWindow) {
               starting_ = false;
               controls_.ShowMainWindow();
             }
-            if (waited < kReadingNoteAfter) return;
+            if (waited < patience_.note) return;
             if (!noted) {
               controls_.SetNames("filList", std::make_shared<const NameList>());
               noted = true;

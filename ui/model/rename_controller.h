@@ -110,6 +110,7 @@ class RenameController {
   NativePath native_;
   std::u16string startFolder_;
   BrowsedFolder folder_;
+  ListingPatience patience_;  // also when the waiting window says more
   WindowController handlers_;
   std::vector<Drive> drives_;
   std::vector<FolderRow> folderRows_;

@@ -44,9 +44,6 @@ class Rename : public QWidget {
   // What the window's controls do.
   RenameController& controller() { return controller_; }
 
-  // Lists the file list's directory again, as the "Refresh " button does.
-  void RereadFileList() { controller_.RereadFileList(); }
-
  protected:
   void paintEvent(QPaintEvent* event) override;
   // A close request goes to the window model first: while a command works it keeps the window.

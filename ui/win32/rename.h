@@ -34,9 +34,6 @@ class Rename final : public TopLevelWindow {
   // The window's controls as the window model reads and writes them.
   Win32Controls& controls() { return controls_; }
 
-  // Lists the file list's folder again, as the "Refresh " button does.
-  void RereadFileList() { controller_.RereadFileList(); }
-
  private:
   LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam) override;
   void OnCommand(WPARAM wParam, LPARAM lParam);

@@ -1,6 +1,5 @@
 #pragma once
 
-// The Windows API for the front end, without the CopyFile macro of windows.h: that name is a
-// method of the platform interface and must reach the compiler as written.
+// The Windows API for the front end, as windows.h gives it in full; the platform layer includes a
+// leaner set (platform/windows_api.h).
 #include <windows.h>
-#undef CopyFile

@@ -40,6 +40,13 @@ struct Folders {
   }
 };
 
+// A patience whose window says more within a blink, so no test waits for it in real time.
+ListingPatience Prompt(ListingPatience patience) {
+  patience.showWindow = std::chrono::milliseconds(20);
+  patience.note = std::chrono::milliseconds(50);
+  return patience;
+}
+
 class RenameControllerListingTest : public ::testing::Test {
  protected:
   ~RenameControllerListingTest() override { folders_->Answer(); }
@@ -88,10 +95,10 @@ class RenameControllerListingTest : public ::testing::Test {
 };
 
 // The window waits for the reading without blocking (its wait is the window's own), shows after a
-// second how far the reading got in the file list's place, and then the rows the reading found.
+// while how far the reading got in the file list's place, and then the rows the reading found.
 TEST_F(RenameControllerListingTest, AReadingThatTakesAWhileShowsHowFarItGotThenItsRows) {
   folders_->entries = 420000;
-  Start(kListingPatience);
+  Start(Prompt(kListingPatience));
   controls_.noted = [this](std::string_view control, std::u16string_view note) {
     if (control == "filList") notes_.emplace_back(note);
     if (note == u"Reading\u2026 420,000 files") folders_->Answer();
@@ -112,7 +119,7 @@ TEST_F(RenameControllerListingTest, AReadingThatTakesAWhileShowsHowFarItGotThenI
 // a quick one leaves the showing to the program. Later readings never show the window.
 TEST_F(RenameControllerListingTest, AFirstFolderSlowToReadIsWaitedForInAShownWindow) {
   answerOnNote_ = true;
-  Start(kListingPatience, u"/data/big");
+  Start(Prompt(kListingPatience), u"/data/big");
   EXPECT_EQ(shownAtFirstNote_, 1);
   EXPECT_EQ(controls_.windowShown, 1);
   EXPECT_EQ(controls_.Names("filList"), (Texts{u"big 2.txt", u"big 10.txt"}));
@@ -121,12 +128,12 @@ TEST_F(RenameControllerListingTest, AFirstFolderSlowToReadIsWaitedForInAShownWin
   RenameController quick(
       quickControls, platform_, platform_, Backslashed, u"/data",
       [](std::u16string_view path) -> std::optional<FolderListing> {
-        if (path == u"/data/slow") std::this_thread::sleep_for(2 * kLongWait);
+        if (path == u"/data/slow") std::this_thread::sleep_for(std::chrono::milliseconds(100));
         FolderListing listing;
         listing.files.Append(u"a.txt");
         return listing;
       },
-      kListingPatience);
+      Prompt(kListingPatience));
   quick.Start();
   EXPECT_EQ(quickControls.windowShown, 0);
   EXPECT_TRUE(quick.OpenFolder(u"/data/slow"));
@@ -149,7 +156,7 @@ TEST_F(RenameControllerListingTest, AReadingThatKeepsFindingEntriesIsShownWhole)
 // found.
 TEST_F(RenameControllerListingTest, AReadingGivenUpLeavesTheListsAndASecondOpenJoinsIt) {
   // Long enough for the note to show before the reading is given up.
-  Start(std::chrono::milliseconds(1500));
+  Start(Prompt(std::chrono::milliseconds(300)));
   const Texts folders = controls_.Labels("dirList");
 
   ASSERT_TRUE(controls_.Highlight("dirList", u"big"));

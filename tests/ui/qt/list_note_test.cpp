@@ -6,6 +6,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
+#include <chrono>
 #include <functional>
 #include <latch>
 #include <memory>
@@ -26,6 +27,14 @@ using quillmark::QtControls;
 using quillmark::Rename;
 
 namespace {
+
+// A patience whose window says more within a blink, so no test waits for it in real time.
+quillmark::ListingPatience Prompt() {
+  quillmark::ListingPatience patience = quillmark::kListingPatience;
+  patience.showWindow = std::chrono::milliseconds(20);
+  patience.note = std::chrono::milliseconds(50);
+  return patience;
+}
 
 // Counts the paints of a widget while a condition holds.
 class PaintCounter : public QObject {
@@ -110,7 +119,7 @@ class ListNoteTest : public QObject {
       return std::optional(std::move(listing));
     };
     quillmark::testing::FakePlatform platform;
-    Rename window(platform, root.path(), lister, quillmark::kListingPatience);
+    Rename window(platform, root.path(), lister, Prompt());
     window.show();
     auto* filList = window.findChild<QListView*>(QStringLiteral("filList"));
     QVERIFY(filList != nullptr);
@@ -175,7 +184,7 @@ class ListNoteTest : public QObject {
       if (!shownWhileReading) answer->count_down();
     });
     quillmark::testing::FakePlatform platform;
-    Rename window(platform, root.path(), lister, quillmark::kListingPatience);
+    Rename window(platform, root.path(), lister, Prompt());
     turn.stop();
     QVERIFY(shownWhileReading);
     auto* filList = window.findChild<QListView*>(QStringLiteral("filList"));
