@@ -494,7 +494,7 @@ TEST_F(RenameWindowTest, TypedLetterMovesAndLeavesTheSelectionSpaceSwitchesTheEn
   }
   RunQueuedMessages();
   // The current row moved to the next name with each letter, round to the top again.
-  EXPECT_EQ(SendMessageW(files, LB_GETCARETINDEX, 0, 0), 1);
+  EXPECT_EQ(FocusedRow(files), 1);
   EXPECT_EQ(SelectedRows(files), std::vector<int>{0});
 
   FocusRow(files, 2);

@@ -86,6 +86,9 @@ inline int ChosenRow(HWND list) {
   return static_cast<int>(SendMessageW(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
 }
 inline void FocusRow(HWND list, int row) { SetRowState(list, row, LVIS_FOCUSED, LVIS_FOCUSED); }
+inline int FocusedRow(HWND list) {
+  return static_cast<int>(SendMessageW(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED));
+}
 
 inline RECT RowBox(HWND list, int row) {
   RECT box{};
