@@ -58,6 +58,7 @@ bool RenameController::Handle(std::string_view control, const ControlEvent& even
       return false;
     return true;
   }
+  TakeBackWhyNotOpened();
   if (handlers_.Handle(control, event)) return true;
   if (event.kind == EventKind::Help) {
     if (MainWindowKey(WindowKey::Help, FocusedControl::Other) != KeyVerdict::OpenAbout) return false;
@@ -141,7 +142,11 @@ bool RenameController::ReadShowingProgress(const std::function<bool(const Listin
 
 bool RenameController::OpenFolder(std::u16string path) {
   const BusyScope busy(controls_, busy_);
-  if (!ReadShowingProgress([&](const ListingWait& how) { return folder_.Open(std::move(path), how); })) return false;
+  TakeBackWhyNotOpened();
+  if (!ReadShowingProgress([&](const ListingWait& how) { return folder_.Open(std::move(path), how); })) {
+    SayWhyNotOpened();
+    return false;
+  }
   folderRows_.clear();
   const std::vector<ChainStep> chain = FolderChain(folder_.path());
   const NameList& children = folder_.folders();
@@ -157,6 +162,22 @@ bool RenameController::OpenFolder(std::u16string path) {
   shownFiles_ = folder_.files();
   controls_.SetNames("filList", shownFiles_);
   return true;
+}
+
+// Said where the user looks for the folder's files, and told to a screen reader with the list; the
+// rows it hides are the folder still shown, so nothing a command acts on is hidden from sight: the
+// note goes before any command runs (Handle).
+void RenameController::SayWhyNotOpened() {
+  controls_.SetNames("filList", std::make_shared<const NameList>());
+  controls_.SetListNote("filList", folder_.givenUp() ? kNoAnswerNote : kCannotReadNote);
+  whyNotOpenedShown_ = true;
+}
+
+void RenameController::TakeBackWhyNotOpened() const {
+  if (!whyNotOpenedShown_) return;
+  whyNotOpenedShown_ = false;
+  controls_.SetListNote("filList", u"");
+  controls_.SetNames("filList", shownFiles_);
 }
 
 void RenameController::ShowFolderRows() {
@@ -183,16 +204,15 @@ void RenameController::OpenChosenFolder() {
   if (chosen < 0 || static_cast<std::size_t>(chosen) >= folderRows_.size()) return;
   const auto row = static_cast<std::size_t>(chosen);
   if (OpenFolder(folderRows_[row].path)) return;
-  // Both lists still show the folder they showed; the highlight must say so too. A sub-folder
-  // that leads nowhere (another program deleted it, say) would only fail again: it leaves the
-  // list, and the next reading of its parent brings back a folder that is still there. One whose
-  // reading was given up stays: it may yet answer, and opening it again waits for that reading.
-  if (!folderRows_[row].inChain && !folder_.givenUp()) folderRows_.erase(folderRows_.begin() + chosen);
+  // Both lists still show the folder they showed; the highlight must say so too. The row stays,
+  // whatever the reason: a locked folder is still there to be seen (and unlocked), and one whose
+  // reading was given up may yet answer, when opening it again waits for that reading.
   ShowFolderRows();
 }
 
 void RenameController::RereadFileList() {
   const BusyScope busy(controls_, busy_);
+  TakeBackWhyNotOpened();
   if (!ReadShowingProgress([this](const ListingWait& how) { return folder_.RereadFiles(how); })) return;
   shownFiles_ = folder_.files();
   controls_.SetNames("filList", shownFiles_);

@@ -53,8 +53,9 @@ class RenameController {
 
   // Shows `drives` in drvList, the one holding the browsed folder chosen.
   void ShowDrives(std::vector<Drive> drives);
-  // Reads `path` (clean, absolute) into both lists; a folder that cannot be read leaves them as
-  // they were and returns false. The window waits for the reading painted and deaf to input, and
+  // Reads `path` (clean, absolute) into both lists; a folder that cannot be read or entered leaves
+  // them on the folder they showed, says why in the file list's place until the user's next
+  // action, and returns false. The window waits for the reading painted and deaf to input, and
   // a reading that takes a while shows how far it has got in the file list's place.
   bool OpenFolder(std::u16string path);
   // Reads the file list's folder again, as the "Refresh " button does. The selection is dropped:
@@ -75,6 +76,8 @@ class RenameController {
   void Wire();
   bool ReadShowingProgress(const std::function<bool(const ListingWait&)>& read);
   void ShowFolderRows();
+  void SayWhyNotOpened();
+  void TakeBackWhyNotOpened() const;
   void OpenChosenFolder();
   void OpenChosenDrive();
   void CheckFilterBox(std::string_view box);
@@ -96,6 +99,9 @@ class RenameController {
   std::vector<Drive> drives_;
   std::vector<FolderRow> folderRows_;
   std::shared_ptr<const NameList> shownFiles_ = std::make_shared<const NameList>();
+  // The file list shows why a folder could not be opened in place of the rows of the folder shown;
+  // they come back at the user's next action. Changed by const Handle, as the controls are.
+  mutable bool whyNotOpenedShown_ = false;
   int busy_ = 0;
   bool starting_ = false;  // Start is reading the first folder, before the window has been shown
 };

@@ -12,6 +12,7 @@
 
 #include "tests/fake/fake_platform.h"
 #include "tests/ui/model/fake_controls.h"
+#include "ui/model/reading_note.h"
 #include "ui/model/rename_controller.h"
 
 namespace quillmark {
@@ -143,10 +144,10 @@ TEST_F(RenameControllerListingTest, AReadingThatKeepsFindingEntriesIsShownWhole)
   EXPECT_EQ(controls_["filList"].note, u"");
 }
 
-// A reading that finds nothing for its patience is given up: both lists show what they showed
-// (the folder's row too: it may yet answer), the note is gone. A second open of the folder while
-// that reading is still under way waits for it again (the folder is read once), and shows what it
-// found.
+// A reading that finds nothing for its patience is given up: both lists stay on the folder they
+// showed (the folder's row too: it may yet answer), and the file list says it does not answer. A
+// second open of the folder while that reading is still under way waits for it again (the folder
+// is read once), and shows what it found.
 TEST_F(RenameControllerListingTest, AReadingGivenUpLeavesTheListsAndASecondOpenJoinsIt) {
   // Long enough for the note to show before the reading is given up.
   Start(std::chrono::milliseconds(1500));
@@ -154,10 +155,10 @@ TEST_F(RenameControllerListingTest, AReadingGivenUpLeavesTheListsAndASecondOpenJ
 
   ASSERT_TRUE(controls_.Highlight("dirList", u"big"));
   EXPECT_TRUE(controller_->Handle("dirList", {EventKind::DoubleClick}));
-  EXPECT_EQ(notes_, (Texts{u"Reading\u2026", u""}));
+  EXPECT_EQ(notes_, (Texts{u"Reading\u2026", u"", std::u16string(kNoAnswerNote)}));
   EXPECT_EQ(controls_.Labels("dirList"), folders);
   EXPECT_EQ(controls_["dirList"].current, 1);
-  EXPECT_EQ(controls_.Names("filList"), Texts{u"a.txt"});
+  EXPECT_EQ(controls_.Names("filList"), Texts{});
   EXPECT_EQ(Backslashed(controller_->folder().path()), u"\\data");
 
   answerOnNote_ = true;
