@@ -467,7 +467,17 @@ TEST_F(CommandThroughTheWindowTest, StopEscOrCloseDuringACopyEndItAfterTheFileIn
     const PaintCounter counter(window_.window());
     int paintsBefore = -1;
     bool disabledWhileWaiting = false;
+    bool stopped = false;
+    std::u16string lastDone, button;
     RunCopy([&] {
+      if (stopped) {
+        // The progress window says where the run stopped until the same way closes it.
+        if (TextOf(FindNamedControl(ProgressWindow(), "lblTask")) != u"Stopped.") return false;
+        lastDone = TextOf(FindNamedControl(ProgressWindow(), "lblFile"));
+        button = TextOf(FindNamedControl(ProgressWindow(), "cmdStop"));
+        way.act(window_.window(), ProgressWindow());
+        return true;
+      }
       if (files_.Begun() < firstStep || ProgressWindow() == nullptr || !IsWindowVisible(ProgressWindow())) return false;
       if (paintsBefore < 0) {
         // The window still paints while a step hangs, and takes no click but Stop.
@@ -479,9 +489,14 @@ TEST_F(CommandThroughTheWindowTest, StopEscOrCloseDuringACopyEndItAfterTheFileIn
       if (counter.paints() == paintsBefore) return false;
       disabledWhileWaiting = IsWindowEnabled(window_.window()) == FALSE;
       way.act(window_.window(), ProgressWindow());
-      return true;
+      stopped = way.ends == 0;
+      return !stopped;
     });
     ++scope;
+    if (way.ends == 0) {
+      EXPECT_EQ(lastDone, u"No file was done.");
+      EXPECT_EQ(button, u"Close");
+    }
     EXPECT_GT(counter.paints(), paintsBefore);
     EXPECT_TRUE(disabledWhileWaiting);
     // The copy in hand was given up and no other began.
