@@ -125,7 +125,7 @@ void CommandProgress::ShowStopped(int count) {
   controls_.SetText("lblTask", kStopped);
   controls_.SetText("lblFile",
                     seen.lastDone == 0 ? std::u16string(kNoneDone) : std::u16string(kLastDone) + seen.lastDoneName);
-  controls_.SetValue("barProgress", seen.done, count);
+  controls_.SetValue("barProgress", seen.lastDone, count);
   controls_.SetText("lblCount", DecimalText(seen.lastDone) + std::u16string(kCountOf) + DecimalText(count));
   controls_.SetText("cmdStop", kClose);
 }

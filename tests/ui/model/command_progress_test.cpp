@@ -154,7 +154,7 @@ TEST_F(CommandProgressTest, StopEndsTheCommandAfterTheFileInHand) {
       int turnsWhileBlocked = 0;
       bool refused = false;
       bool stopped = false;
-      FakeControls::Control file, count, button;
+      FakeControls::Control file, count, bar, button;
       RunBatch(mode, [&] {
         if (!stopped) {
           if (files_.Begun() < before + stopAt || ++turnsWhileBlocked < 3) return false;
@@ -170,6 +170,7 @@ TEST_F(CommandProgressTest, StopEndsTheCommandAfterTheFileInHand) {
         if (controls_["lblTask"].text != kStopped) return false;
         file = controls_["lblFile"];
         count = controls_["lblCount"];
+        bar = controls_["barProgress"];
         button = controls_["cmdStop"];
         EXPECT_TRUE(controls_.progressOpen);
         EXPECT_FALSE(Reread());
@@ -181,6 +182,7 @@ TEST_F(CommandProgressTest, StopEndsTheCommandAfterTheFileInHand) {
       EXPECT_EQ(file.text,
                 lastDone == 0 ? std::u16string(kNoneDone) : std::u16string(kLastDone) + u"New" + number + u".txt");
       EXPECT_EQ(count.text, number + u" of 3");
+      EXPECT_EQ(bar.value, lastDone);
       EXPECT_EQ(button.text, kClose);
       const Steps steps = files_.Steps();
       ASSERT_EQ(steps.size(), stepsBefore + static_cast<std::size_t>(stopAt));
