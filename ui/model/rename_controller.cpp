@@ -28,6 +28,14 @@ RenameController::RenameController(WindowControls& controls, Platform& platform,
 }
 
 void RenameController::Wire() {
+  // Esc while a folder is read, wherever the focus is: back to the folder shown, as if it had never
+  // been opened. Otherwise Esc is not the window's.
+  goBack_ = [this] {
+    if (!folder_.opening()) return false;
+    AbandonOpening();
+    ShowFolderRows();
+    return true;
+  };
   handlers_.On("drvList", EventKind::Change, [this](const ControlEvent&) { OpenChosenDrive(); });
   // A double-click or Enter on an entry of the directory list opens it; a single click only
   // highlights it.
@@ -60,6 +68,7 @@ bool RenameController::Handle(std::string_view control, const ControlEvent& even
   }
   TakeBackWhyNotOpened();
   if (handlers_.Handle(control, event)) return true;
+  if (event.kind == EventKind::Escape) return goBack_();
   if (event.kind == EventKind::Help) {
     if (MainWindowKey(WindowKey::Help, FocusedControl::Other) != KeyVerdict::OpenAbout) return false;
     controls_.OpenAboutWindow();
@@ -141,12 +150,96 @@ bool RenameController::ReadShowingProgress(const std::function<bool(const Listin
 }
 
 bool RenameController::OpenFolder(std::u16string path) {
-  const BusyScope busy(controls_, busy_);
   TakeBackWhyNotOpened();
-  if (!ReadShowingProgress([&](const ListingWait& how) { return folder_.Open(std::move(path), how); })) {
+  if (starting_) {
+    // The first folder, before the window is shown: waited for, so the window shows it whole.
+    const BusyScope busy(controls_, busy_);
+    if (!ReadShowingProgress([&](const ListingWait& how) { return folder_.Open(std::move(path), how); })) {
+      SayWhyNotOpened();
+      return false;
+    }
+    ShowOpenedFolder();
+    return true;
+  }
+  // A newer opening goes where the user now wants to go; the older one is no longer waited for.
+  AbandonOpening();
+  folder_.BeginOpen(std::move(path), [this] { controls_.WakeWait(); });
+  {
+    // A moment's wait keeps a quick folder from flashing through a half-shown state. The window's
+    // input waits meanwhile, queued, not dropped.
+    const BusyScope busy(controls_, busy_);
+    if (folder_.Look(OpeningProgress(), kOpeningMoment)) return EndOpening();
+  }
+  controls_.SetTicker(
+      [this] {
+        if (folder_.Look(OpeningProgress())) EndOpening();
+      },
+      kOpeningTick);
+  return false;
+}
+
+BrowsedFolder::Progress RenameController::OpeningProgress() {
+  return [this](std::chrono::steady_clock::duration waited, std::size_t entries) {
+    if (waited < kReadingNoteAfter) return;
+    if (!openingNoted_) {
+      controls_.SetNames("filList", std::make_shared<const NameList>());
+      openingNoted_ = true;
+    }
+    std::u16string now = ReadingNote(entries);
+    if (now == openingNote_) return;
+    openingNote_ = std::move(now);
+    controls_.SetListNote("filList", openingNote_);
+  };
+}
+
+bool RenameController::EndOpening() {
+  controls_.SetTicker({}, {});
+  if (std::exchange(openingNoted_, false)) {
+    openingNote_.clear();
+    controls_.SetListNote("filList", u"");
+    controls_.SetNames("filList", shownFiles_);
+  }
+  if (!folder_.FinishOpen()) {
     SayWhyNotOpened();
+    // Both lists still show the folder they showed; the highlight must say so too.
+    ShowFolderRows();
     return false;
   }
+  ShowOpenedFolder();
+  return true;
+}
+
+void RenameController::AbandonOpening() {
+  if (!folder_.opening()) return;
+  controls_.SetTicker({}, {});
+  folder_.Abandon();
+  if (std::exchange(openingNoted_, false)) {
+    openingNote_.clear();
+    controls_.SetListNote("filList", u"");
+    controls_.SetNames("filList", shownFiles_);
+  }
+}
+
+// A command, and a re-reading, act on the folder the user opened last: they wait for its reading
+// as the window waits for any work, painted and deaf, then go on with what it shows.
+void RenameController::FinishOpening() {
+  if (!folder_.opening()) return;
+  controls_.SetTicker({}, {});
+  const BusyScope busy(controls_, busy_);
+  bool ended = false;
+  const auto look = [this, &ended] {
+    if (!ended) ended = folder_.Look(OpeningProgress());
+  };
+  controls_.WaitModal(
+      [&] {
+        look();
+        return ended;
+      },
+      look, kOpeningTick);
+  EndOpening();
+}
+
+void RenameController::ShowOpenedFolder() {
   folderRows_.clear();
   const std::vector<ChainStep> chain = FolderChain(folder_.path());
   const NameList& children = folder_.folders();
@@ -161,7 +254,6 @@ bool RenameController::OpenFolder(std::u16string path) {
   // The directory list read the folder; the file list shows the files of that same reading.
   shownFiles_ = folder_.files();
   controls_.SetNames("filList", shownFiles_);
-  return true;
 }
 
 // Said where the user looks for the folder's files, and told to a screen reader with the list; the
@@ -203,14 +295,13 @@ void RenameController::OpenChosenFolder() {
   const int chosen = controls_.CurrentRow("dirList");
   if (chosen < 0 || static_cast<std::size_t>(chosen) >= folderRows_.size()) return;
   const auto row = static_cast<std::size_t>(chosen);
-  if (OpenFolder(folderRows_[row].path)) return;
-  // Both lists still show the folder they showed; the highlight must say so too. The row stays,
-  // whatever the reason: a locked folder is still there to be seen (and unlocked), and one whose
-  // reading was given up may yet answer, when opening it again waits for that reading.
-  ShowFolderRows();
+  // The row stays whatever comes of it: a locked folder is still there to be seen (and unlocked),
+  // and one whose reading was given up may yet answer, when opening it again waits for that reading.
+  OpenFolder(folderRows_[row].path);
 }
 
 void RenameController::RereadFileList() {
+  FinishOpening();
   const BusyScope busy(controls_, busy_);
   TakeBackWhyNotOpened();
   if (!ReadShowingProgress([this](const ListingWait& how) { return folder_.RereadFiles(how); })) return;
@@ -238,6 +329,7 @@ ApplyMode RenameController::ChosenApplyMode() const {
 std::u16string RenameController::ShownFolder() const { return native_(folder_.path()); }
 
 void RenameController::RunFilter() {
+  FinishOpening();
   const BusyScope busy(controls_, busy_);
   std::optional<FilterMode> mode;
   if (controls_.Checked("convopt")) mode = FilterMode::Convert;
@@ -254,6 +346,7 @@ void RenameController::RunFilter() {
 }
 
 void RenameController::RunBatch() {
+  FinishOpening();
   const BusyScope busy(controls_, busy_);
   const FileListSnapshot files(shownFiles_, controls_.SelectedRows("filList"));
   const BatchRequest request{

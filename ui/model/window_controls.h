@@ -18,8 +18,9 @@ namespace quillmark {
 // moving into it, a double-click on a list entry, a change of a list's selection; and the keys the
 // window answers wherever the focus is, reported for the control that has it: Enter, and F1 (Help);
 // and a request to close a window (its close box, Alt+F4, the system), reported for the window's
-// own name, which the window model answers when it keeps the window open for now.
-enum class EventKind { Click, Change, Focus, DoubleClick, Selection, Enter, Help, Close };
+// own name, which the window model answers when it keeps the window open for now; Esc, reported
+// for the control that has the focus, which the window model answers while it opens a folder.
+enum class EventKind { Click, Change, Focus, DoubleClick, Selection, Enter, Help, Close, Escape };
 
 struct ControlEvent {
   EventKind kind;
@@ -81,8 +82,13 @@ class WindowControls {
   // that runs meanwhile runs on another thread: this is how the window waits for it.
   virtual void WaitModal(const std::function<bool()>& finished, const std::function<void()>& tick,
                          std::chrono::milliseconds interval) = 0;
-  // Makes a WaitModal under way ask `finished` again now. Safe to call from any thread, at any time.
+  // Makes a WaitModal under way ask `finished` again now, or else runs the ticker soon. Safe to call
+  // from any thread, at any time.
   virtual void WakeWait() = 0;
+  // Runs `tick` on the window's thread about every `interval`, and soon after each WakeWait, while
+  // the window takes input as ever: how the window model follows work that does not hold the
+  // user. An empty `tick` stops it; `tick` may stop or replace itself.
+  virtual void SetTicker(std::function<void()> tick, std::chrono::milliseconds interval) = 0;
 
   // The progress window (ProgressLayout), owned by this window and modal to it: opening shows it (or
   // keeps it shown), closing hides it. While it is open its controls are reached through this object

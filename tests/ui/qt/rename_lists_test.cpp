@@ -5,6 +5,7 @@
 #include <QAccessible>
 #include <QAbstractItemModelTester>
 #include <QHelpEvent>
+#include <QLineEdit>
 #include <QListView>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -205,6 +206,48 @@ class RenameListsTest : public QObject {
     QCoreApplication::processEvents();
     QCOMPARE(dirList->path(), Native(QDir::cleanPath(drives_->path("c"))));
     QCOMPARE(Rows(filList), QStringList{"in-c.txt"});
+  }
+
+  // A folder slow to read never holds the user: typing goes into the box, and another folder
+  // opened meanwhile is the one shown; the slow reading's late answer is never shown.
+  void aSlowFolderNeverHoldsTheUser() {
+    QVERIFY(QDir(drives_->path("c")).mkdir("slow"));
+    const std::u16string slow = QDir::cleanPath(drives_->path("c/slow")).toStdU16String();
+    auto answer = std::make_shared<std::latch>(1);
+    auto answered = std::make_shared<std::latch>(1);
+    quillmark::FolderLister lister = [slow, answer, answered](std::u16string_view path) {
+      if (path != slow) return quillmark::ListFolder(path);
+      answer->wait();
+      quillmark::FolderListing late;
+      late.files.Append(u"late.txt");
+      answered->count_down();
+      return std::optional(std::move(late));
+    };
+    Rename& window = Reopen(drives_->path("c"), lister, std::chrono::seconds(15));
+    QVERIFY(quillmark::testing::ShowActive(window));
+    auto* dirList = Find<DirList>(window, "dirList");
+    auto* filList = Find<QListView>(window, "filList");
+    const auto open = [dirList](const char* name) {
+      const QModelIndex row = dirList->model()->match(dirList->model()->index(0, 0), Qt::DisplayRole, name).value(0);
+      QVERIFY(row.isValid());
+      dirList->setCurrentIndex(row);
+      QTest::keyClick(dirList, Qt::Key_Return);
+    };
+
+    open("slow");
+    QVERIFY(window.controller().opening());
+    auto* batxt = Find<QLineEdit>(window, "batxt");
+    QTest::mouseClick(batxt, Qt::LeftButton);
+    QTest::keyClicks(batxt, "Trip");
+    QCOMPARE(batxt->text(), QStringLiteral("Trip"));
+    open("Tools");
+    QTRY_VERIFY(!window.controller().opening());
+    QCOMPARE(dirList->path(), Native(drives_->path("c/Tools")));
+    QCOMPARE(Rows(filList), QStringList{"tool.exe"});
+    answer->count_down();
+    answered->wait();
+    QCoreApplication::processEvents();
+    QCOMPARE(Rows(filList), QStringList{"tool.exe"});
   }
 
   void directoryListShowsTheChainThenTheSubdirectories() {

@@ -10,7 +10,9 @@
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <latch>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -393,6 +395,34 @@ TEST(SlowFirstFolderTest, TheWindowShowsWhileItsFirstFolderIsRead) {
   EXPECT_EQ(ListRows(Control(window.window(), "filList")), (Rows{u"apple.txt", u"banana.txt", u"cherry.txt"}));
   EXPECT_EQ(GetFocus(), Control(window.window(), "cmdFilter"));
   EXPECT_TRUE(IsWindowEnabled(window.window()));
+}
+
+// A later folder slow to read leaves the window enabled, taking input; its rows come when the
+// reading ends, brought by the window's own timer and the reading's wake.
+TEST(SlowFolderTest, AFolderSlowToReadIsShownWhenItEndsWhileTheWindowTakesInput) {
+  StagedFolder folder;
+  folder.Folder("slow");
+  FakePlatform fake;
+  auto answer = std::make_shared<std::latch>(1);
+  const FolderLister lister = [answer](std::u16string_view path) -> std::optional<FolderListing> {
+    if (!path.ends_with(u"slow")) return ListFolder(path);
+    answer->wait();
+    FolderListing late;
+    late.files.Append(u"late.txt");
+    return late;
+  };
+  Rename window(fake, folder.Path(), fake, lister);
+  EXPECT_FALSE(window.controller().OpenFolder(window.controller().folder().path() + u"/slow"));
+  EXPECT_TRUE(window.controller().opening());
+  EXPECT_TRUE(IsWindowEnabled(window.window()));
+  answer->count_down();
+  const auto deadline = std::chrono::steady_clock::now() + 20s;
+  while (window.controller().opening() && std::chrono::steady_clock::now() < deadline) {
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
+    RunQueuedMessages();
+  }
+  EXPECT_FALSE(window.controller().opening());
+  EXPECT_EQ(ListRows(Control(window.window(), "filList")), (Rows{u"late.txt"}));
 }
 
 // A whole command through the window: three copies whose file steps wait at a gate (a share that
