@@ -18,14 +18,26 @@ std::optional<std::wstring> ExactWin32Path(std::u16string_view path);
 
 }  // namespace quillmark
 
+#include <cstdint>
+
 #include "platform/file_operations.h"
 #include "platform/windows_api.h"
 
 namespace quillmark {
 
-// A folder opened to be held through a command (by file_ops_windows.cpp), and what the system
-// numbers it by, for the listing to record (unknown when it cannot be opened).
-HANDLE OpenHeldFolder(const std::wstring& exactPath);
-FileIdentity FolderIdentityOf(const std::wstring& exactPath);
+// The kinds a FileIdentity tells apart, numbered as POSIX numbers them.
+inline constexpr std::uint32_t kFolderKind = 0040000;
+inline constexpr std::uint32_t kFileKind = 0100000;
+inline constexpr std::uint32_t kLinkKind = 0120000;
+
+// What the system numbers an open file or folder by: its volume's serial number (as both the
+// device and the volume) and its file index, and its kind (a reparse point that is no folder
+// counts as a link). Nullopt when the system does not say.
+std::optional<FileIdentity> IdentityOfOpen(HANDLE handle);
+
+// For the listing: removes the hidden work folder `name` in the folder at `exactFolder` when its
+// record proves it this program's and its maker dead, with what the program left in it, and
+// nothing else. True when it went.
+bool RemoveDeadWork(const std::wstring& exactFolder, std::u16string_view name);
 
 }  // namespace quillmark

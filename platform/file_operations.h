@@ -9,12 +9,16 @@
 namespace quillmark {
 
 // What a listing saw of one entry, so that a later step can tell whether a name still holds it:
-// the device, the file's number on it and its kind (a file, or a link to one). A zero kind means
-// nothing was seen; the step then takes whatever listable file the name holds at the time.
+// the device, the file's number on it and its kind (a file, or a link to one), and the volume
+// mounted there. Device and file numbers repeat when one removable volume or memory file system is
+// swapped for another under the same folder; the volume tells the two apart (Linux: the mount's id,
+// else the file system's id; Windows: the volume's serial number). A zero kind means nothing was
+// seen; the step then takes whatever listable file the name holds at the time.
 struct FileIdentity {
   std::uint64_t device = 0;
   std::uint64_t inode = 0;
   std::uint32_t kind = 0;
+  std::uint64_t volume = 0;
   bool known() const { return kind != 0; }
   bool operator==(const FileIdentity&) const = default;
 };

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <functional>
 
+#include "platform/work_record.h"
+
 // Seams into the POSIX file operations for the platform tests. The program itself never sets them,
 // so each operation always starts from its best method and copies in the largest steps it can.
 namespace quillmark::internal {
@@ -20,6 +22,7 @@ enum class FileOpsStep {
   SourceChecked,  // a step has checked what stands at the old name and not yet acted on it
   NameReserved,   // the reserving fall-back holds the new name and has not yet renamed onto it
   LastChecked,    // the reserving fall-back has made its last check and not yet renamed
+  MarkSeen,       // a placeholder of ours was seen under its name and is not yet taken away
   Linked,         // the linking fall-back has made the new name and not yet removed the old one
   CopyWritten,    // a copy is complete and flushed, without a name or under its hidden one
   Moved,          // a rename or a copy has made its one call: the new name is there
@@ -39,6 +42,9 @@ struct FileOpsTestHooks {
   // Called at each of the moments above, to play another program.
   std::function<void(FileOpsStep)> betweenSteps;
 };
+
+// This machine as a work folder's record names it (see platform/work_record.h).
+const WorkFacts& ThisMachine();
 
 // Replaces the hooks; a default-constructed value restores the program's behaviour.
 void SetFileOpsHooksForTesting(const FileOpsTestHooks& hooks);

@@ -3,13 +3,18 @@
 #define _GNU_SOURCE
 #endif
 
+#include <dirent.h>
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <cstdint>
+#include <cstring>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <random>
@@ -17,6 +22,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #ifdef __linux__
 #include <linux/fs.h>
@@ -28,6 +34,7 @@
 #include "platform/file_ops.h"
 #include "platform/file_ops_internal.h"
 #include "platform/name_codec.h"
+#include "platform/work_record.h"
 
 namespace quillmark {
 
@@ -112,13 +119,6 @@ std::optional<FileId> EntryId(int dir, const std::string& name) {
 
 bool Holds(int dir, const std::string& name, const FileId& id) { return EntryId(dir, name) == id; }
 
-// Removes a name only while it still names the given file. A file put there between the look and
-// the removal would be lost, so this is kept for names that only this program uses (a temporary
-// file, a placeholder) or for a second name of a file that keeps its first.
-void RemoveIfStill(int dir, const std::string& name, const FileId& id) {
-  if (Holds(dir, name, id)) unlinkat(dir, name.c_str(), 0);
-}
-
 // Opened for reading, so that the folder can be flushed after a copy appears in it; a folder that
 // may be searched but not read is still held.
 UniqueFd OpenFolder(const std::string& folder) {
@@ -133,139 +133,15 @@ UniqueFd OpenFolder(const std::string& folder) {
 
 namespace {
 
-// A name of our own beside `name`, hidden and recognisable by anyone who finds one left over:
-// ".<name>.quillmark-<what>-XXXXXX". The visible part is shortened, on a character boundary, so
-// that the whole stays within the usual limit of 255 bytes.
-std::string HelperName(const std::string& name, std::string_view what) {
-  static std::mt19937_64 random{std::random_device{}()};
-  constexpr std::string_view kLetters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-  const std::size_t room = 255 - (1 + 11 + what.size() + 7);
-  std::size_t keep = std::min(name.size(), room);
-  while (keep > 0 && keep < name.size() && (static_cast<unsigned char>(name[keep]) & 0xC0) == 0x80) --keep;
-  std::string result = "." + name.substr(0, keep) + ".quillmark-" + std::string(what) + "-";
-  for (int i = 0; i < 6; ++i) result += kLetters[random() % kLetters.size()];
-  return result;
-}
-
-// Creates a new empty file under a helper name beside `name`, never over an existing one.
-struct OwnFile {
-  std::string name;
-  UniqueFd fd;
-  FileId id;
-};
-
-std::optional<OwnFile> CreateOwnFile(int dir, const std::string& name, std::string_view what, mode_t mode) {
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    OwnFile own{HelperName(name, what), {}, {}};
-    own.fd = UniqueFd(openat(dir, own.name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode));
-    if (!own.fd) {
-      if (errno == EEXIST) continue;
-      return std::nullopt;
-    }
-    struct stat st;
-    if (fstat(own.fd.get(), &st) != 0) {
-      unlinkat(dir, own.name.c_str(), 0);
-      return std::nullopt;
-    }
-    own.id = IdOf(st);
-    return own;
-  }
-  return std::nullopt;
-}
-
-// What one method made of an operation. NotAvailable means the system or the file system lacks
-// the method (or it does not apply to this file), so the next method may try; Refused is final.
-enum class Outcome { Done, Refused, NotAvailable };
-
-bool MeansNotSupported(int error) { return error == ENOSYS || error == EOPNOTSUPP || error == ENOTSUP; }
-
-// --- Moving a name without replacing anything ---
-// Each method moves the entry `from` of the folder to the free name `to`. `expected` is the entry
-// the caller checked at `from`: the fall-backs, which act in two steps, act on nothing else.
-
-Outcome RenameNoReplace([[maybe_unused]] int dir, [[maybe_unused]] const std::string& from,
-                        [[maybe_unused]] const std::string& to) {
-#if defined(__linux__)
-  constexpr unsigned kNoReplace = 1;  // RENAME_NOREPLACE
-#if defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 28))
-  const int result = renameat2(dir, from.c_str(), dir, to.c_str(), kNoReplace);
-#elif defined(SYS_renameat2)
-  const int result = static_cast<int>(syscall(SYS_renameat2, dir, from.c_str(), dir, to.c_str(), kNoReplace));
-#else
-  return Outcome::NotAvailable;
-#endif
-  if (result == 0) return Outcome::Done;
-  // A file system without the no-replace flag answers EINVAL; an old kernel has no call at all.
-  return errno == EINVAL || MeansNotSupported(errno) ? Outcome::NotAvailable : Outcome::Refused;
-#else
-  return Outcome::NotAvailable;
-#endif
-}
-
-// Takes the old name away while it still names `expected`. Unlinking it after a look would lose
-// a version that another program saved there in between (write a temporary file, rename it over
-// the name), so the name is instead renamed onto a placeholder of our own, which only replaces the
-// placeholder, and what arrived there is looked at afterwards: our file is dropped; anything else
-// goes back under its name, or, if that name was taken again meanwhile, stays under the
-// placeholder's recognisable name. No file but our placeholder can be replaced here.
-bool RemoveOldName(int dir, const std::string& from, const FileId& expected) {
-  std::optional<OwnFile> aside = CreateOwnFile(dir, from, "old", 0);
-  if (!aside) return false;
-  aside->fd.Close();
-  // FIXME: a program that renames a file onto our placeholder's random name between this look
-  // and the rename loses it; no other program has a reason to use that name.
-  if (!Holds(dir, aside->name, aside->id) || renameat(dir, from.c_str(), dir, aside->name.c_str()) != 0) {
-    RemoveIfStill(dir, aside->name, aside->id);
-    return false;
-  }
-  if (Holds(dir, aside->name, expected)) {
-    unlinkat(dir, aside->name.c_str(), 0);
-    return true;
-  }
-  const std::optional<FileId> other = EntryId(dir, aside->name);
-  if (other && linkat(dir, aside->name.c_str(), dir, from.c_str(), 0) == 0) RemoveIfStill(dir, aside->name, *other);
-  return false;
-}
-
-// A hard link cannot be made over an existing name (EEXIST), so nothing is replaced; the file
-// keeps its inode, as with a rename.
-Outcome LinkThenUnlink(int dir, const std::string& from, const std::string& to, const FileId& expected) {
-  if (linkat(dir, from.c_str(), dir, to.c_str(), 0) != 0) {
-    // Directories (EPERM), file systems without hard links, or a file at its link limit.
-    const int error = errno;
-    return error == EPERM || error == EXDEV || error == EMLINK || MeansNotSupported(error) ? Outcome::NotAvailable
-                                                                                           : Outcome::Refused;
-  }
-  Between(FileOpsStep::Linked);
-  const std::optional<FileId> linked = EntryId(dir, to);
-  if (linked != expected) {
-    // The old name held another file when it was linked: drop our second name of it, which it
-    // does not need while the old name still holds it.
-    if (linked && Holds(dir, from, *linked)) unlinkat(dir, to.c_str(), 0);
-    return Outcome::Refused;
-  }
-  if (RemoveOldName(dir, from, expected)) return Outcome::Done;
-  // The old name now holds another program's file, or could not be taken away: the file keeps
-  // its old name alone, as if nothing had happened, unless another program replaced it there.
-  RemoveIfStill(dir, to, expected);
-  return Outcome::Refused;
-}
-
-// What a placeholder of ours holds: a line with a mark no one else writes, random for each
-// placeholder, which its hidden companion repeats. An empty file is nobody's in particular, so
-// emptiness alone never lets the program remove one.
-std::string PlaceholderMark() {
-  static std::mt19937_64 random{std::random_device{}()};
-  constexpr char kHex[] = "0123456789abcdef";
-  std::string mark = "quillmark-2000 placeholder ";
-  for (int i = 0; i < 32; ++i) mark += kHex[random() % 16];
-  return mark + "\n";
-}
+// --- The command's work folder ---
+// See platform/file_ops.h: the files a step must name for a while live in a private hidden folder
+// of the command, whose record tells a later listing whether they are ours and dead.
 
 bool WriteAll(int out, const char* data, std::size_t size, off_t offset);
 
 bool WriteWhole(int fd, std::string_view text) { return WriteAll(fd, text.data(), text.size(), 0); }
 
+// Reads the whole file, or fails when it holds more than `most` bytes.
 bool ReadWhole(int fd, std::string& text, std::size_t most) {
   text.resize(most + 1);
   std::size_t done = 0;
@@ -280,40 +156,374 @@ bool ReadWhole(int fd, std::string& text, std::size_t most) {
   return done <= most;
 }
 
+// The first line of a small system file, or "" when it cannot be read.
+std::string FirstLineOf(const char* path) {
+  const UniqueFd fd(open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+  std::string text;
+  if (!fd || !ReadWhole(fd.get(), text, 4096)) return {};
+  return text.substr(0, text.find('\n'));
+}
+
+// When a process started (field 22 of its stat line, in clock ticks since the boot), which tells
+// it from a later process given the same id.
+std::optional<std::uint64_t> ProcessStartOf(std::uint64_t process, bool& gone) {
+  gone = false;
+  const std::string path = "/proc/" + std::to_string(process) + "/stat";
+  const UniqueFd fd(open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  if (!fd) {
+    gone = errno == ENOENT || errno == ESRCH;
+    return std::nullopt;
+  }
+  std::string text;
+  if (!ReadWhole(fd.get(), text, 4096)) return std::nullopt;
+  // The command's name, in parentheses, may hold blanks and parentheses itself.
+  std::size_t at = text.rfind(')');
+  if (at == std::string::npos) return std::nullopt;
+  for (int field = 2; field < 22; ++field) {
+    at = text.find(' ', at + 1);
+    if (at == std::string::npos) return std::nullopt;
+  }
+  const std::size_t end = text.find(' ', at + 1);
+  std::uint64_t start = 0;
+  const auto [stop, error] = std::from_chars(text.data() + at + 1, text.data() + std::min(end, text.size()), start);
+  if (error != std::errc{}) return std::nullopt;
+  return start;
+}
+
+ProcessState ProcessStateOf(std::uint64_t process, std::uint64_t start) {
+  if (process == 0 || process > static_cast<std::uint64_t>(std::numeric_limits<pid_t>::max())) {
+    return ProcessState::Unknown;
+  }
+  bool gone = false;
+  const std::optional<std::uint64_t> now = ProcessStartOf(process, gone);
+  if (gone) return ProcessState::Gone;
+  if (!now) return ProcessState::Unknown;
+  // The same id with another start is a later process: the recorded one is gone.
+  return *now == start ? ProcessState::Alive : ProcessState::Gone;
+}
+
+// A file of ours, made new in the work folder under a fresh name.
+struct OwnFile {
+  std::string name;
+  UniqueFd fd;
+  FileId id;
+};
+
+std::optional<OwnFile> CreateOwnFile(int work, std::string_view prefix, mode_t mode) {
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    OwnFile own{NewWorkFileName(prefix), {}, {}};
+    own.fd = UniqueFd(openat(work, own.name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode));
+    if (!own.fd) {
+      if (errno == EEXIST) continue;
+      return std::nullopt;
+    }
+    struct stat st;
+    if (fstat(own.fd.get(), &st) != 0) {
+      unlinkat(work, own.name.c_str(), 0);
+      return std::nullopt;
+    }
+    own.id = IdOf(st);
+    return own;
+  }
+  return std::nullopt;
+}
+
+// Removes the files of ours that a work folder holds (partial copies, companions), and tells
+// whether nothing but its record is left: anything else (a file a clean-up could not put back under
+// its name) keeps the folder, and its record with it.
+// The entries of an open folder as they stand now: read through a descriptor of its own, as a copy
+// of one shares its place in the folder, and a FUSE driver may answer a handle read before from
+// what it read then. (A FUSE driver also keeps a removed file that is still open under a hidden name
+// of its own until it is closed, so files are closed before they are removed.)
+DIR* ReadAfresh(int folder) {
+  const int fresh = openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fresh < 0) return nullptr;
+  DIR* const dir = fdopendir(fresh);
+  if (dir == nullptr) close(fresh);
+  return dir;
+}
+
+bool EmptyWorkFolder(int work) {
+  DIR* const dir = ReadAfresh(work);
+  if (dir == nullptr) return false;
+  bool onlyRecord = true;
+  while (const dirent* entry = readdir(dir)) {
+    const std::string_view name = entry->d_name;
+    if (name == "." || name == ".." || name == kWorkRecordName) continue;
+    if (!IsRemovableWorkFileName(name) || unlinkat(work, entry->d_name, 0) != 0) onlyRecord = false;
+  }
+  closedir(dir);
+  return onlyRecord;
+}
+
+// A command's work folder in its held folder, made with its record on first need and removed with
+// it when the command's scope ends.
+class WorkFolder {
+ public:
+  explicit WorkFolder(int dir) : dir_(dir) {}
+  ~WorkFolder() {
+    if (fd_ && EmptyWorkFolder(fd_.get()) && unlinkat(fd_.get(), kWorkRecordName.data(), 0) == 0) {
+      unlinkat(dir_, name_.c_str(), AT_REMOVEDIR);
+    }
+  }
+  WorkFolder(const WorkFolder&) = delete;
+  WorkFolder& operator=(const WorkFolder&) = delete;
+
+  // The open work folder, or -1 when it cannot be made here.
+  int Get() {
+    if (fd_ || dir_ < 0 || failed_) return fd_.get();
+    const WorkFacts& here = internal::ThisMachine();
+    for (int attempt = 0; attempt < 10; ++attempt) {
+      const std::string token = NewWorkToken();
+      const std::string name = WorkFolderName(token);
+      if (mkdirat(dir_, name.c_str(), 0700) != 0) {
+        if (errno == EEXIST) continue;
+        break;
+      }
+      UniqueFd fd(openat(dir_, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+      bool gone = false;
+      const WorkRecord record{here.platform,
+                              here.host,
+                              here.boot,
+                              static_cast<std::uint64_t>(getpid()),
+                              ProcessStartOf(static_cast<std::uint64_t>(getpid()), gone).value_or(0),
+                              token};
+      // The record reaches the disk before anything else is put in the folder, so that whatever a
+      // later listing finds in a folder with a record, the record tells whose it is.
+      UniqueFd file(fd ? openat(fd.get(), kWorkRecordName.data(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600) : -1);
+      const bool written =
+          file && WriteWhole(file.get(), FormatWorkRecord(record)) && fsync(file.get()) == 0 && file.Close();
+      if (!written) {
+        if (fd) unlinkat(fd.get(), kWorkRecordName.data(), 0);
+        unlinkat(dir_, name.c_str(), AT_REMOVEDIR);
+        break;
+      }
+      fsync(fd.get());
+      fd_ = std::move(fd);
+      name_ = name;
+      return fd_.get();
+    }
+    failed_ = true;
+    return -1;
+  }
+
+ private:
+  int dir_;
+  UniqueFd fd_;
+  std::string name_;
+  bool failed_ = false;
+};
+
+// What one method made of an operation. NotAvailable means the system or the file system lacks
+// the method (or it does not apply to this file), so the next method may try; Refused is final.
+enum class Outcome { Done, Refused, NotAvailable };
+
+bool MeansNotSupported(int error) { return error == ENOSYS || error == EOPNOTSUPP || error == ENOTSUP; }
+
+// --- Moving a name without replacing anything ---
+// Each method moves the entry `from` of the folder to the free name `to`. `expected` is the entry
+// the caller checked at `from`: the fall-backs, which act in two steps, act on nothing else.
+
+Outcome RenameNoReplace([[maybe_unused]] int fromDir, [[maybe_unused]] const std::string& from,
+                        [[maybe_unused]] int toDir, [[maybe_unused]] const std::string& to) {
+#if defined(__linux__)
+  constexpr unsigned kNoReplace = 1;  // RENAME_NOREPLACE
+#if defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 28))
+  const int result = renameat2(fromDir, from.c_str(), toDir, to.c_str(), kNoReplace);
+#elif defined(SYS_renameat2)
+  const int result = static_cast<int>(syscall(SYS_renameat2, fromDir, from.c_str(), toDir, to.c_str(), kNoReplace));
+#else
+  return Outcome::NotAvailable;
+#endif
+  if (result == 0) return Outcome::Done;
+  // A file system without the no-replace flag answers EINVAL; an old kernel has no call at all.
+  return errno == EINVAL || MeansNotSupported(errno) ? Outcome::NotAvailable : Outcome::Refused;
+#else
+  return Outcome::NotAvailable;
+#endif
+}
+
+Outcome RenameNoReplace(int dir, const std::string& from, const std::string& to) {
+  return RenameNoReplace(dir, from, dir, to);
+}
+
+bool LinkNotAvailable(int error) {
+  // Directories (EPERM), file systems without hard links, or a file at its link limit.
+  return error == EPERM || error == EXDEV || error == EMLINK || MeansNotSupported(error);
+}
+
+// Puts the entry `aside` of the work folder back under `name`, replacing nothing where the file
+// system allows: where it has neither a no-replace rename nor links (FAT and exFAT through FUSE),
+// the name is looked at last, right before the one plain rename, as in the reserving rename below.
+// What cannot go back stays in the work folder, which then stays too.
+void PutBack(int work, const std::string& aside, int dir, const std::string& name) {
+  if (RenameNoReplace(work, aside, dir, name) != Outcome::NotAvailable) return;
+  if (linkat(work, aside.c_str(), dir, name.c_str(), 0) == 0) {
+    unlinkat(work, aside.c_str(), 0);
+    return;
+  }
+  if (!LinkNotAvailable(errno) || EntryStat(dir, name) || errno != ENOENT) return;
+  renameat(work, aside.c_str(), dir, name.c_str());
+}
+
+// Takes the entry `name` out of the folder when it is ours. A look at the name followed by a
+// removal there would lose a file that another program saves under the name in between; instead
+// the entry is moved into the work folder under a fresh name (which replaces nothing), `ours` looks
+// at it there, where no other program saves, and anything not ours goes back under its name.
+template <typename Ours>
+bool TakeAway(int dir, const std::string& name, int work, Ours ours) {
+  const std::string aside = NewWorkFileName(kAsidePrefix);
+  if (work < 0 || renameat(dir, name.c_str(), work, aside.c_str()) != 0) return false;
+  if (ours(work, aside)) {
+    unlinkat(work, aside.c_str(), 0);
+    return true;
+  }
+  PutBack(work, aside, dir, name);
+  return false;
+}
+
+// Opens the entry itself, to hold on to the file while its names change: a handle keeps showing
+// that file whatever another program puts under the name. A link, or a file we may not read, is
+// held without being read.
+UniqueFd OpenItself(int dir, const std::string& name, bool link) {
+  UniqueFd fd(link ? -1 : openat(dir, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+#ifdef O_PATH
+  if (!fd) fd = UniqueFd(openat(dir, name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+#endif
+  return fd;
+}
+
+// Whether a name shows the file a handle shows. Where the file system keeps one number per file,
+// the numbers tell. One that numbers names instead (sshfs without use_ino gives each name of a file
+// its own number) is told by what a name and a handle both show of the file itself: the same link
+// count, size, and times of the last change of content and of the entry; `namesNumbered` is set only
+// once a link of ours has shown such a file system (see LinkThenUnlink).
+bool SameFile(const struct stat& atName, const struct stat& viaHandle, bool namesNumbered) {
+  if (IdOf(atName) == IdOf(viaHandle)) return true;
+  return namesNumbered && atName.st_dev == viaHandle.st_dev &&
+         (atName.st_mode & S_IFMT) == (viaHandle.st_mode & S_IFMT) && atName.st_nlink == viaHandle.st_nlink &&
+         atName.st_size == viaHandle.st_size && atName.st_mtim.tv_sec == viaHandle.st_mtim.tv_sec &&
+         atName.st_mtim.tv_nsec == viaHandle.st_mtim.tv_nsec && atName.st_ctim.tv_sec == viaHandle.st_ctim.tv_sec &&
+         atName.st_ctim.tv_nsec == viaHandle.st_ctim.tv_nsec;
+}
+
+bool IsFuse(int fd) {
+  constexpr unsigned long kFuseMagic = 0x65735546;
+  struct statfs volume {};
+  return fstatfs(fd, &volume) == 0 && static_cast<unsigned long>(volume.f_type) == kFuseMagic;
+}
+
+// Whether the entry `name` of `dir` shows the file open as `held`.
+bool HoldsHeld(int dir, const std::string& name, int held, bool namesNumbered) {
+  const std::optional<struct stat> atName = EntryStat(dir, name);
+  struct stat viaHandle;
+  return atName && fstat(held, &viaHandle) == 0 && SameFile(*atName, viaHandle, namesNumbered);
+}
+
+// A hard link cannot be made over an existing name (EEXIST), so nothing is replaced; the file
+// keeps its inode, as with a rename. The file is held open from before the link, so that what the
+// new name shows can be compared with the file itself where numbers do not tell (see SameFile),
+// and the old name is then taken away only while it still shows that file.
+Outcome LinkThenUnlink(int dir, const std::string& from, const std::string& to, const FileId& expected, int work) {
+  const UniqueFd held = OpenItself(dir, from, expected.kind == S_IFLNK);
+  struct stat before;
+  if (!held || fstat(held.get(), &before) != 0 || IdOf(before) != expected || work < 0) return Outcome::Refused;
+  if (linkat(dir, from.c_str(), dir, to.c_str(), 0) != 0) {
+    return LinkNotAvailable(errno) ? Outcome::NotAvailable : Outcome::Refused;
+  }
+  Between(FileOpsStep::Linked);
+  const std::optional<struct stat> linked = EntryStat(dir, to);
+  struct stat now;
+  const bool viaHandle = fstat(held.get(), &now) == 0;
+  // A FUSE file system may number names instead of files (sshfs without use_ino, which shows every
+  // file with one link, and its times in whole seconds): there the new name gets a number of its
+  // own. Its driver keeps a name's number until a program renames or creates something there
+  // through it, so the old name still showing the checked number says the link was made of what
+  // the handle holds, and the new name must show what the handle shows of the file.
+  const bool namesNumbered = linked && viaHandle && IdOf(*linked) != expected && IsFuse(dir) &&
+                             Holds(dir, from, expected) && SameFile(*linked, now, true);
+  if (!linked || !viaHandle || (IdOf(*linked) != expected && !namesNumbered)) {
+    // The old name held another file when it was linked: drop our second name of it, which it
+    // does not need while the old name still holds it.
+    const std::optional<struct stat> atOld = EntryStat(dir, from);
+    if (linked && atOld && atOld->st_nlink >= 2 && SameFile(*linked, *atOld, false)) {
+      TakeAway(dir, to, work, [&](int w, const std::string& aside) {
+        const std::optional<struct stat> moved = EntryStat(w, aside);
+        return moved && SameFile(*moved, *atOld, false);
+      });
+    }
+    return Outcome::Refused;
+  }
+  const auto isHeld = [&](int w, const std::string& aside) { return HoldsHeld(w, aside, held.get(), namesNumbered); };
+  // Unlinking the old name after a look would lose a version that another program saved there in
+  // between (write a temporary file, rename it over the name); taken away, it is looked at first.
+  if (TakeAway(dir, from, work, isHeld)) return Outcome::Done;
+  // The old name now holds another program's file, or could not be taken away: the file keeps
+  // its old name alone, as if nothing had happened, unless another program replaced it there.
+  TakeAway(dir, to, work, isHeld);
+  return Outcome::Refused;
+}
+
+// What a placeholder of ours holds: a line with a mark no one else writes, random for each
+// placeholder, which its companion in the work folder repeats. An empty file is nobody's in
+// particular, so emptiness alone never lets the program remove one.
+std::string PlaceholderMark() { return "quillmark-2000 placeholder " + NewWorkToken() + "\n"; }
+
 bool SameLook(const struct stat& now, const struct stat& then) {
   return now.st_size == then.st_size && now.st_mtim.tv_sec == then.st_mtim.tv_sec &&
          now.st_mtim.tv_nsec == then.st_mtim.tv_nsec;
 }
 
-// Removes our placeholder at `name` while the name still shows it: its number, size and time, and
-// its mark read through the name.
-void RemovePlaceholder(int dir, const std::string& name, const std::string& mark, const struct stat& reserved) {
-  const UniqueFd atName(openat(dir, name.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
-  std::string content;
-  if (!atName || !ReadWhole(atName.get(), content, mark.size()) || content != mark) return;
-  const std::optional<struct stat> now = EntryStat(dir, name);
-  if (now && IdOf(*now) == IdOf(reserved) && SameLook(*now, reserved)) unlinkat(dir, name.c_str(), 0);
+// Whether the entry `name` of `dir` begins with the mark: a placeholder of ours, or a copy of ours
+// being written into its new name (whose first bytes are written last).
+bool StartsWithMark(int dir, const std::string& name, const std::string& mark) {
+  const UniqueFd fd(openat(dir, name.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
+  struct stat st;
+  if (!fd || fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  std::string head(mark.size(), '\0');
+  std::size_t done = 0;
+  while (done < head.size()) {
+    const ssize_t n = pread(fd.get(), head.data() + done, head.size() - done, static_cast<off_t>(done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += static_cast<std::size_t>(n);
+  }
+  return head == mark;
+}
+
+// Removes a placeholder of ours at `name`: looked at through the name first, so that only what
+// still shows the mark is taken away, and looked at again once taken away (see TakeAway).
+bool RemovePlaceholder(int dir, const std::string& name, const std::string& mark, int work) {
+  if (!StartsWithMark(dir, name, mark)) return false;
+  Between(FileOpsStep::MarkSeen);
+  return TakeAway(dir, name, work, [&](int w, const std::string& aside) { return StartsWithMark(w, aside, mark); });
+}
+
+// A companion in the work folder: the mark, and the name its placeholder stands under.
+std::optional<OwnFile> CreateCompanion(int work, const std::string& mark, const std::string& to) {
+  std::optional<OwnFile> companion = CreateOwnFile(work, kReservedPrefix, 0600);
+  if (companion && !WriteWhole(companion->fd.get(), mark + to)) {
+    unlinkat(work, companion->name.c_str(), 0);
+    return std::nullopt;
+  }
+  return companion;
 }
 
 // For file systems with neither a no-replace rename nor hard links (FAT and exFAT through FUSE):
 // the exception in this file's design. The new name is reserved by a placeholder made there
 // exclusively, so that no other program can create a file under it meanwhile, and the plain rename
-// that follows can only replace that placeholder. Before it, a hidden companion, locked while this
-// command lives, names the placeholder and its mark: if the program dies in between, the next
-// listing finds the companion unlocked and removes the placeholder only if it still holds that mark.
+// that follows can only replace that placeholder. Before it, a companion in the command's work
+// folder names the placeholder and its mark: if the program dies in between, the next listing finds
+// the work folder dead and removes the placeholder only if it still holds that mark.
 // The last check (the new name still holds our untouched placeholder) is the call right before the
 // rename, so the window of the race that remains is one call wide: a program that renames its file
 // over our placeholder, or writes into it without creating it exclusively, at that moment loses
 // what it put there.
-Outcome ReserveThenRename(int dir, const std::string& from, const std::string& to, const FileId& expected) {
+Outcome ReserveThenRename(int dir, const std::string& from, const std::string& to, const FileId& expected, int work) {
   const std::string mark = PlaceholderMark();
-  std::optional<OwnFile> companion = CreateOwnFile(dir, to, "reserved", 0600);
+  std::optional<OwnFile> companion = work < 0 ? std::nullopt : CreateCompanion(work, mark, to);
   if (!companion) return Outcome::Refused;
-  const auto dropCompanion = [&] { RemoveIfStill(dir, companion->name, companion->id); };
-  if (flock(companion->fd.get(), LOCK_EX) != 0 || !WriteWhole(companion->fd.get(), mark + to)) {
-    dropCompanion();
-    return Outcome::Refused;
-  }
+  const auto dropCompanion = [&] { unlinkat(work, companion->name.c_str(), 0); };
   UniqueFd placeholder(openat(dir, to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
   if (!placeholder) {
     dropCompanion();
@@ -321,8 +531,8 @@ Outcome ReserveThenRename(int dir, const std::string& from, const std::string& t
   }
   struct stat reserved;
   if (!WriteWhole(placeholder.get(), mark) || fstat(placeholder.get(), &reserved) != 0) {
-    struct stat made;
-    if (fstat(placeholder.get(), &made) == 0) RemoveIfStill(dir, to, IdOf(made));
+    placeholder.Close();
+    RemovePlaceholder(dir, to, mark, work);
     dropCompanion();
     return Outcome::Refused;
   }
@@ -336,7 +546,7 @@ Outcome ReserveThenRename(int dir, const std::string& from, const std::string& t
   // last, right before the rename; it compares the size and time as well as the number, and is
   // answered from the kernel's cache where it can be, so no round trip to the driver lies between
   // it and the rename.
-  const UniqueFd atName(openat(dir, to.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
+  UniqueFd atName(openat(dir, to.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
   std::string content;
   if (untouched && atName && ReadWhole(atName.get(), content, mark.size()) && content == mark &&
       Holds(dir, from, expected)) {
@@ -346,24 +556,28 @@ Outcome ReserveThenRename(int dir, const std::string& from, const std::string& t
       done = renameat(dir, from.c_str(), dir, to.c_str()) == 0;
     }
   }
-  // A placeholder that someone wrote into holds their data now: it stays. On FAT a file saved over
-  // ours may show its number, so the mark is read through the name once more before removing it.
-  if (!done && untouched) RemovePlaceholder(dir, to, mark, reserved);
+  // A placeholder that someone wrote into holds their data now: it stays. Ours is closed before it
+  // goes (see ReadAfresh).
+  atName.Close();
+  placeholder.Close();
+  if (!done && untouched) RemovePlaceholder(dir, to, mark, work);
   dropCompanion();
   return done ? Outcome::Done : Outcome::Refused;
 }
 
-// Moves `from` to the free name `to` with the best method the file system offers.
-bool MoveWithoutReplacing(int dir, const std::string& from, const std::string& to, const FileId& expected) {
+// Moves `from` to the free name `to` with the best method the file system offers; the fall-backs
+// use the command's work folder.
+bool MoveWithoutReplacing(int dir, const std::string& from, const std::string& to, const FileId& expected,
+                          WorkFolder& work) {
   if (hooks.firstRenameMethod == RenameMethod::NoReplaceRename) {
     const Outcome outcome = RenameNoReplace(dir, from, to);
     if (outcome != Outcome::NotAvailable) return outcome == Outcome::Done;
   }
   if (hooks.firstRenameMethod != RenameMethod::ReserveThenRename) {
-    const Outcome outcome = LinkThenUnlink(dir, from, to, expected);
+    const Outcome outcome = LinkThenUnlink(dir, from, to, expected, work.Get());
     if (outcome != Outcome::NotAvailable) return outcome == Outcome::Done;
   }
-  return ReserveThenRename(dir, from, to, expected) == Outcome::Done;
+  return ReserveThenRename(dir, from, to, expected, work.Get()) == Outcome::Done;
 }
 
 // A regular file, or a symbolic link to one: the kinds of entry the file list shows.
@@ -575,9 +789,15 @@ bool CopyContents(int in, int out, const struct stat& source, bool& cannotClone,
     if (errno == EOPNOTSUPP || errno == ENOTTY) cannotClone = true;
   }
   if (source.st_size > 0) return CopyData(in, out, source, anonymous);
-  // Empty, or a generated file that reports no size although it has content: read to its end.
-  std::uint64_t written = 0;
-  return CopyWithReadWrite(in, out, 0, std::nullopt, written) == Outcome::Done;
+  // A copy never writes more than the size the file system gives. A file that says it is empty and
+  // yet reads is generated as it is read (/proc, /sys), often without end (/proc/self/pagemap
+  // through a link): an empty copy of it would be a wrong one, so it is refused.
+  char probe = 0;
+  ssize_t n = 0;
+  do {
+    n = pread(in, &probe, 1, 0);
+  } while (n < 0 && errno == EINTR);
+  return n == 0;
 }
 
 // The permission bits and the times of the source; not its owner, and not the set-user-ID,
@@ -609,6 +829,19 @@ bool MeansNoAnonymousFiles(int error) {
   return error == EOPNOTSUPP || error == EISDIR || error == EINVAL || error == ENOENT || MeansNotSupported(error);
 }
 
+// Gives a finished partial file in the work folder its name in the folder without replacing
+// anything: a no-replace rename, else a link (the partial's own name then goes with the work
+// folder, where it is no one else's). NotAvailable where the file system has neither.
+Outcome PublishPartial(int work, const std::string& partial, int dir, const std::string& to) {
+  if (hooks.firstRenameMethod == RenameMethod::NoReplaceRename) {
+    const Outcome outcome = RenameNoReplace(work, partial, dir, to);
+    if (outcome != Outcome::NotAvailable) return outcome;
+  }
+  if (hooks.firstRenameMethod == RenameMethod::ReserveThenRename) return Outcome::NotAvailable;
+  if (linkat(work, partial.c_str(), dir, to.c_str(), 0) == 0) return Outcome::Done;
+  return LinkNotAvailable(errno) ? Outcome::NotAvailable : Outcome::Refused;
+}
+
 // Gives the anonymous file `fd` the name `to` in the folder: a link, which never replaces.
 bool LinkAnonymous(int fd, int dir, const std::string& to) {
   const std::string self = "/proc/self/fd/" + std::to_string(fd);
@@ -623,7 +856,7 @@ class HeldFolderSteps final : public FileSteps {
  public:
   // A scope whose folder could not be held, or was not the listed one, refuses every step.
   HeldFolderSteps() = default;
-  explicit HeldFolderSteps(UniqueFd dir) : dir_(std::move(dir)) {
+  HeldFolderSteps(UniqueFd dir, std::uint64_t volume) : dir_(std::move(dir)), volume_(volume), work_(dir_.get()) {
     const long most = fpathconf(dir_.get(), _PC_NAME_MAX);
     if (most > 0) nameMax_ = static_cast<std::size_t>(most);
   }
@@ -646,7 +879,7 @@ class HeldFolderSteps final : public FileSteps {
     Between(FileOpsStep::SourceChecked);
     // The look above and this one call are the whole rename: whatever the name holds after it is
     // left alone.
-    if (!MoveWithoutReplacing(dir_.get(), *from, *to, *checked)) return false;
+    if (!MoveWithoutReplacing(dir_.get(), *from, *to, *checked, work_)) return false;
     Between(FileOpsStep::Moved);
     return true;
   }
@@ -690,6 +923,8 @@ class HeldFolderSteps final : public FileSteps {
   std::optional<FileId> ListedFile(const std::string& name, const FileIdentity& listed) const {
     const std::optional<FileId> now = ListableFile(dir_.get(), name);
     if (!now || !listed.known()) return now;
+    // A file the listing read from another volume is not this one, whatever its numbers.
+    if (listed.volume != 0 && listed.volume != volume_) return std::nullopt;
     const FileId seen{static_cast<dev_t>(listed.device), static_cast<ino_t>(listed.inode),
                       static_cast<mode_t>(listed.kind)};
     return *now == seen ? now : std::nullopt;
@@ -720,22 +955,80 @@ class HeldFolderSteps final : public FileSteps {
     return Published(out);
   }
 
-  // Where the file system has no anonymous files: a hidden partial file of ours, locked while it
-  // grows, so that a listing can tell a dead one from one being written.
+  // Where the file system has no anonymous files: a partial file in the command's work folder,
+  // flushed, then given its name in the folder by a move that never replaces. Where the file system
+  // has no such move (FAT and exFAT through FUSE), the copy is written into its new name instead.
   bool CopyThroughPartial(int in, const struct stat& source, const std::string& to) {
-    std::optional<OwnFile> temp = CreateOwnFile(dir_.get(), to, "partial", 0600);
+    const int work = work_.Get();
+    if (work < 0) return false;
+    if (writeInPlace_) return CopyInPlace(in, source, to, work);
+    std::optional<OwnFile> temp = CreateOwnFile(work, kPartialPrefix, 0600);
     if (!temp) return false;
-    bool copied = flock(temp->fd.get(), LOCK_EX) == 0 && CopyContents(in, temp->fd.get(), source, cannotClone_, false);
+    bool copied = CopyContents(in, temp->fd.get(), source, cannotClone_, false);
     copied = Finish(temp->fd.get(), source, copied);
+    Outcome outcome = Outcome::Refused;
     if (copied) {
       Between(FileOpsStep::CopyWritten);
-      if (MoveWithoutReplacing(dir_.get(), temp->name, to, temp->id)) return Published(temp->fd);
+      outcome = PublishPartial(work, temp->name, dir_.get(), to);
     }
-    RemoveIfStill(dir_.get(), temp->name, temp->id);
-    return false;
+    // Whatever still has the partial's name in the work folder is ours alone. It is closed first
+    // where it can be: a FUSE driver keeps a removed file that is still open under a hidden name.
+    bool done = false;
+    if (outcome == Outcome::Done) {
+      done = Published(temp->fd);
+    } else if (outcome == Outcome::NotAvailable) {
+      // This file system can only be written in place; the copy just made and flushed is what this
+      // first one is written from.
+      writeInPlace_ = true;
+      done = CopyInPlace(temp->fd.get(), source, to, work);
+    }
+    temp->fd.Close();
+    unlinkat(work, temp->name.c_str(), 0);
+    return done;
+  }
+
+  // For file systems with neither a no-replace rename nor links (FAT and exFAT through FUSE): the
+  // copy is written into its new name, made exclusively, so that nothing is ever replaced. The
+  // price is that the new name shows the copy while it is written. Until the rest of the data is
+  // written and flushed, the file begins with a placeholder's mark, which its companion in the work
+  // folder repeats; only then do its first bytes take the mark's place, and it is flushed again. A
+  // kill before that leaves a file the next listing recognises by the mark and removes; a kill after
+  // it, the whole copy. A kill between making the name of a copy shorter than the mark and its one
+  // write leaves an empty file, which is nobody's in particular and stays.
+  bool CopyInPlace(int in, const struct stat& source, const std::string& to, int work) {
+    const int dir = dir_.get();
+    const std::string mark = PlaceholderMark();
+    const std::optional<OwnFile> companion = CreateCompanion(work, mark, to);
+    if (!companion) return false;
+    UniqueFd out(openat(dir, to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+    const off_t size = source.st_size;
+    const off_t markSize = static_cast<off_t>(mark.size());
+    // A copy shorter than the mark is written in one call right after its name is made: these
+    // drivers may not shrink a file (fusefat answers a truncation with success and ignores it).
+    const off_t head = std::min(size, markSize);
+    bool copied = out && (size < markSize || WriteWhole(out.get(), mark));
+    if (copied) Between(FileOpsStep::NameReserved);
+    std::uint64_t written = 0;
+    copied = copied && CopyWithReadWrite(in, out.get(), head, size, written) == Outcome::Done &&
+             (size < markSize || fsync(out.get()) == 0) &&
+             CopyWithReadWrite(in, out.get(), 0, head, written) == Outcome::Done;
+    copied = Finish(out.get(), source, copied);
+    // Another program that saved its file under the new name meanwhile took the name from ours:
+    // the copy went nowhere, and their file stays.
+    copied = copied && HoldsHeld(dir, to, out.get(), false);
+    if (copied) Between(FileOpsStep::CopyWritten);
+    if (!copied && out) {
+      out.Close();
+      RemovePlaceholder(dir, to, mark, work);
+    }
+    unlinkat(work, companion->name.c_str(), 0);
+    return copied && Published(out);
   }
 
   UniqueFd dir_;
+  std::uint64_t volume_ = 0;        // the volume the held folder is on (see FileIdentity)
+  WorkFolder work_{-1};             // made on first need; goes before the folder is let go
+  bool writeInPlace_ = false;       // the folder's file system can give a finished copy no name without replacing
   bool cannotClone_ = false;        // the folder's file system refused to share blocks once already
   bool noAnonymousFiles_ = false;   // nor has it anonymous files
   std::size_t nameMax_ = SIZE_MAX;  // the longest name its file system takes, in bytes
@@ -751,56 +1044,101 @@ class RealFileOperations final : public FileOperations {
     UniqueFd dir = OpenFolder(*path);
     struct stat st;
     if (!dir || fstat(dir.get(), &st) != 0) return std::make_unique<HeldFolderSteps>();
+    const std::uint64_t volume = VolumeOf(dir.get());
     if (listedFolder.known()) {
       const FileIdentity now{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino),
-                             static_cast<std::uint32_t>(st.st_mode & S_IFMT)};
-      if (now != listedFolder) return std::make_unique<HeldFolderSteps>();
+                             static_cast<std::uint32_t>(st.st_mode & S_IFMT), volume};
+      // A listing that knew no volume is compared by its numbers alone.
+      if (now != listedFolder &&
+          (listedFolder.volume != 0 || FileIdentity{now.device, now.inode, now.kind} != listedFolder)) {
+        return std::make_unique<HeldFolderSteps>();
+      }
     }
-    return std::make_unique<HeldFolderSteps>(std::move(dir));
+    return std::make_unique<HeldFolderSteps>(std::move(dir), volume);
   }
 };
 
-constexpr std::string_view kPartialTag = ".quillmark-partial-";
-constexpr std::string_view kReservedTag = ".quillmark-reserved-";
-constexpr std::size_t kRandomLength = 6;
-
-bool HasTag(std::string_view name, std::string_view tag) {
-  return name.size() > 1 + tag.size() + kRandomLength && name[0] == '.' &&
-         name.substr(name.size() - kRandomLength - tag.size(), tag.size()) == tag;
-}
-
-// A placeholder whose command died: the name the companion gives still holds exactly its mark.
-bool RemoveDeadPlaceholder(int folder, int companion) {
+// A placeholder whose command died, named by its companion: removed while it still shows the mark.
+bool RemoveDeadPlaceholder(int folder, int work, const char* companionName) {
+  const UniqueFd companion(openat(work, companionName, O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
   std::string text;
-  if (!ReadWhole(companion, text, 4096)) return false;
+  if (!companion || !ReadWhole(companion.get(), text, 4096)) return false;
   const std::size_t markEnd = text.find('\n');
   if (markEnd == std::string::npos) return false;
   const std::string mark = text.substr(0, markEnd + 1);
   const std::string name = text.substr(markEnd + 1);
-  if (name.empty() || name.find('/') != std::string::npos || !mark.starts_with("quillmark-2000 placeholder ")) {
+  if (name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos ||
+      !mark.starts_with("quillmark-2000 placeholder ")) {
     return false;
   }
-  const UniqueFd placeholder(openat(folder, name.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
-  struct stat st;
-  std::string content;
-  if (!placeholder || fstat(placeholder.get(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
-  if (!ReadWhole(placeholder.get(), content, mark.size()) || content != mark) return false;
-  if (!Holds(folder, name, IdOf(st))) return false;
-  return unlinkat(folder, name.c_str(), 0) == 0;
+  return RemovePlaceholder(folder, name, mark, work);
 }
 
 }  // namespace
 
-bool IsOwnLeftoverName(std::string_view name) { return HasTag(name, kPartialTag) || HasTag(name, kReservedTag); }
+namespace internal {
+const WorkFacts& ThisMachine() {
+  static const WorkFacts facts = [] {
+    WorkFacts here{"linux", FirstLineOf("/etc/machine-id"), FirstLineOf("/proc/sys/kernel/random/boot_id")};
+    if (here.host.empty()) {
+      char name[256] = {};
+      if (gethostname(name, sizeof(name) - 1) == 0) here.host = name;
+    }
+    return here;
+  }();
+  return facts;
+}
+}  // namespace internal
 
-bool RemoveDeadLeftover(int folder, const char* name) {
-  const UniqueFd fd(openat(folder, name, O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
+std::uint64_t VolumeOf(int fd) {
+#if defined(__linux__) && defined(STATX_MNT_ID)
+  struct statx status {};
+  if (statx(fd, "", AT_EMPTY_PATH, STATX_MNT_ID, &status) == 0 && (status.stx_mask & STATX_MNT_ID) != 0) {
+    return status.stx_mnt_id;
+  }
+#endif
+  struct statfs volume {};
+  if (fstatfs(fd, &volume) != 0) return 0;
+  std::uint64_t id = 0;
+  static_assert(sizeof(volume.f_fsid) == sizeof(id));
+  std::memcpy(&id, &volume.f_fsid, sizeof(id));
+  return id;
+}
+
+bool IsWorkFolderName(std::string_view name) { return WorkFolderToken(name).has_value(); }
+
+bool RemoveDeadWorkFolder(int folder, const char* name) {
+  const std::optional<std::string> token = WorkFolderToken(name);
+  if (!token) return false;
+  const UniqueFd work(openat(folder, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
+  if (!work) return false;
+  // Closed before anything is removed: a FUSE driver keeps a removed file that is still open under
+  // a hidden name of its own, which would keep the folder.
+  UniqueFd record(openat(work.get(), kWorkRecordName.data(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
   struct stat st;
-  if (!fd || fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
-  // A live command holds the lock of each of its own from the moment it is made.
-  if (flock(fd.get(), LOCK_EX | LOCK_NB) != 0) return false;
-  const bool placeholderGone = HasTag(name, kReservedTag) && RemoveDeadPlaceholder(folder, fd.get());
-  RemoveIfStill(folder, name, IdOf(st));
+  std::string text;
+  if (!record || fstat(record.get(), &st) != 0 || !S_ISREG(st.st_mode) || !ReadWhole(record.get(), text, 4096) ||
+      !record.Close()) {
+    return false;
+  }
+  if (!MayRemoveWork(ParseWorkRecord(text), *token, internal::ThisMachine(), ProcessStateOf)) return false;
+  // The placeholders first, which their companions name; then the folder's own files.
+  std::vector<std::string> companions;
+  if (DIR* const dir = ReadAfresh(work.get())) {
+    while (const dirent* entry = readdir(dir)) {
+      if (std::string_view(entry->d_name).starts_with(kReservedPrefix) && IsRemovableWorkFileName(entry->d_name)) {
+        companions.emplace_back(entry->d_name);
+      }
+    }
+    closedir(dir);
+  }
+  bool placeholderGone = false;
+  for (const std::string& companion : companions) {
+    placeholderGone |= RemoveDeadPlaceholder(folder, work.get(), companion.c_str());
+  }
+  if (EmptyWorkFolder(work.get()) && unlinkat(work.get(), kWorkRecordName.data(), 0) == 0) {
+    unlinkat(folder, name, AT_REMOVEDIR);
+  }
   return placeholderGone;
 }
 

@@ -100,7 +100,7 @@ std::optional<FolderListing> ListFolder(std::u16string_view folder) {
   // What a command later checks the folder and its files against.
   listing.files.SetFolderIdentity({static_cast<std::uint64_t>(folderStatus.st_dev),
                                    static_cast<std::uint64_t>(folderStatus.st_ino),
-                                   static_cast<std::uint32_t>(folderStatus.st_mode & S_IFMT)});
+                                   static_cast<std::uint32_t>(folderStatus.st_mode & S_IFMT), VolumeOf(folderFd)});
   if (folderStatus.st_size > 0) {
     constexpr std::size_t kMostUnits = std::size_t{1} << 26;
     const auto bytes = std::min(static_cast<std::size_t>(folderStatus.st_size), kMostUnits);
@@ -113,10 +113,12 @@ std::optional<FolderListing> ListFolder(std::u16string_view folder) {
   std::vector<std::string> leftovers;
   while (const dirent* entry = readdir(dir.get())) {
     if (++unreported == kReportStep) ReportListedEntries(std::exchange(unreported, 0));
-    // Hidden entries, and "." and ".."; among them a partial copy or placeholder of ours that a
-    // killed program left.
+    // Hidden entries, and "." and ".."; among them the work folder of a command of ours, which a
+    // killed program may have left.
     if (entry->d_name[0] == '.') {
-      if (IsOwnLeftoverName(entry->d_name)) leftovers.emplace_back(entry->d_name);
+      if ((entry->d_type == DT_DIR || entry->d_type == DT_UNKNOWN) && IsWorkFolderName(entry->d_name)) {
+        leftovers.emplace_back(entry->d_name);
+      }
       continue;
     }
     Seen seen;
@@ -140,7 +142,7 @@ std::optional<FolderListing> ListFolder(std::u16string_view folder) {
     }
   }
   bool placeholderGone = false;
-  for (const std::string& leftover : leftovers) placeholderGone |= RemoveDeadLeftover(folderFd, leftover.c_str());
+  for (const std::string& leftover : leftovers) placeholderGone |= RemoveDeadWorkFolder(folderFd, leftover.c_str());
   // A placeholder of a killed program was listed as a file; the folder is read again without it.
   if (placeholderGone) return ListFolder(folder);
   return listing;

@@ -93,7 +93,8 @@ FileIdentity NameList::Identity(std::size_t row) const {
   constexpr std::uint32_t kLink = 0120000;
   constexpr std::uint32_t kFile = 0100000;
   const bool link = std::binary_search(links_.begin(), links_.end(), static_cast<std::uint32_t>(index));
-  return {folder_.device, inodes_[index], link ? kLink : kFile};
+  // A listing reads its entries from the folder's volume.
+  return {folder_.device, inodes_[index], link ? kLink : kFile, folder_.volume};
 }
 
 namespace {

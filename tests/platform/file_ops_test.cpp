@@ -410,8 +410,19 @@ TEST_P(CopyTest, CopiesOnlyTheDataOfASparseFile) {
 const TempFolder* watchedFolder = nullptr;
 std::vector<TreeState> statesDuringCopy;
 
+// Whether a folder's state holds a partial copy in a command's hidden work folder, beside the
+// folder's record.
+bool HoldsAPartialCopy(const TreeState& state) {
+  return std::any_of(state.begin(), state.end(), [&state](const auto& entry) {
+    const std::string& path = entry.first;
+    return path.starts_with(In(".quillmark-work-")) && path.find("/partial-", In("").size()) != std::string::npos &&
+           state.count(path.substr(0, path.rfind('/')) + "/record") == 1;
+  });
+}
+
 // Whoever looks into the folder while a copy is written sees no file under its name: nothing at all
-// where the file system has anonymous files, else only a hidden one that says what it is.
+// where the file system has anonymous files, else only a hidden work folder of the command, whose
+// record says whose it is, holding the partial copy.
 TEST_P(CopyTest, ShowsNoPartialFileUnderItsName) {
   for (const bool anonymous : {true, false}) {
     SCOPED_TRACE(anonymous ? "anonymous" : "through a partial file");
@@ -432,11 +443,8 @@ TEST_P(CopyTest, ShowsNoPartialFileUnderItsName) {
     ASSERT_EQ(statesDuringCopy.size(), 4u);
     for (const TreeState& state : statesDuringCopy) {
       EXPECT_EQ(state.count(In("copy of a.txt")), 0u);
-      ASSERT_EQ(state.size(), TempFolder::WithFolder({{"a.txt", content}}).size() + (anonymous ? 0 : 1));
-      const auto partial = std::find_if(state.begin(), state.end(), [](const auto& entry) {
-        return entry.first.starts_with(In(".copy of a.txt.quillmark-partial-"));
-      });
-      EXPECT_EQ(partial != state.end(), !anonymous);
+      ASSERT_EQ(state.size(), TempFolder::WithFolder({{"a.txt", content}}).size() + (anonymous ? 0 : 3));
+      EXPECT_EQ(HoldsAPartialCopy(state), !anonymous);
     }
     EXPECT_EQ(folder.State(), TempFolder::WithFolder({{"a.txt", content}, {"copy of a.txt", content}}));
   }
@@ -487,7 +495,7 @@ TEST_P(CopyTest, AStopHalfWayLeavesNothing) {
       return true;
     };
     Apply();
-    const std::unique_ptr<FileSteps> steps = SafeFileOperations().BeginSteps(folder.FolderPath(), {});
+    std::unique_ptr<FileSteps> steps = SafeFileOperations().BeginSteps(folder.FolderPath(), {});
     std::stop_source stop;
     steps->StopWhen(stop.get_token());
 
@@ -504,7 +512,11 @@ TEST_P(CopyTest, AStopHalfWayLeavesNothing) {
     // It was half-way indeed: the partial file was there when the stop came.
     ASSERT_EQ(statesAtStop.size(), 1u);
     EXPECT_EQ(statesAtStop.front().size(),
-              TempFolder::WithFolder({{"a.txt", content}, {"whole.txt", content}}).size() + (anonymous ? 0 : 1));
+              TempFolder::WithFolder({{"a.txt", content}, {"whole.txt", content}}).size() + (anonymous ? 0 : 3));
+    EXPECT_EQ(HoldsAPartialCopy(statesAtStop.front()), !anonymous);
+    EXPECT_FALSE(HoldsAPartialCopy(folder.State()));
+    // The command's work folder goes with its scope.
+    steps.reset();
     EXPECT_EQ(folder.State(), TempFolder::WithFolder({{"a.txt", content}, {"whole.txt", content}}));
   }
 }

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -17,6 +19,9 @@
 
 #include "platform/exact_path_windows.h"
 #include "platform/file_ops.h"
+#include "platform/file_ops_internal.h"
+#include "platform/folder_listing.h"
+#include "platform/work_record.h"
 
 namespace quillmark {
 namespace {
@@ -46,7 +51,24 @@ class WindowsFolder : public ::testing::Test {
     RemoveTree(Exact(folder_));
     fs::create_directories(folder_);
   }
-  void TearDown() override { RemoveTree(Exact(folder_)); }
+  void TearDown() override {
+    internal::SetFileOpsHooksForTesting({});
+    RemoveTree(Exact(folder_));
+  }
+
+  // What a listing of the folder saw of `name`, as a command gets it.
+  FileIdentity Listed(const std::u16string& name) const {
+    const std::optional<FolderListing> listing = ListFolder(folder_.u16string());
+    if (!listing) return {};
+    for (std::size_t row = 0; row < listing->files.size(); ++row) {
+      if (listing->files[row] == name) return listing->files.Identity(row);
+    }
+    return {};
+  }
+  FileIdentity ListedFolder() const {
+    const std::optional<FolderListing> listing = ListFolder(folder_.u16string());
+    return listing ? listing->files.FolderIdentity() : FileIdentity{};
+  }
 
   static std::wstring Exact(const fs::path& path) { return LR"(\\?\)" + path.wstring(); }
   fs::path In(const std::u8string& name) const { return folder_ / fs::path(name); }
@@ -309,7 +331,7 @@ TEST_F(WindowsFolder, CopyKeepsTheLastWriteTimeAndTheReadOnlyAttributeAndIsNotHi
 TEST_F(WindowsFolder, AStoppedCopyLeavesNothingAndAnUnstoppedOneIsWhole) {
   const std::string content(3 << 20, 's');
   Write(u8"a.txt", content);
-  const std::unique_ptr<FileSteps> steps = SafeFileOperations().BeginSteps(folder_.u16string(), {});
+  std::unique_ptr<FileSteps> steps = SafeFileOperations().BeginSteps(folder_.u16string(), {});
   std::stop_source stop;
   steps->StopWhen(stop.get_token());
   EXPECT_TRUE(steps->Copy(u"a.txt", {}, u"whole.txt"));
@@ -319,6 +341,7 @@ TEST_F(WindowsFolder, AStoppedCopyLeavesNothingAndAnUnstoppedOneIsWhole) {
   EXPECT_FALSE(steps->Copy(u"a.txt", {}, u"stopped.txt"));
   // A rename is one call: a stop does not concern it.
   EXPECT_TRUE(steps->Rename(u"kept.txt", {}, u"renamed.txt"));
+  steps.reset();
   EXPECT_EQ(Contents(), (std::map<std::u8string, std::string>{{u8"a.txt", content}, {u8"renamed.txt", content}}));
 }
 
@@ -333,7 +356,7 @@ TEST_F(WindowsFolder, ACopyStoppedHalfWayLeavesNothing) {
   ASSERT_TRUE(SetEndOfFile(file));
   CloseHandle(file);
 
-  const std::unique_ptr<FileSteps> steps = SafeFileOperations().BeginSteps(folder_.u16string(), {});
+  std::unique_ptr<FileSteps> steps = SafeFileOperations().BeginSteps(folder_.u16string(), {});
   std::stop_source stop;
   steps->StopWhen(stop.get_token());
   std::atomic<bool> seen = false;
@@ -341,7 +364,7 @@ TEST_F(WindowsFolder, ACopyStoppedHalfWayLeavesNothing) {
   std::thread user([&] {
     while (!over && !seen) {
       WIN32_FIND_DATAW found;
-      const HANDLE search = FindFirstFileW((Exact(folder_) + L"\\.copy.bin*").c_str(), &found);
+      const HANDLE search = FindFirstFileW((Exact(folder_) + L"\\.quillmark-work-*").c_str(), &found);
       if (search != INVALID_HANDLE_VALUE) {
         FindClose(search);
         seen = true;
@@ -352,6 +375,7 @@ TEST_F(WindowsFolder, ACopyStoppedHalfWayLeavesNothing) {
   const bool copied = steps->Copy(u"big.bin", {}, u"copy.bin");
   over = true;
   user.join();
+  steps.reset();
   ASSERT_TRUE(seen) << "the copy was over before it was seen under way";
   EXPECT_FALSE(copied);
   std::vector<std::u8string> names;
@@ -399,6 +423,318 @@ TEST_F(WindowsFolder, ANewNameThatIsAnotherFilesShortAliasIsRefused) {
   EXPECT_FALSE(SafeCopyFile(PathOf(u8"other.txt"), PathOf(aliasName)));
 
   EXPECT_EQ(Contents(), before);
+}
+
+// Another program acts on the listed file while the user confirms, or while a step holds it.
+struct ReplacedRow {
+  const char* rule;
+  Operation operation;
+  // What the other program does to a.txt after the listing; nothing when empty.
+  std::function<void(const fs::path& folder)> meanwhile;
+  bool succeeds;
+  std::map<std::u8string, std::string> after;
+  // Wine numbers a file by its inode, which the file system may give the next new file at once;
+  // Windows adds a sequence number that a new file never repeats.
+  bool wineTells = true;
+};
+
+bool ReplaceWith(const fs::path& folder, const wchar_t* from) {
+  return MoveFileExW((LR"(\\?\)" + (folder / from).wstring()).c_str(),
+                     (LR"(\\?\)" + (folder / L"a.txt").wstring()).c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
+}
+
+TEST_F(WindowsFolder, AListedFileReplacedBeforeItsStepIsNeitherRenamedNorCopied) {
+  const auto renamedOver = [](const fs::path& folder) { ASSERT_TRUE(ReplaceWith(folder, L"other.txt")); };
+  const auto madeAgain = [](const fs::path& folder) {
+    const std::wstring a = LR"(\\?\)" + (folder / L"a.txt").wstring();
+    ASSERT_TRUE(DeleteFileW(a.c_str()));
+    const HANDLE file = CreateFileW(a.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    DWORD written = 0;
+    WriteFile(file, "new", 3, &written, nullptr);
+    CloseHandle(file);
+  };
+  const std::map<std::u8string, std::string> replaced{{u8"a.txt", "other"}};
+  const std::map<std::u8string, std::string> remade{{u8"a.txt", "new"}, {u8"other.txt", "other"}};
+  // clang-format off
+  const ReplacedRow rows[] = {
+      {"the listed file is renamed", Operation::Rename, nullptr, true, {{u8"b.txt", "A"}, {u8"other.txt", "other"}}},
+      {"the listed file is copied", Operation::Copy, nullptr, true, {{u8"a.txt", "A"}, {u8"b.txt", "A"}, {u8"other.txt", "other"}}},
+      {"a file renamed over the listed one is not renamed", Operation::Rename, renamedOver, false, replaced},
+      {"a file renamed over the listed one is not copied", Operation::Copy, renamedOver, false, replaced},
+      {"a file made again under the listed name is not renamed", Operation::Rename, madeAgain, false, remade, false},
+      {"a file made again under the listed name is not copied", Operation::Copy, madeAgain, false, remade, false},
+  };
+  // clang-format on
+  for (const ReplacedRow& row : rows) {
+    SCOPED_TRACE(row.rule);
+    if (!row.wineTells && RunsUnderWine()) continue;
+    RemoveTree(Exact(folder_));
+    fs::create_directories(folder_);
+    Write(u8"a.txt", "A");
+    Write(u8"other.txt", "other");
+    const FileIdentity folder = ListedFolder();
+    const FileIdentity listed = Listed(u"a.txt");
+    ASSERT_TRUE(listed.known());
+    if (row.meanwhile) row.meanwhile(folder_);
+
+    std::unique_ptr<FileSteps> steps = SafeFileOperations().BeginSteps(folder_.u16string(), folder);
+    const bool done = row.operation == Operation::Rename ? steps->Rename(u"a.txt", listed, u"b.txt")
+                                                         : steps->Copy(u"a.txt", listed, u"b.txt");
+    steps.reset();
+    EXPECT_EQ(done, row.succeeds);
+    EXPECT_EQ(Contents(), row.after);
+  }
+}
+
+// Once a step has checked the listed file, it holds it: another program can neither rename a file
+// over it nor remove it, and the step acts on the listed file.
+TEST_F(WindowsFolder, AStepHoldsTheFileItCheckedUntilItHasActed) {
+  for (const Operation operation : {Operation::Rename, Operation::Copy}) {
+    SCOPED_TRACE(operation == Operation::Rename ? "rename" : "copy");
+    RemoveTree(Exact(folder_));
+    fs::create_directories(folder_);
+    Write(u8"a.txt", "A");
+    Write(u8"other.txt", "other");
+    const FileIdentity listed = Listed(u"a.txt");
+    internal::FileOpsTestHooks hooks;
+    bool replaced = true;
+    bool removed = true;
+    hooks.betweenSteps = [&](internal::FileOpsStep step) {
+      if (step != internal::FileOpsStep::SourceChecked) return;
+      replaced = ReplaceWith(folder_, L"other.txt");
+      removed = DeleteFileW(Exact(In(u8"a.txt")).c_str()) != 0;
+    };
+    internal::SetFileOpsHooksForTesting(hooks);
+
+    std::unique_ptr<FileSteps> steps = SafeFileOperations().BeginSteps(folder_.u16string(), ListedFolder());
+    const bool done = operation == Operation::Rename ? steps->Rename(u"a.txt", listed, u"b.txt")
+                                                     : steps->Copy(u"a.txt", listed, u"b.txt");
+    steps.reset();
+    internal::SetFileOpsHooksForTesting({});
+    EXPECT_TRUE(done);
+    EXPECT_FALSE(replaced);
+    EXPECT_FALSE(removed);
+    std::map<std::u8string, std::string> after{{u8"b.txt", "A"}, {u8"other.txt", "other"}};
+    if (operation == Operation::Copy) after[u8"a.txt"] = "A";
+    EXPECT_EQ(Contents(), after);
+  }
+}
+
+TEST_F(WindowsFolder, AFolderReplacedAfterItsListingIsRefused) {
+  Write(u8"a.txt", "A");
+  const FileIdentity folder = ListedFolder();
+  const FileIdentity listed = Listed(u"a.txt");
+  const fs::path moved = folder_.parent_path() / (folder_.filename().wstring() + L"-moved");
+  RemoveTree(Exact(moved));
+  ASSERT_TRUE(MoveFileExW(Exact(folder_).c_str(), Exact(moved).c_str(), 0));
+  fs::create_directories(folder_);
+  Write(u8"a.txt", "A");
+
+  const std::unique_ptr<FileSteps> steps = SafeFileOperations().BeginSteps(folder_.u16string(), folder);
+  EXPECT_FALSE(steps->Rename(u"a.txt", {}, u"b.txt"));
+  EXPECT_FALSE(steps->Copy(u"a.txt", {}, u"c.txt"));
+  EXPECT_FALSE(steps->Rename(u"a.txt", listed, u"b.txt"));
+  EXPECT_EQ(Contents(), (std::map<std::u8string, std::string>{{u8"a.txt", "A"}}));
+  RemoveTree(Exact(moved));
+}
+
+// A removable volume swapped for another during the confirmation may show the same file and folder
+// numbers; its serial number differs, and is checked with them.
+TEST_F(WindowsFolder, AnotherVolumeUnderTheListedNumbersIsRefused) {
+  Write(u8"a.txt", "A");
+  FileIdentity folder = ListedFolder();
+  FileIdentity file = Listed(u"a.txt");
+  ASSERT_NE(folder.volume, 0u);
+  ASSERT_EQ(file.volume, folder.volume);
+  folder.volume ^= 1;
+  file.volume ^= 1;
+
+  EXPECT_FALSE(SafeFileOperations().BeginSteps(folder_.u16string(), folder)->Rename(u"a.txt", {}, u"b.txt"));
+  const std::unique_ptr<FileSteps> steps = SafeFileOperations().BeginSteps(folder_.u16string(), ListedFolder());
+  EXPECT_FALSE(steps->Rename(u"a.txt", file, u"b.txt"));
+  EXPECT_FALSE(steps->Copy(u"a.txt", file, u"c.txt"));
+  EXPECT_EQ(Contents(), (std::map<std::u8string, std::string>{{u8"a.txt", "A"}}));
+}
+
+// Where no power can be cut, the order shows it: the copy's data is flushed while it has no name
+// of its own, then it takes its name, and the folder holding the name is flushed as the command ends.
+TEST_F(WindowsFolder, ACopyIsFlushedBeforeItTakesItsName) {
+  Write(u8"a.txt", "A");
+  std::vector<std::pair<internal::FileOpsStep, bool>> seen;
+  internal::FileOpsTestHooks hooks;
+  hooks.betweenSteps = [&](internal::FileOpsStep step) {
+    seen.emplace_back(step, GetFileAttributesW(Exact(In(u8"b.txt")).c_str()) != INVALID_FILE_ATTRIBUTES);
+  };
+  internal::SetFileOpsHooksForTesting(hooks);
+
+  EXPECT_TRUE(SafeCopyFile(PathOf(u8"a.txt"), PathOf(u8"b.txt")));
+
+  using enum internal::FileOpsStep;
+  EXPECT_EQ(seen, (std::vector<std::pair<internal::FileOpsStep, bool>>{
+                      {SourceChecked, false}, {CopyWritten, false}, {Moved, true}, {FolderFlushed, true}}));
+}
+
+// The command's program dies with a copy half-done or done but not yet named: the next listing
+// shows nothing of it, and the folder holds nothing of it, hidden or not.
+constexpr wchar_t kKillFolder[] = L"QUILLMARK_KILL_FOLDER";
+constexpr char kKillAt[] = "QUILLMARK_KILL_AT";
+constexpr wchar_t kKillEvent[] = L"Local\\quillmark-windows-test-kill";
+
+// Run by the test below in a process of its own: copies in the folder it is given and waits, at
+// the moment it is given, to be killed.
+TEST(WindowsKilledCopy, DISABLED_CopyUntilKilled) {
+  wchar_t folder[MAX_PATH];
+  const char* at = std::getenv(kKillAt);
+  ASSERT_TRUE(GetEnvironmentVariableW(kKillFolder, folder, MAX_PATH) > 0 && at != nullptr);
+  const HANDLE ready = OpenEventW(EVENT_MODIFY_STATE, FALSE, kKillEvent);
+  ASSERT_NE(ready, nullptr);
+  static HANDLE readyEvent = ready;
+  internal::FileOpsTestHooks hooks;
+  hooks.copyChunkLimit = 4096;
+  if (std::string(at) == "chunk") {
+    hooks.afterCopyChunk = [](std::uint64_t) {
+      SetEvent(readyEvent);
+      Sleep(INFINITE);
+      return true;
+    };
+  } else {
+    hooks.betweenSteps = [](internal::FileOpsStep step) {
+      if (step != internal::FileOpsStep::CopyWritten) return;
+      SetEvent(readyEvent);
+      Sleep(INFINITE);
+    };
+  }
+  internal::SetFileOpsHooksForTesting(hooks);
+  const fs::path path(folder);
+  SafeCopyFile((path / L"a.txt").u16string(), (path / L"b.txt").u16string());
+}
+
+TEST_F(WindowsFolder, ACopyKilledOnItsWayLeavesNothing) {
+  const std::string content(64 * 1024, 'k');
+  for (const char* at : {"chunk", "flushed"}) {
+    SCOPED_TRACE(at);
+    RemoveTree(Exact(folder_));
+    fs::create_directories(folder_);
+    Write(u8"a.txt", content);
+    const HANDLE ready = CreateEventW(nullptr, TRUE, FALSE, kKillEvent);
+    ASSERT_NE(ready, nullptr);
+    SetEnvironmentVariableW(kKillFolder, folder_.c_str());
+    SetEnvironmentVariableA(kKillAt, at);
+    wchar_t self[MAX_PATH];
+    ASSERT_GT(GetModuleFileNameW(nullptr, self, MAX_PATH), 0u);
+    std::wstring command =
+        L"\"" + std::wstring(self) +
+        L"\" --gtest_also_run_disabled_tests --gtest_filter=WindowsKilledCopy.DISABLED_CopyUntilKilled";
+    // The helper's report is not this test's.
+    SECURITY_ATTRIBUTES inherited{sizeof inherited, nullptr, TRUE};
+    const HANDLE nowhere =
+        CreateFileW(L"NUL", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherited, OPEN_EXISTING, 0, nullptr);
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdOutput = nowhere;
+    startup.hStdError = nowhere;
+    PROCESS_INFORMATION child{};
+    ASSERT_TRUE(CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &child));
+    CloseHandle(nowhere);
+    const HANDLE waits[] = {ready, child.hProcess};
+    const DWORD woke = WaitForMultipleObjects(2, waits, FALSE, 30000);
+    EXPECT_EQ(woke, WAIT_OBJECT_0) << "the copy never reached the moment";
+
+    // A listing meanwhile, as a second instance of the program makes it, leaves the live copy's work.
+    ASSERT_TRUE(ListFolder(folder_.u16string()).has_value());
+    const std::map<std::u8string, std::string> live = Contents();
+    EXPECT_EQ(live.size(), 2u);
+    EXPECT_TRUE(live.begin()->first.starts_with(u8".quillmark-work-"));
+    TerminateProcess(child.hProcess, 9);
+    WaitForSingleObject(child.hProcess, 30000);
+    CloseHandle(child.hThread);
+    CloseHandle(child.hProcess);
+    CloseHandle(ready);
+
+    const std::optional<FolderListing> listing = ListFolder(folder_.u16string());
+    ASSERT_TRUE(listing.has_value());
+    EXPECT_EQ(listing->files.ToVector(), std::vector<std::u16string>{u"a.txt"});
+    EXPECT_EQ(Contents(), (std::map<std::u8string, std::string>{{u8"a.txt", content}}));
+  }
+  SetEnvironmentVariableW(kKillFolder, nullptr);
+  SetEnvironmentVariableA(kKillAt, nullptr);
+}
+
+// Work folders found by a listing, and which of them it may remove: only one whose record proves it
+// this program's on this machine and its maker dead, and that holds nothing but the program's own.
+struct WorkFolderRow {
+  const char* rule;
+  std::function<std::string(WorkRecord&)> record;  // the record's text, from one of this process
+  std::map<std::string, std::string> alsoInside;   // files beside the record and the partial
+  bool removed;
+};
+
+TEST_F(WindowsFolder, AListingRemovesAWorkFolderOnlyWhenItsRecordProvesItOursAndDead) {
+  const auto text = [](const WorkRecord& record) { return FormatWorkRecord(record); };
+  const auto dead = [&](WorkRecord& record) {
+    record.processStart += 1;  // this process's number, given to another that has ended
+    return text(record);
+  };
+  // clang-format off
+  const WorkFolderRow rows[] = {
+      {"a dead process of this machine", dead, {}, true},
+      {"a record of another start of this machine", [&](WorkRecord& r) { r.boot = "12"; return text(r); }, {}, true},
+      {"a live process", text, {}, false},
+      {"another machine", [&](WorkRecord& r) { r.host = "elsewhere"; return dead(r); }, {}, false},
+      {"another platform", [&](WorkRecord& r) { r.platform = "linux"; return dead(r); }, {}, false},
+      {"another folder's token", [&](WorkRecord& r) { r.token = NewWorkToken(); return dead(r); }, {}, false},
+      {"a record that does not parse", [](WorkRecord&) { return std::string("quillmark-2000 work record 1\n"); }, {}, false},
+      {"no record", nullptr, {}, false},
+      {"a user's file inside", dead, {{"notes.txt", "mine"}}, false},
+      {"a user's file named like a partial copy", dead, {{"partial-0123456789abcdeg", "mine"}}, false},
+  };
+  // clang-format on
+  const WorkFacts& here = internal::ThisMachine();
+  FILETIME created{}, exited{}, kernel{}, user{};
+  ASSERT_TRUE(GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user));
+  for (const WorkFolderRow& row : rows) {
+    SCOPED_TRACE(row.rule);
+    RemoveTree(Exact(folder_));
+    fs::create_directories(folder_);
+    Write(u8"a.txt", "A");
+    const std::string token = NewWorkToken();
+    const std::string workName = WorkFolderName(token);
+    const std::u8string work(workName.begin(), workName.end());
+    ASSERT_TRUE(CreateDirectoryW(Exact(In(work)).c_str(), nullptr));
+    ASSERT_TRUE(SetFileAttributesW(Exact(In(work)).c_str(), FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_HIDDEN));
+    std::map<std::string, std::string> inside = row.alsoInside;
+    inside[NewWorkFileName(kPartialPrefix)] = "partial";
+    if (row.record) {
+      WorkRecord record{here.platform,
+                        here.host,
+                        here.boot,
+                        GetCurrentProcessId(),
+                        (static_cast<std::uint64_t>(created.dwHighDateTime) << 32) | created.dwLowDateTime,
+                        token};
+      inside[std::string(kWorkRecordName)] = row.record(record);
+    }
+    for (const auto& [name, content] : inside) Write(work + u8"\\" + std::u8string(name.begin(), name.end()), content);
+    const std::map<std::u8string, std::string> before = Contents();
+
+    const std::optional<FolderListing> listing = ListFolder(folder_.u16string());
+
+    ASSERT_TRUE(listing.has_value());
+    EXPECT_EQ(listing->files.ToVector(), std::vector<std::u16string>{u"a.txt"});
+    std::map<std::u8string, std::string> left;
+    for (const auto& [name, content] : inside) {
+      const std::u8string path = work + u8"\\" + std::u8string(name.begin(), name.end());
+      const std::string now = Read(Exact(In(path)));
+      if (now != "<unreadable>") left[path] = now;
+    }
+    if (row.removed) {
+      EXPECT_EQ(Contents(), (std::map<std::u8string, std::string>{{u8"a.txt", "A"}}));
+    } else {
+      EXPECT_EQ(Contents(), before);
+      EXPECT_EQ(left.size(), inside.size());
+    }
+  }
 }
 
 struct ExactPathRow {

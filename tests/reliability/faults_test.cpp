@@ -26,6 +26,7 @@
 #include "platform/file_ops.h"
 #include "platform/file_ops_internal.h"
 #include "platform/folder_listing.h"
+#include "platform/work_record.h"
 
 namespace quillmark::testing {
 namespace {
@@ -611,6 +612,214 @@ TEST(LongNames, AreRefusedBeforeTheCopyIsWritten) {
     EXPECT_FALSE(SafeCopyFile(folder + u"a.txt", folder + std::u16string(300, u'n') + u".txt"));
     EXPECT_EQ(written, 0u);
     EXPECT_EQ(world.State(), TempFolder::WithFolder({{"a.txt", kBig}}));
+  }
+}
+
+// --- What a listing may remove, and what another program does meanwhile ---
+
+// A hidden file is nobody's leftover by its name, and a work folder goes only when its record
+// proves it this machine's, from this platform, and its maker dead; of what it holds, only the
+// files named as ours go.
+TEST(Listings, RemoveOnlyWorkThatItsRecordProvesOursAndDead) {
+  const WorkFacts& here = internal::ThisMachine();
+  // A process surely gone: a child that has ended and been waited for.
+  const pid_t ended = fork();
+  ASSERT_GE(ended, 0);
+  if (ended == 0) _exit(0);
+  ASSERT_EQ(waitpid(ended, nullptr, 0), ended);
+  const std::string token = NewWorkToken();
+  const std::string work = WorkFolderName(token) + "/";
+  const auto record = [&](const std::function<void(WorkRecord&)>& change) {
+    WorkRecord made{here.platform, here.host, here.boot, static_cast<std::uint64_t>(ended), 1, token};
+    change(made);
+    return FormatWorkRecord(made);
+  };
+  const auto same = [](WorkRecord&) {};
+  const std::string partial = work + "partial-0123456789abcdef";
+  const std::string dead = record(same);
+  const std::string foreign = record([](WorkRecord& r) { r.token = NewWorkToken(); });
+  const std::string elsewhere = record([](WorkRecord& r) { r.host = "elsewhere"; });
+  struct Row {
+    const char* what;
+    TreeState files;  // in the folder, beside a.txt
+    TreeState kept;
+  };
+  const TreeState hiddenLookAlikes = {{".thesis.odt.quillmark-partial-draft2", "draft"},
+                                      {".notes.quillmark-reserved-2024v1", "notes"}};
+  const Row rows[] = {
+      {"hidden files named like leftovers", hiddenLookAlikes, hiddenLookAlikes},
+      {"the work of a dead process of ours", {{work + "record", dead}, {partial, "half"}}, {}},
+      {"the work of an earlier boot", {{work + "record", record([](WorkRecord& r) { r.boot = "earlier"; })}}, {}},
+      {"no record", {{partial, "half"}}, {{partial, "half"}}},
+      {"a record cut short", {{work + "record", dead.substr(0, 60)}}, {{work + "record", dead.substr(0, 60)}}},
+      {"another host's work", {{work + "record", elsewhere}}, {{work + "record", elsewhere}}},
+      {"a record of another folder", {{work + "record", foreign}}, {{work + "record", foreign}}},
+      {"someone else's file in a dead work folder",
+       {{work + "record", dead}, {partial, "half"}, {work + "notes.txt", "mine"}},
+       {{work + "record", dead}, {work + "notes.txt", "mine"}}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    TempFolder world;
+    world.Write(kFolderSlash + "a.txt", kA);
+    TreeState expected = {{"a.txt", kA}};
+    for (const auto& [name, content] : row.files) {
+      if (name.starts_with(work)) world.Folder(kFolderSlash + WorkFolderName(token));
+      world.Write(kFolderSlash + name, content);
+    }
+    for (const auto& [name, content] : row.kept) {
+      expected[name] = content;
+      if (name.starts_with(work)) expected[WorkFolderName(token)] = "<folder>";
+    }
+    ASSERT_TRUE(ListFolder(world.FolderPath()));
+    EXPECT_EQ(world.State(), TempFolder::WithFolder(expected));
+  }
+}
+
+// A second instance of the program lists the folder while the first one's command is paused at a
+// step, with its work in the folder: nothing of it is touched, with or without locks, and the
+// command then finishes.
+TEST(KilledCommands, ASecondInstanceKeepsTheWorkOfALiveOne) {
+  for (const ApplyMode mode : {ApplyMode::Rename, ApplyMode::Copy}) {
+    SCOPED_TRACE(mode == ApplyMode::Rename ? "rename" : "copy");
+    TempFolder world;
+    world.Write(kFolderSlash + "a.txt", kBig);
+    int paused[2];
+    int resume[2];
+    ASSERT_EQ(pipe(paused), 0);
+    ASSERT_EQ(pipe(resume), 0);
+    const pid_t first = fork();
+    ASSERT_GE(first, 0);
+    if (first == 0) {
+      internal::FileOpsTestHooks hooks;
+      hooks.firstRenameMethod = kReserving;
+      hooks.noAnonymousFiles = true;
+      hooks.betweenSteps = [&](internal::FileOpsStep step) {
+        if (step != Step::NameReserved) return;
+        char c = 'p';
+        if (write(paused[1], &c, 1) != 1 || read(resume[0], &c, 1) != 1) _exit(2);
+      };
+      internal::SetFileOpsHooksForTesting(hooks);
+      const std::u16string folder = world.FolderPath() + u"/";
+      const bool done = mode == ApplyMode::Rename ? SafeRenameFile(folder + u"a.txt", folder + u"N1.txt")
+                                                  : SafeCopyFile(folder + u"a.txt", folder + u"N1.txt");
+      _exit(done ? 0 : 1);
+    }
+    char c = 0;
+    ASSERT_EQ(read(paused[0], &c, 1), 1);
+    const TreeState during = world.State();
+    EXPECT_TRUE(ListFolder(world.FolderPath()));
+    EXPECT_EQ(world.State(), during);
+    ASSERT_EQ(write(resume[1], &c, 1), 1);
+    int status = 0;
+    ASSERT_EQ(waitpid(first, &status, 0), first);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    for (const int fd : {paused[0], paused[1], resume[0], resume[1]}) close(fd);
+    EXPECT_EQ(world.State(),
+              TempFolder::WithFolder(mode == ApplyMode::Rename ? TreeState{{"N1.txt", kBig}}
+                                                               : TreeState{{"a.txt", kBig}, {"N1.txt", kBig}}));
+  }
+}
+
+// Where a placeholder must be removed at its name (FAT and exFAT through FUSE), another program's
+// save that lands there right after the listing saw the placeholder stays.
+TEST(Listings, KeepASaveThatLandsOnADeadPlaceholderRightAfterTheLook) {
+  TempFolder world;
+  world.Write(kFolderSlash + "a.txt", kBig);
+  const pid_t killed = fork();
+  ASSERT_GE(killed, 0);
+  if (killed == 0) {
+    internal::FileOpsTestHooks hooks;
+    hooks.firstRenameMethod = kReserving;
+    hooks.betweenSteps = [](internal::FileOpsStep step) {
+      if (step == Step::NameReserved) _exit(0);
+    };
+    internal::SetFileOpsHooksForTesting(hooks);
+    const std::u16string folder = world.FolderPath() + u"/";
+    SafeRenameFile(folder + u"a.txt", folder + u"N1.txt");
+    _exit(1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(killed, &status, 0), killed);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  internal::FileOpsTestHooks hooks;
+  int saves = 0;
+  hooks.betweenSteps = [&](internal::FileOpsStep step) {
+    if (step == Step::MarkSeen && saves++ == 0) SaveOver(world, "N1.txt", kSaved);
+  };
+  const FileOpsHooks seams(hooks);
+  ASSERT_TRUE(ListFolder(world.FolderPath()));
+  EXPECT_EQ(saves, 1);
+  EXPECT_EQ(world.State(), TempFolder::WithFolder({{"a.txt", kBig}, {"N1.txt", kSaved}}));
+}
+
+// On a file system with neither a no-replace rename nor links (FAT and exFAT through FUSE), another
+// program saves a copy's new name at each moment where it can act: its save is never replaced.
+TEST(CopiesWithoutANoReplaceMove, NeverReplaceAFileSavedUnderTheNewName) {
+  for (const Step step : {Step::NameReserved, Step::LastChecked, Step::CopyWritten}) {
+    SCOPED_TRACE(static_cast<int>(step));
+    TempFolder world;
+    world.Write(kFolderSlash + "a.txt", kBig);
+    internal::FileOpsTestHooks hooks;
+    hooks.firstRenameMethod = kReserving;
+    hooks.noAnonymousFiles = true;
+    int saves = 0;
+    hooks.betweenSteps = [&](internal::FileOpsStep now) {
+      if (now == step && saves++ == 0) SaveOver(world, "N1.txt", kSaved);
+    };
+    const FileOpsHooks seams(hooks);
+    const std::u16string folder = world.FolderPath() + u"/";
+    const bool copied = SafeCopyFile(folder + u"a.txt", folder + u"N1.txt");
+    EXPECT_EQ(copied, saves == 0);
+    EXPECT_EQ(world.State(), TempFolder::WithFolder({{"a.txt", kBig}, {"N1.txt", saves == 0 ? kBig : kSaved}}));
+  }
+}
+
+// A volume swapped for another under the same folder may show the same device and file numbers (a
+// removable FAT volume again in the same slot, another memory file system): the volume the listing
+// saw tells them apart.
+TEST(FileSteps, RefuseAFolderOrAFileListedOnAnotherVolume) {
+  TempFolder world;
+  world.Write(kFolderSlash + "a.txt", kA);
+  const std::optional<FolderListing> listing = ListFolder(world.FolderPath());
+  ASSERT_TRUE(listing);
+  ASSERT_EQ(listing->files.size(), 1u);
+  const FileIdentity folder = listing->files.FolderIdentity();
+  const FileIdentity file = listing->files.Identity(0);
+  ASSERT_NE(folder.volume, 0u);
+  EXPECT_EQ(file.volume, folder.volume);
+  FileIdentity otherFolder = folder;
+  otherFolder.volume ^= 1;
+  FileIdentity otherFile = file;
+  otherFile.volume ^= 1;
+  EXPECT_FALSE(SafeFileOperations().BeginSteps(world.FolderPath(), otherFolder)->Rename(u"a.txt", file, u"b.txt"));
+  EXPECT_FALSE(SafeFileOperations().BeginSteps(world.FolderPath(), folder)->Copy(u"a.txt", otherFile, u"b.txt"));
+  EXPECT_FALSE(SafeFileOperations().BeginSteps(world.FolderPath(), folder)->Rename(u"a.txt", otherFile, u"b.txt"));
+  EXPECT_EQ(world.State(), TempFolder::WithFolder({{"a.txt", kA}}));
+  EXPECT_TRUE(SafeFileOperations().BeginSteps(world.FolderPath(), folder)->Rename(u"a.txt", file, u"b.txt"));
+  EXPECT_EQ(world.State(), TempFolder::WithFolder({{"b.txt", kA}}));
+}
+
+// A link to a generated file that says it is empty and reads without end (/proc/self/pagemap), or
+// reads a little (/proc/self/status): a copy never writes more than the size it reports, and an
+// empty copy of either would be a wrong one, so both are refused.
+TEST(GeneratedFiles, AreNeverCopiedBeyondTheSizeTheyReport) {
+  for (const char* generated : {"/proc/self/pagemap", "/proc/self/status"}) {
+    SCOPED_TRACE(generated);
+    TempFolder world;
+    world.Link(kFolderSlash + "a.txt", generated);
+    static std::uint64_t written;
+    written = 0;
+    internal::FileOpsTestHooks hooks;
+    hooks.afterCopyChunk = [](std::uint64_t bytes) {
+      written = bytes;
+      return bytes < (1u << 20);
+    };
+    const FileOpsHooks seams(hooks);
+    const std::u16string folder = world.FolderPath() + u"/";
+    EXPECT_FALSE(SafeCopyFile(folder + u"a.txt", folder + u"copy.txt"));
+    EXPECT_EQ(written, 0u);
+    EXPECT_EQ(world.State(), TempFolder::WithFolder({{"a.txt", std::string("-> ") + generated}}));
   }
 }
 #endif

@@ -4,6 +4,14 @@
 
 namespace quillmark {
 
+// Where the licence text lies once the program is installed, as its packages put it: the Debian
+// package keeps it with the package's documents, the Windows installer and zip beside the program.
+#ifdef _WIN32
+#define QUILLMARK_LICENCE_FILE u"the file LICENSE.txt beside Quillmark-2000.exe"
+#else
+#define QUILLMARK_LICENCE_FILE u"the file /usr/share/doc/quillmark-2000/copyright"
+#endif
+
 // The About window's help text as Text1 receives it: a short help on the two renaming tasks, then
 // the user agreement and some tips, lines joined by "\r\n". The opening help keeps its original
 // line breaks and trailing blanks, one literal per line so that no editor or formatter trims the
@@ -33,8 +41,8 @@ inline constexpr std::u16string_view kHelpText =
     u"\r\n"
     u"Quillmark 2000 is free software under the MIT licence. You may use it, copy it, change it, "
     u"pass it on, publish it and even sell copies, at home or at work, as long as the copyright "
-    u"notice and the licence text (the file LICENSE that comes with the program) go with every "
-    u"copy. There is nothing to pay and nothing to register.\r\n"
+    u"notice and the licence text (" QUILLMARK_LICENCE_FILE u") go with every copy. There is "
+    u"nothing to pay and nothing to register.\r\n"
     u"\r\n"
     u"Copyright (c) 2026 The Quillmark team\r\n"
     u"\r\n"
@@ -61,5 +69,12 @@ inline constexpr std::u16string_view kHelpText =
     u"- Click \"Refresh \" to see files that other programs have added, removed or renamed.\r\n"
     u"\r\n"
     u"Happy renaming!";
+
+#undef QUILLMARK_LICENCE_FILE
+
+// The opening help alone, up to and with its line of hyphens: lines that a window shows each on a
+// line of its own, as they were written, where the notes after them wrap to the box.
+inline constexpr std::u16string_view kHelpOpening =
+    kHelpText.substr(0, kHelpText.find(u"-------------------------------------------------\r\n") + 49);
 
 }  // namespace quillmark

@@ -1,7 +1,11 @@
 #include "ui/win32/about_quillmark.h"
 
+#include <string_view>
+
+#include "ui/model/help_text.h"
 #include "ui/model/window_layout.h"
 #include "ui/win32/application.h"
+#include "ui/win32/screen_units.h"
 
 namespace quillmark {
 
@@ -24,15 +28,53 @@ std::string_view PictureOf(const WindowLayout& layout) {
   return {};
 }
 
+// Whether `text`, in `font`, shows each line of the opening help on a line of its own, as the box
+// itself lays the lines out: none of them then wraps a word short.
+bool OpeningFits(HWND text, HFONT font) {
+  SendMessageW(text, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+  // Where each line after the first begins, the one after the opening included.
+  WPARAM line = 1;
+  for (std::size_t end = kHelpOpening.find(u"\r\n");; end = kHelpOpening.find(u"\r\n", end + 2), ++line) {
+    const std::size_t next = end == std::u16string_view::npos ? kHelpOpening.size() + 2 : end + 2;
+    if (SendMessageW(text, EM_LINEINDEX, line, 0) != static_cast<LRESULT>(next)) return false;
+    if (end == std::u16string_view::npos) return true;
+  }
+}
+
 }  // namespace
 
 AboutQuillmark::AboutQuillmark()
     : picture_(PictureOf(AboutQuillmarkLayout())), background_(CreateSolidBrush(BackgroundOf(AboutQuillmarkLayout()))) {
-  if (Create(kClassName, AboutQuillmarkLayout(), Placement::CentredOnScreen))
+  if (Create(kClassName, AboutQuillmarkLayout(), Placement::CentredOnScreen)) {
     built_.Build(window(), AboutQuillmarkLayout());
+    FitHelpText();
+  }
 }
 
-AboutQuillmark::~AboutQuillmark() { DeleteObject(background_); }
+AboutQuillmark::~AboutQuillmark() {
+  DeleteObject(background_);
+  if (helpFont_ != nullptr) DeleteObject(helpFont_);
+}
+
+// Text1 has no font of its own: the platform's interface font, at the window's dots per inch. The
+// opening help was broken into lines for a narrow interface font; where this one is wider, it is
+// made a pixel smaller as often as needed, so that no line of it wraps a word short.
+void AboutQuillmark::FitHelpText() {
+  const HWND text = built_.Control("Text1");
+  LOGFONTW face{};
+  if (text == nullptr || GetObjectW(GetStockObject(DEFAULT_GUI_FONT), sizeof(face), &face) == 0) return;
+  // The stock font is made for the screen's dots per inch, not for this window's.
+  face.lfHeight = MulDiv(face.lfHeight, built_.dpi(), ScreenDpi());
+  std::vector<HFONT> made{CreateFontIndirectW(&face)};
+  const HFONT font = FittingFont(
+      made.front(), [text](HFONT font) { return OpeningFits(text, font); }, made);
+  SendMessageW(text, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+  for (const HFONT tried : made) {
+    if (tried != font) DeleteObject(tried);
+  }
+  if (helpFont_ != nullptr) DeleteObject(helpFont_);
+  helpFont_ = font;
+}
 
 LRESULT AboutQuillmark::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
   const HWND window = this->window();
@@ -63,6 +105,7 @@ LRESULT AboutQuillmark::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_DPICHANGED:
       built_.OnDpiChanged(wParam, lParam);
+      FitHelpText();
       return 0;
     case WM_SETCURSOR:
       if (AnswerBusyCursor()) return TRUE;

@@ -19,10 +19,12 @@ class AboutQuillmark final : public TopLevelWindow {
 
   LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam) override;
   void Destroyed() override;
+  void FitHelpText();
 
   BuiltWindow built_;
   JpegPicture picture_;
   HBRUSH background_ = nullptr;
+  HFONT helpFont_ = nullptr;  // Text1's
 };
 
 // Shows the one About window, modeless and without an owner: creates it in its first state when

@@ -6,6 +6,7 @@
 #include <vsstyle.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "ui/win32/screen_units.h"
 #include "ui/win32/win32_text.h"
@@ -149,6 +150,47 @@ void SetClosedHeight(HWND comboBox, int height) {
   }
 }
 
+// How a control lays out its caption: the room it leaves the text, in pixels, and whether the text
+// wraps at blanks or stays on one line. None for a control whose text is typed or listed.
+struct CaptionRoom {
+  SIZE size;
+  UINT format;
+};
+
+std::optional<CaptionRoom> CaptionRoomOf(HWND control, ControlKind kind, int dpi) {
+  RECT client;
+  GetClientRect(control, &client);
+  const auto scaled = [dpi](int pixels) { return MulDiv(pixels, dpi, 96); };
+  switch (kind) {
+    case ControlKind::PushButton:
+      // Inside the button's edges (the focus rectangle, drawn around the text, may touch it).
+      return CaptionRoom{{client.right - 2 * scaled(2), client.bottom}, DT_SINGLELINE};
+    case ControlKind::CheckBox:
+    case ControlKind::OptionButton:
+      // Beside the mark and its gap, as DrawChoice places the text.
+      return CaptionRoom{{client.right - scaled(13) - scaled(4), client.bottom}, DT_SINGLELINE};
+    case ControlKind::Frame:
+      // On the top border from 10 pixels in, as FrameProc draws it, and as far from the other end.
+      return CaptionRoom{{client.right - 2 * 10, client.bottom}, DT_SINGLELINE};
+    case ControlKind::Label:
+    case ControlKind::ClickableLabel: {
+      const bool oneLine = (GetWindowLongPtrW(control, GWL_STYLE) & SS_CENTERIMAGE) != 0;
+      return CaptionRoom{{client.right, client.bottom}, static_cast<UINT>(oneLine ? DT_SINGLELINE : DT_WORDBREAK)};
+    }
+    default:
+      return std::nullopt;
+  }
+}
+
+// Whether `text` in `font`, laid out as `room` says, stays within it.
+bool Fits(HDC dc, HFONT font, const std::wstring& text, const CaptionRoom& room) {
+  const HGDIOBJ previous = SelectObject(dc, font);
+  RECT needed{0, 0, room.size.cx, 0};
+  DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &needed, room.format | DT_CALCRECT | DT_NOPREFIX);
+  SelectObject(dc, previous);
+  return needed.right - needed.left <= room.size.cx && needed.bottom - needed.top <= room.size.cy;
+}
+
 }  // namespace
 
 BuiltWindow::~BuiltWindow() {
@@ -157,6 +199,7 @@ BuiltWindow::~BuiltWindow() {
     if (control.background != nullptr) DeleteObject(control.background);
   }
   for (const auto& [key, font] : fonts_) DeleteObject(font);
+  for (const HFONT font : fitted_) DeleteObject(font);
 }
 
 HFONT BuiltWindow::FontFor(const Font& font) {
@@ -176,6 +219,37 @@ HFONT BuiltWindow::FontOf(const ControlLayout& control) {
   return control.font                              ? FontFor(*control.font)
          : container != nullptr && container->font ? FontFor(*container->font)
                                                    : windowFont_;
+}
+
+HFONT FittingFont(HFONT font, const std::function<bool(HFONT)>& fits, std::vector<HFONT>& made) {
+  LOGFONTW face{};
+  if (font == nullptr || fits(font) || GetObjectW(font, sizeof(face), &face) == 0 || face.lfHeight == 0) return font;
+  const LONG given = face.lfHeight < 0 ? -face.lfHeight : face.lfHeight;
+  const LONG sign = face.lfHeight < 0 ? -1 : 1;
+  HFONT smaller = font;
+  for (LONG pixels = given - 1; pixels >= given * 2 / 3; --pixels) {
+    face.lfHeight = sign * pixels;
+    face.lfWidth = 0;
+    smaller = CreateFontIndirectW(&face);
+    if (smaller == nullptr) return made.empty() ? font : made.back();
+    made.push_back(smaller);
+    if (fits(smaller)) break;
+  }
+  return smaller;
+}
+
+// The control's font, or where its caption does not fit its box in it (fonts stand in for one
+// another, and their widths do not grow in step with the dots per inch), the largest copy of it a
+// whole pixel smaller that fits.
+HFONT BuiltWindow::CaptionFont(const BuiltControl& built) {
+  const std::optional<CaptionRoom> room = CaptionRoomOf(built.window, built.layout->kind, dpi_);
+  if (!room || built.layout->caption.empty()) return built.font;
+  const std::wstring caption = Wide(built.layout->caption);
+  const HDC dc = GetDC(built.window);
+  const HFONT fitting = FittingFont(
+      built.font, [&](HFONT font) { return Fits(dc, font, caption, *room); }, fitted_);
+  ReleaseDC(built.window, dc);
+  return fitting;
 }
 
 void BuiltWindow::Place(const BuiltControl& built) const {
@@ -219,14 +293,21 @@ void BuiltWindow::Rescale(int dpi) {
   // The old fonts stay alive until every control has let go of them.
   std::map<std::tuple<std::u16string_view, double, FontStyle>, HFONT> oldFonts;
   oldFonts.swap(fonts_);
+  std::vector<HFONT> oldFitted;
+  oldFitted.swap(fitted_);
   windowFont_ = layout_->font ? FontFor(*layout_->font) : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
   for (BuiltControl& built : controls_) {
     built.font = FontOf(*built.layout);
     if (built.window == nullptr) continue;
     SendMessageW(built.window, WM_SETFONT, reinterpret_cast<WPARAM>(built.font), FALSE);
     Place(built);
+    if (const HFONT fitting = CaptionFont(built); fitting != built.font) {
+      built.font = fitting;
+      SendMessageW(built.window, WM_SETFONT, reinterpret_cast<WPARAM>(built.font), FALSE);
+    }
   }
   for (const auto& [key, font] : oldFonts) DeleteObject(font);
+  for (const HFONT font : oldFitted) DeleteObject(font);
   RedrawWindow(window_, nullptr, nullptr, RDW_ERASE | RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_FRAME);
 }
 
@@ -284,6 +365,7 @@ void BuiltWindow::Build(HWND window, const WindowLayout& layout) {
     if (control->background.source == Colour::Source::Given) {
       built.background = CreateSolidBrush(ColourRef(control->background.rgb));
     }
+    if (created != nullptr) built.font = CaptionFont(built);
     controls_.push_back(built);
     if (created == nullptr) continue;
     SendMessageW(created, WM_SETFONT, reinterpret_cast<WPARAM>(built.font), FALSE);

@@ -4,6 +4,7 @@
 
 #include <commctrl.h>
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <string_view>
@@ -70,6 +71,7 @@ class BuiltWindow {
  private:
   HFONT FontFor(const Font& font);
   HFONT FontOf(const ControlLayout& control);
+  HFONT CaptionFont(const BuiltControl& built);
   void Rescale(int dpi);
   void Place(const BuiltControl& built) const;
   void FitWindow(const RECT* proposed, int dpi) const;
@@ -81,8 +83,14 @@ class BuiltWindow {
   std::vector<BuiltControl> controls_;
   std::map<HWND, std::size_t> aliases_;  // the parts of a drop-down list that ask for colours
   std::map<std::tuple<std::u16string_view, double, FontStyle>, HFONT> fonts_;
+  std::vector<HFONT> fitted_;  // the smaller copies that captions fit in
   HFONT windowFont_ = nullptr;
 };
+
+// `font` where `fits` holds for it; else the largest copy of it, a whole pixel smaller each, down to
+// two thirds of its height, for which `fits` holds (the smallest tried where none does). The copies
+// it makes are added to `made`, whose owner deletes them.
+HFONT FittingFont(HFONT font, const std::function<bool(HFONT)>& fits, std::vector<HFONT>& made);
 
 // Gives `control` the description a screen reader tells with it (MSAA's, as the names are given);
 // an empty one takes it away.
