@@ -162,7 +162,9 @@ int MemoryChild(const std::string& mode, const std::string& folder, const std::s
   window->show();
   window->repaint();
   if (mode == "returned") {
-    static_cast<Rename*>(window.get())->controller().OpenFolder(FolderToOpen(QString::fromStdString(tiny)));
+    auto& controller = static_cast<Rename*>(window.get())->controller();
+    controller.OpenFolder(FolderToOpen(QString::fromStdString(tiny)));
+    while (controller.opening()) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
     window->repaint();
   }
   // VmHWM belongs to this program's own address space; getrusage's maximum would not do: Linux

@@ -108,10 +108,13 @@ void OpenThroughWindow(benchmark::State& state, const char* name, int count) {
     const Clock::time_point start = Clock::now();
     dirList->setCurrentIndex(folder);
     emit dirList->doubleClicked(folder);
+    // A reading longer than a moment goes on while the window takes input; it is shown when it ends.
+    while (window.controller().opening()) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
     window.repaint();
     state.SetIterationTime(SecondsSince(start));
     if (filList->model()->rowCount() != count) state.SkipWithError("the folder did not open");
     window.controller().OpenFolder(FolderToOpen(QString::fromStdString(ParentFolderPath())));
+    while (window.controller().opening()) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
     QApplication::processEvents();
   }
 }

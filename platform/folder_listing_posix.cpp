@@ -93,8 +93,10 @@ std::optional<FolderListing> ListFolder(std::u16string_view folder) {
   // about twice, into ever bigger blocks. The folder's size in bytes foretells its names: on the
   // common file systems each entry takes at least as many bytes as its name has characters, plus
   // eight or more. Room reserved and never written costs address space, not memory.
+  // Looked at through the folder itself, which needs the right to enter it as every step of a
+  // command does: a folder that can be read but not entered lists names nothing can act on.
   struct stat folderStatus {};
-  if (fstat(folderFd, &folderStatus) != 0) return std::nullopt;
+  if (fstatat(folderFd, ".", &folderStatus, 0) != 0) return std::nullopt;
   // What a command later checks the folder and its files against.
   listing.files.SetFolderIdentity({static_cast<std::uint64_t>(folderStatus.st_dev),
                                    static_cast<std::uint64_t>(folderStatus.st_ino),

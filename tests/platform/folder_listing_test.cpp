@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/permission_bits.h"
 #include "tests/support/temp_folder.h"
 
 namespace quillmark {
@@ -109,11 +110,20 @@ TEST(ListFolder, FolderThatCannotBeReadIsAFailure) {
   TempFolder folder;
   MakeFile(folder.Native("file.txt"));
   mkdir((folder.Native("locked")).c_str(), 0);
+  // Readable, not enterable: its names are there, but no file of it can be looked at or renamed.
+  mkdir((folder.Native("shut")).c_str(), 0755);
+  MakeFile(folder.Native("shut/inside.txt"));
+  chmod((folder.Native("shut")).c_str(), 0644);
   EXPECT_FALSE(ListFolder(folder.FolderPath() + u"/missing").has_value());
   EXPECT_FALSE(ListFolder(folder.FolderPath() + u"/file.txt").has_value());
-  if (geteuid() != 0) {
-    EXPECT_FALSE(ListFolder(folder.FolderPath() + u"/locked").has_value());
+  {
+    const testing::PermissionBitsApply permissions;
+    if (!permissions.failed()) {
+      EXPECT_FALSE(ListFolder(folder.FolderPath() + u"/locked").has_value());
+      EXPECT_FALSE(ListFolder(folder.FolderPath() + u"/shut").has_value());
+    }
   }
+  chmod((folder.Native("shut")).c_str(), 0755);
   EXPECT_FALSE(ListFolder(u"\xD800").has_value());  // a text no path decodes to
 }
 

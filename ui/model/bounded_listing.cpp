@@ -147,8 +147,24 @@ void BlockingWait(const std::function<bool()>& finished, const std::function<voi
 }  // namespace
 
 struct ListingUnderWay::State {
+  // A wait that does not hold the caller (Watch): what Wait keeps on its stack.
+  struct Watching {
+    explicit Watching(ListingPatience patience) : patience(patience) {}
+    ListingPatience patience;
+    std::chrono::steady_clock::time_point start;
+    std::chrono::steady_clock::time_point lastNews;
+    std::size_t seen = 0;
+    bool answered = false;
+    bool stuck = false;
+    std::mutex mutex;
+    std::condition_variable woken;
+    bool wakeCalled = false;
+    std::function<void()> wake;
+  };
+
   std::unique_lock<std::mutex> turn;
   std::shared_ptr<Reading> reading;  // null when no thread could be had, or once its listing is taken
+  std::unique_ptr<Watching> watching;
 };
 
 namespace {
@@ -295,6 +311,75 @@ std::optional<FolderListing> ListingUnderWay::Wait(ListingPatience patience, con
   return std::nullopt;
 }
 
+void ListingUnderWay::Watch(ListingPatience patience, std::function<void()> wake) {
+  if (state_ == nullptr) return;
+  auto watching = std::make_unique<State::Watching>(patience);
+  watching->start = watching->lastNews = std::chrono::steady_clock::now();
+  watching->wake = std::move(wake);
+  State::Watching* const watched = watching.get();
+  state_->watching = std::move(watching);
+  const std::shared_ptr<Reading>& reading = state_->reading;
+  if (reading == nullptr) return;
+  watched->seen = reading->entries.load(std::memory_order_relaxed);
+  const std::lock_guard lock(reading->mutex);
+  // Called under the reading's lock, which Take and LetGo hold while they take it away again.
+  reading->wake = [watched] {
+    {
+      const std::lock_guard woken(watched->mutex);
+      watched->wakeCalled = true;
+    }
+    watched->woken.notify_all();
+    if (watched->wake) watched->wake();
+  };
+}
+
+bool ListingUnderWay::Look(
+    const std::function<void(std::chrono::steady_clock::duration waited, std::size_t entries)>& progress,
+    std::chrono::milliseconds longest) {
+  if (state_ == nullptr || state_->reading == nullptr || state_->watching == nullptr) return true;
+  State::Watching& watching = *state_->watching;
+  Reading& reading = *state_->reading;
+  const auto ended = [&reading] {
+    const std::lock_guard lock(reading.mutex);
+    return reading.finished;
+  };
+  if (longest > std::chrono::milliseconds(0) && !ended()) {
+    std::unique_lock lock(watching.mutex);
+    watching.woken.wait_for(lock, longest, [&watching] { return watching.wakeCalled; });
+  }
+  const auto now = std::chrono::steady_clock::now();
+  const std::size_t entries = reading.entries.load(std::memory_order_relaxed);
+  if (entries == kListingFinished) {
+    watching.answered = true;
+  } else if (entries != watching.seen) {
+    watching.seen = entries;
+    watching.lastNews = now;
+  }
+  if (progress) progress(now - watching.start, watching.seen);
+  const std::chrono::milliseconds limit = watching.seen == 0 ? watching.patience.first : watching.patience.between;
+  if (!watching.answered && now - watching.lastNews >= limit) watching.stuck = true;
+  return watching.stuck || ended();
+}
+
+std::optional<FolderListing> ListingUnderWay::Take() {
+  if (state_ == nullptr) return std::nullopt;
+  const std::unique_lock turn = GiveUpTurn(state_->turn);
+  const std::shared_ptr<Reading> reading = state_->reading;
+  if (reading == nullptr) return std::nullopt;
+  std::unique_lock lock(reading->mutex);
+  reading->wake = nullptr;
+  if (reading->finished) {
+    std::optional<FolderListing> listing = std::move(reading->listing);
+    lock.unlock();
+    state_->reading = nullptr;
+    return listing;
+  }
+  reading->givenUp = true;
+  lock.unlock();
+  Retire(*reading);
+  return std::nullopt;
+}
+
 bool ListingUnderWay::Rejoin() {
   if (state_ == nullptr || state_->reading == nullptr) return false;
   {
@@ -316,6 +401,7 @@ void ListingUnderWay::LetGo() {
   if (reading == nullptr) return;
   std::optional<FolderListing> unwanted;
   std::unique_lock lock(reading->mutex);
+  reading->wake = nullptr;  // a Watch's, which goes with this object
   if (reading->finished) {
     unwanted = std::move(reading->listing);  // read, never waited for
     return;

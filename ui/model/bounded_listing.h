@@ -82,6 +82,15 @@ class ListingUnderWay {
   // again (Rejoin).
   std::optional<FolderListing> Wait(ListingPatience patience, const ListingWait& how = {});
 
+  // The same wait without holding the caller, for a window that goes on taking input: Watch once,
+  // then Look on each tick of the caller's own and whenever `wake` is called (from the reading's
+  // thread, when it ends), until Look returns true; Take then returns what Wait would have. Look
+  // tells `progress` as Wait does, and may first block up to `longest` for the reading to end.
+  void Watch(ListingPatience patience, std::function<void()> wake);
+  bool Look(const std::function<void(std::chrono::steady_clock::duration waited, std::size_t entries)>& progress,
+            std::chrono::milliseconds longest = std::chrono::milliseconds(0));
+  std::optional<FolderListing> Take();
+
   // Takes up a reading that Wait gave up on and that is still under way, so that the next Wait
   // waits for it again with its patience afresh, instead of reading the folder a second time.
   // False when it has ended meanwhile (what it found is gone) or was never given up.

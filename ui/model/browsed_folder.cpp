@@ -34,7 +34,7 @@ void BrowsedFolder::ReadAhead(std::u16string path) {
   aheadPath_ = std::move(path);
 }
 
-std::optional<FolderListing> BrowsedFolder::Read(const std::u16string& path, const ListingWait& how) {
+ListingUnderWay BrowsedFolder::StartReading(const std::u16string& path) {
   std::optional<ListingUnderWay> reading = std::exchange(ahead_, std::nullopt);
   if (!reading || aheadPath_ != path) {
     reading.reset();  // a reading of another folder waits no longer, and gives up the turn
@@ -45,22 +45,65 @@ std::optional<FolderListing> BrowsedFolder::Read(const std::u16string& path, con
     else
       reading = StartListing(lister_, path);
   }
-  std::optional<FolderListing> listing = reading->Wait(patience_, how);
-  lastGivenUp_ = !listing && reading->GivenUp();
+  return std::move(*reading);
+}
+
+void BrowsedFolder::Ended(ListingUnderWay& reading, const std::u16string& path, bool read) {
+  lastGivenUp_ = !read && reading.GivenUp();
   if (lastGivenUp_) {
     givenUp_ = std::move(reading);
     givenUpPath_ = path;
   }
+}
+
+std::optional<FolderListing> BrowsedFolder::Read(const std::u16string& path, const ListingWait& how) {
+  ListingUnderWay reading = StartReading(path);
+  std::optional<FolderListing> listing = reading.Wait(patience_, how);
+  Ended(reading, path, listing.has_value());
   return listing;
+}
+
+void BrowsedFolder::Show(std::u16string path, FolderListing listing) {
+  path_ = std::move(path);
+  folders_ = std::move(listing.folders);
+  files_ = std::make_shared<const Names>(std::move(listing.files));
 }
 
 bool BrowsedFolder::Open(std::u16string path, const ListingWait& how) {
   std::optional<FolderListing> listing = Read(path, how);
   if (!listing) return false;
-  path_ = std::move(path);
-  folders_ = std::move(listing->folders);
-  files_ = std::make_shared<const Names>(std::move(listing->files));
+  Show(std::move(path), std::move(*listing));
   return true;
+}
+
+void BrowsedFolder::BeginOpen(std::u16string path, std::function<void()> wake) {
+  Abandon();
+  opening_.emplace(Opening{StartReading(path), std::move(path)});
+  opening_->reading.Watch(patience_, std::move(wake));
+}
+
+bool BrowsedFolder::Look(const Progress& progress, std::chrono::milliseconds longest) {
+  return !opening_ || opening_->reading.Look(progress, longest);
+}
+
+bool BrowsedFolder::FinishOpen() {
+  if (!opening_) return false;
+  Opening opening = std::move(*opening_);
+  opening_.reset();
+  std::optional<FolderListing> listing = opening.reading.Take();
+  Ended(opening.reading, opening.path, listing.has_value());
+  if (!listing) return false;
+  Show(std::move(opening.path), std::move(*listing));
+  return true;
+}
+
+void BrowsedFolder::Abandon() {
+  if (!opening_) return;
+  Opening opening = std::move(*opening_);
+  opening_.reset();
+  // What it found, if it has ended, is not wanted: the user went elsewhere.
+  const bool read = opening.reading.Take().has_value();
+  Ended(opening.reading, opening.path, read);
 }
 
 bool BrowsedFolder::RereadFiles(const ListingWait& how) {

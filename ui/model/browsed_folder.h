@@ -1,6 +1,8 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -38,6 +40,18 @@ class BrowsedFolder {
   // sub-folders stay as they were read. Returns false, keeping the files, when that fails.
   bool RereadFiles(const ListingWait& how = {});
 
+  // Opening without holding the caller, for a window that goes on taking input: BeginOpen starts
+  // the reading (or takes up one of the same folder still under way) and returns at once; Look
+  // says whether it has ended, telling `progress` how far it got and blocking at most `longest`;
+  // FinishOpen then does what Open does. Abandon lets the reading go on by itself, unwaited for,
+  // as one given up; a BeginOpen abandons the one before it.
+  using Progress = std::function<void(std::chrono::steady_clock::duration waited, std::size_t entries)>;
+  void BeginOpen(std::u16string path, std::function<void()> wake);
+  bool Look(const Progress& progress, std::chrono::milliseconds longest = std::chrono::milliseconds(0));
+  bool FinishOpen();
+  void Abandon();
+  bool opening() const { return opening_.has_value(); }
+
   // Whether the last Open or RereadFiles that failed gave up waiting for a folder that did not
   // answer, rather than found it unreadable.
   bool givenUp() const { return lastGivenUp_; }
@@ -49,7 +63,15 @@ class BrowsedFolder {
   std::shared_ptr<const Names> files() const { return files_; }
 
  private:
+  struct Opening {
+    ListingUnderWay reading;
+    std::u16string path;
+  };
+
   std::optional<FolderListing> Read(const std::u16string& path, const ListingWait& how);
+  ListingUnderWay StartReading(const std::u16string& path);
+  void Ended(ListingUnderWay& reading, const std::u16string& path, bool read);
+  void Show(std::u16string path, FolderListing listing);
 
   FolderLister lister_;
   ListingPatience patience_;
@@ -59,6 +81,7 @@ class BrowsedFolder {
   std::optional<ListingUnderWay> givenUp_;
   std::u16string givenUpPath_;
   bool lastGivenUp_ = false;
+  std::optional<Opening> opening_;
   std::u16string path_;
   Names folders_;
   std::shared_ptr<const Names> files_ = std::make_shared<const Names>();

@@ -6,6 +6,7 @@
 
 #include "engine/decimal_text.h"
 #include "ui/model/shown_name.h"
+#include "ui/model/window_layout.h"
 
 namespace quillmark {
 
@@ -16,11 +17,15 @@ class CommandProgress::ReportingSteps final : public FileSteps {
 
   bool Rename(const std::u16string& oldName, const FileIdentity& listed, const std::u16string& newName) override {
     owner_.InHand(oldName);
-    return steps_.Rename(oldName, listed, newName);
+    const bool done = steps_.Rename(oldName, listed, newName);
+    if (done) owner_.Done(newName);
+    return done;
   }
   bool Copy(const std::u16string& sourceName, const FileIdentity& listed, const std::u16string& newName) override {
     owner_.InHand(sourceName);
-    return steps_.Copy(sourceName, listed, newName);
+    const bool done = steps_.Copy(sourceName, listed, newName);
+    if (done) owner_.Done(newName);
+    return done;
   }
   void StopWhen(std::stop_token stop) override { steps_.StopWhen(std::move(stop)); }
 
@@ -60,6 +65,12 @@ void CommandProgress::RunSteps(const std::u16string& folder, const FileIdentity&
   controls_.WaitModal([this] { return Finished(); }, [this, count] { Tick(count); }, times_.tick);
   worker.join();
 
+  // A close asked for meanwhile ends the program instead; a run that ended by itself needs no word.
+  if (windowOpen_ && stopping_ && !closeRequested_) {
+    ShowStopped(count);
+    dismissed_ = false;
+    controls_.WaitModal([this] { return dismissed_ || closeRequested_; }, [] {}, times_.tick);
+  }
   if (windowOpen_) {
     controls_.CloseProgressWindow();
     controls_.SetBusy(Busy::Working);
@@ -98,6 +109,30 @@ void CommandProgress::InHand(const std::u16string& name) {
   shared_.name = std::move(shown);
 }
 
+void CommandProgress::Done(const std::u16string& newName) {
+  std::u16string shown = ShownName(newName);
+  const std::lock_guard lock(lock_);
+  shared_.lastDone = shared_.inHand;
+  shared_.lastDoneName = std::move(shown);
+}
+
+// Where a stopped run ended, by what the user finds in the list read again: the last file renamed
+// or copied, under its new name, and its number among the files of the command. A copy given up
+// half-way, or a file skipped, is not done.
+void CommandProgress::ShowStopped(int count) {
+  Shared seen;
+  {
+    const std::lock_guard lock(lock_);
+    seen = shared_;
+  }
+  controls_.SetText("lblTask", kStopped);
+  controls_.SetText("lblFile",
+                    seen.lastDone == 0 ? std::u16string(kNoneDone) : std::u16string(kLastDone) + seen.lastDoneName);
+  controls_.SetValue("barProgress", seen.lastDone, count);
+  controls_.SetText("lblCount", DecimalText(seen.lastDone) + std::u16string(kCountOf) + DecimalText(count));
+  controls_.SetText("cmdStop", kClose);
+}
+
 bool CommandProgress::Finished() {
   const std::lock_guard lock(lock_);
   return shared_.finished;
@@ -110,6 +145,7 @@ void CommandProgress::Tick(int count) {
     if (now - started_ < times_.showWindow || Finished()) return;
     windowOpen_ = true;
     ShowProgress(count);
+    controls_.SetText("cmdStop", FindControl(ProgressLayout(), "cmdStop")->caption);
     controls_.OpenProgressWindow();
     // Stop can be clicked: the pointer says the program works but listens.
     controls_.SetBusy(Busy::Stoppable);
@@ -138,6 +174,11 @@ void CommandProgress::ShowProgress(int count) {
 
 void CommandProgress::Stop() {
   if (!running_) return;
+  if (stopping_) {
+    dismissed_ = true;
+    controls_.WakeWait();
+    return;
+  }
   stop_.request_stop();
   stopping_ = true;
   if (windowOpen_) controls_.SetText("lblTask", kStopping);

@@ -20,6 +20,11 @@ inline constexpr std::u16string_view kCopyingFiles = u"Copying files\u2026";
 inline constexpr std::u16string_view kStopping = u"Stopping after this file\u2026";
 inline constexpr std::u16string_view kWaitingFor = u"Waiting for ";  // then the name and "…"
 inline constexpr std::u16string_view kCountOf = u" of ";             // "3 of 999"
+// After a Stop, until the user closes the window: where the command stopped.
+inline constexpr std::u16string_view kStopped = u"Stopped.";
+inline constexpr std::u16string_view kLastDone = u"Last file done: ";  // then its name as now listed
+inline constexpr std::u16string_view kNoneDone = u"No file was done.";
+inline constexpr std::u16string_view kClose = u"Close";
 
 // How long the window lets work go on before it says more.
 struct ProgressTimes {
@@ -37,7 +42,9 @@ struct ProgressTimes {
 // (a share that stopped answering) is waited for, and the window says so. A close request stops the
 // run and ends the program as soon as the step in hand returns, or at once after
 // ProgressTimes::closeGrace: nothing is ever half-written, as a copy is published in one call and a
-// rename is one call.
+// rename is one call. A run the user stopped keeps its window open, with the number and the new
+// name of the last file done, until the user closes it (its Stop, now "Close", Esc or its close
+// box): the one place where how far it got is said, and the re-read list may hold thousands.
 //
 // It is the FileOperations the engine is given: BeginSteps goes to the real file operations, and
 // RunSteps is the run above. It decides nothing about the files and says nothing after the run.
@@ -62,7 +69,8 @@ class CommandProgress final : public FileOperations {
 
   // Whether a run is under way: the window then takes nothing but Stop and a close request.
   bool Running() const { return running_; }
-  // The user's Stop: no step begins after the one in hand.
+  // The user's Stop: no step begins after the one in hand. Once stopped, the same button closes
+  // the window that says where.
   void Stop();
   // The user closes the main window: Stop, and end the program when the step in hand returns.
   void RequestClose();
@@ -81,11 +89,17 @@ class CommandProgress final : public FileOperations {
     std::u16string name;      // the name it acts on, as the file list shows it
     Clock::time_point since;  // when that step (or the scope, before the first) began
     int done = 0;             // steps returned
+    // The last step that renamed or copied its file (0 for none), and the new name it gave, as the
+    // file list shows it.
+    int lastDone = 0;
+    std::u16string lastDoneName;
     bool finished = false;    // the scope has ended and the worker is about to end
   };
 
   void Work(const std::u16string& folder, const FileIdentity& listedFolder, int count, const FileStep& step);
   void InHand(const std::u16string& name);
+  void Done(const std::u16string& newName);
+  void ShowStopped(int count);
   void Tick(int count);
   void ShowProgress(int count);
   bool Finished();
@@ -103,6 +117,7 @@ class CommandProgress final : public FileOperations {
   // The window thread's own.
   bool running_ = false;
   bool stopping_ = false;
+  bool dismissed_ = false;  // the window that says where a stopped run ended was closed
   bool closeRequested_ = false;
   bool ended_ = false;
   bool windowOpen_ = false;

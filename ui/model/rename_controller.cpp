@@ -30,6 +30,14 @@ RenameController::RenameController(WindowControls& controls, Platform& platform,
 }
 
 void RenameController::Wire() {
+  // Esc while a folder is read, wherever the focus is: back to the folder shown, as if it had never
+  // been opened. Otherwise Esc is not the window's.
+  goBack_ = [this] {
+    if (!folder_.opening()) return false;
+    AbandonOpening();
+    ShowFolderRows();
+    return true;
+  };
   handlers_.On("drvList", EventKind::Change, [this](const ControlEvent&) { OpenChosenDrive(); });
   // A double-click or Enter on an entry of the directory list opens it; a single click only
   // highlights it.
@@ -68,11 +76,15 @@ bool RenameController::Handle(std::string_view control, const ControlEvent& even
     }
     return true;
   }
+  TakeBackWhyNotOpened();
   if (handlers_.Handle(control, event)) return true;
   switch (event.kind) {
+    case EventKind::Escape:
+      // Esc while a folder is read goes back to the folder shown; else the window's key rule.
+      if (goBack_()) return true;
+      return AnswerKey(RenameLayout(), event, control);
     case EventKind::Help:
     case EventKind::Enter:
-    case EventKind::Escape:
       return AnswerKey(RenameLayout(), event, control);
     case EventKind::Letter:
       return MoveToLetter(control, event.letter);
@@ -189,8 +201,96 @@ bool RenameController::ReadShowingProgress(const std::function<bool(const Listin
 }
 
 bool RenameController::OpenFolder(std::u16string path) {
+  TakeBackWhyNotOpened();
+  if (starting_) {
+    // The first folder, before the window is shown: waited for, so the window shows it whole.
+    const BusyScope busy(controls_, busy_);
+    if (!ReadShowingProgress([&](const ListingWait& how) { return folder_.Open(std::move(path), how); })) {
+      SayWhyNotOpened();
+      return false;
+    }
+    ShowOpenedFolder();
+    return true;
+  }
+  // A newer opening goes where the user now wants to go; the older one is no longer waited for.
+  AbandonOpening();
+  folder_.BeginOpen(std::move(path), [this] { controls_.WakeWait(); });
+  {
+    // A moment's wait keeps a quick folder from flashing through a half-shown state. The window's
+    // input waits meanwhile, queued, not dropped.
+    const BusyScope busy(controls_, busy_);
+    if (folder_.Look(OpeningProgress(), kOpeningMoment)) return EndOpening();
+  }
+  controls_.SetTicker(
+      [this] {
+        if (folder_.Look(OpeningProgress())) EndOpening();
+      },
+      kOpeningTick);
+  return false;
+}
+
+BrowsedFolder::Progress RenameController::OpeningProgress() {
+  return [this](std::chrono::steady_clock::duration waited, std::size_t entries) {
+    if (waited < kReadingNoteAfter) return;
+    if (!openingNoted_) {
+      controls_.SetNames("filList", std::make_shared<const NameList>());
+      openingNoted_ = true;
+    }
+    std::u16string now = ReadingNote(entries);
+    if (now == openingNote_) return;
+    openingNote_ = std::move(now);
+    controls_.SetListNote("filList", openingNote_);
+  };
+}
+
+bool RenameController::EndOpening() {
+  controls_.SetTicker({}, {});
+  if (std::exchange(openingNoted_, false)) {
+    openingNote_.clear();
+    controls_.SetListNote("filList", u"");
+    controls_.SetNames("filList", shownFiles_);
+  }
+  if (!folder_.FinishOpen()) {
+    SayWhyNotOpened();
+    // Both lists still show the folder they showed; the highlight must say so too.
+    ShowFolderRows();
+    return false;
+  }
+  ShowOpenedFolder();
+  return true;
+}
+
+void RenameController::AbandonOpening() {
+  if (!folder_.opening()) return;
+  controls_.SetTicker({}, {});
+  folder_.Abandon();
+  if (std::exchange(openingNoted_, false)) {
+    openingNote_.clear();
+    controls_.SetListNote("filList", u"");
+    controls_.SetNames("filList", shownFiles_);
+  }
+}
+
+// A command, and a re-reading, act on the folder the user opened last: they wait for its reading
+// as the window waits for any work, painted and deaf, then go on with what it shows.
+void RenameController::FinishOpening() {
+  if (!folder_.opening()) return;
+  controls_.SetTicker({}, {});
   const BusyScope busy(controls_, busy_);
-  if (!ReadShowingProgress([&](const ListingWait& how) { return folder_.Open(std::move(path), how); })) return false;
+  bool ended = false;
+  const auto look = [this, &ended] {
+    if (!ended) ended = folder_.Look(OpeningProgress());
+  };
+  controls_.WaitModal(
+      [&] {
+        look();
+        return ended;
+      },
+      look, kOpeningTick);
+  EndOpening();
+}
+
+void RenameController::ShowOpenedFolder() {
   folderRows_.clear();
   const std::vector<ChainStep> chain = FolderChain(folder_.path());
   const NameList& children = folder_.folders();
@@ -205,7 +305,22 @@ bool RenameController::OpenFolder(std::u16string path) {
   // The directory list read the folder; the file list shows the files of that same reading.
   shownFiles_ = folder_.files();
   controls_.SetNames("filList", shownFiles_);
-  return true;
+}
+
+// Said where the user looks for the folder's files, and told to a screen reader with the list; the
+// rows it hides are the folder still shown, so nothing a command acts on is hidden from sight: the
+// note goes before any command runs (Handle).
+void RenameController::SayWhyNotOpened() {
+  controls_.SetNames("filList", std::make_shared<const NameList>());
+  controls_.SetListNote("filList", folder_.givenUp() ? kNoAnswerNote : kCannotReadNote);
+  whyNotOpenedShown_ = true;
+}
+
+void RenameController::TakeBackWhyNotOpened() const {
+  if (!whyNotOpenedShown_) return;
+  whyNotOpenedShown_ = false;
+  controls_.SetListNote("filList", u"");
+  controls_.SetNames("filList", shownFiles_);
 }
 
 void RenameController::ShowFolderRows() {
@@ -231,17 +346,15 @@ void RenameController::OpenChosenFolder() {
   const int chosen = controls_.CurrentRow("dirList");
   if (chosen < 0 || static_cast<std::size_t>(chosen) >= folderRows_.size()) return;
   const auto row = static_cast<std::size_t>(chosen);
-  if (OpenFolder(folderRows_[row].path)) return;
-  // Both lists still show the folder they showed; the highlight must say so too. A sub-folder
-  // that leads nowhere (another program deleted it, say) would only fail again: it leaves the
-  // list, and the next reading of its parent brings back a folder that is still there. One whose
-  // reading was given up stays: it may yet answer, and opening it again waits for that reading.
-  if (!folderRows_[row].inChain && !folder_.givenUp()) folderRows_.erase(folderRows_.begin() + chosen);
-  ShowFolderRows();
+  // The row stays whatever comes of it: a locked folder is still there to be seen (and unlocked),
+  // and one whose reading was given up may yet answer, when opening it again waits for that reading.
+  OpenFolder(folderRows_[row].path);
 }
 
 void RenameController::RereadFileList() {
+  FinishOpening();
   const BusyScope busy(controls_, busy_);
+  TakeBackWhyNotOpened();
   if (!ReadShowingProgress([this](const ListingWait& how) { return folder_.RereadFiles(how); })) return;
   shownFiles_ = folder_.files();
   controls_.SetNames("filList", shownFiles_);
@@ -267,6 +380,7 @@ ApplyMode RenameController::ChosenApplyMode() const {
 std::u16string RenameController::ShownFolder() const { return native_(folder_.path()); }
 
 void RenameController::RunFilter() {
+  FinishOpening();
   const BusyScope busy(controls_, busy_);
   std::optional<FilterMode> mode;
   if (controls_.Checked("convopt")) mode = FilterMode::Convert;
@@ -283,6 +397,7 @@ void RenameController::RunFilter() {
 }
 
 void RenameController::RunBatch() {
+  FinishOpening();
   const BusyScope busy(controls_, busy_);
   const FileListSnapshot files(shownFiles_, controls_.SelectedRows("filList"));
   const BatchRequest request{

@@ -26,6 +26,11 @@ namespace quillmark {
 inline constexpr int kIndentStep = 8;
 inline constexpr int kDeepestIndent = 6;
 
+// How long opening a folder holds the window before it lets the user go on (input waits, queued,
+// and is not lost), so a quick folder is shown at once; and how often a longer reading is looked at.
+inline constexpr std::chrono::milliseconds kOpeningMoment{250};
+inline constexpr std::chrono::milliseconds kOpeningTick{100};
+
 // The behaviour of the main window `Rename`, whatever draws it: the drive, directory and file
 // lists follow one another, the filter boxes and options keep their rules, and the two buttons
 // run their commands and carry out what the engine returns. It talks to the controls only through
@@ -55,10 +60,16 @@ class RenameController {
 
   // Shows `drives` in drvList, the one holding the browsed folder chosen.
   void ShowDrives(std::vector<Drive> drives);
-  // Reads `path` (clean, absolute) into both lists; a folder that cannot be read leaves them as
-  // they were and returns false. The window waits for the reading painted and deaf to input, and
-  // a reading that takes a while shows how far it has got in the file list's place.
+  // Reads `path` (clean, absolute) into both lists; a folder that cannot be read or entered leaves
+  // them on the folder they showed, and says why in the file list's place until the user's next
+  // action. Returns true when the folder is shown on return. A reading that takes more than a
+  // moment never holds the user: the window takes input meanwhile (another folder or drive, Esc
+  // back to the folder shown, text in the boxes), the file list shows how far the reading has got
+  // after a while, and the commands wait for it. The first folder alone, read before the window
+  // is shown, is waited for.
   bool OpenFolder(std::u16string path);
+  // Whether a folder the user opened is still being read.
+  bool opening() const { return folder_.opening(); }
   // Reads the file list's folder again, as the "Refresh " button does. The selection is dropped:
   // after a rename the old rows no longer name the same files.
   void RereadFileList();
@@ -93,6 +104,13 @@ class RenameController {
   bool SelectAllOrNone(std::string_view control) const;
   bool ReadShowingProgress(const std::function<bool(const ListingWait&)>& read);
   void ShowFolderRows();
+  BrowsedFolder::Progress OpeningProgress();
+  bool EndOpening();
+  void AbandonOpening();
+  void FinishOpening();
+  void ShowOpenedFolder();
+  void SayWhyNotOpened();
+  void TakeBackWhyNotOpened() const;
   void OpenChosenFolder();
   void OpenChosenDrive();
   void CheckFilterBox(std::string_view box);
@@ -112,9 +130,16 @@ class RenameController {
   BrowsedFolder folder_;
   ListingPatience patience_;  // also when the waiting window says more
   WindowController handlers_;
+  std::function<bool()> goBack_;
   std::vector<Drive> drives_;
   std::vector<FolderRow> folderRows_;
   std::shared_ptr<const NameList> shownFiles_ = std::make_shared<const NameList>();
+  // The file list shows why a folder could not be opened in place of the rows of the folder shown;
+  // they come back at the user's next action. Changed by const Handle, as the controls are.
+  mutable bool whyNotOpenedShown_ = false;
+  // The file list shows how far the reading of the folder being opened has got.
+  bool openingNoted_ = false;
+  std::u16string openingNote_;
   int busy_ = 0;
   Asking asking_{*this};
   bool starting_ = false;  // Start is reading the first folder, before the window has been shown

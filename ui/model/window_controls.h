@@ -19,7 +19,8 @@ namespace quillmark {
 // a list, and Ctrl+A there (SelectAll); and the keys a window answers wherever the focus is,
 // reported for the control that has it: Enter, and F1 (Help); Esc, and a request to close a window
 // (its close box, Alt+F4, the system), reported for the window's own name. The window model
-// decides what each of them does; the front end moves, selects and closes nothing by itself.
+// decides what each of them does (Esc on the main window takes the user back from a folder being
+// opened); the front end moves, selects and closes nothing by itself.
 enum class EventKind { Click, Change, Focus, DoubleClick, Selection, Letter, SelectAll, Enter, Escape, Help, Close };
 
 struct ControlEvent {
@@ -101,8 +102,13 @@ class WindowControls {
   // that runs meanwhile runs on another thread: this is how the window waits for it.
   virtual void WaitModal(const std::function<bool()>& finished, const std::function<void()>& tick,
                          std::chrono::milliseconds interval) = 0;
-  // Makes a WaitModal under way ask `finished` again now. Safe to call from any thread, at any time.
+  // Makes a WaitModal under way ask `finished` again now, or else runs the ticker soon. Safe to call
+  // from any thread, at any time.
   virtual void WakeWait() = 0;
+  // Runs `tick` on the window's thread about every `interval`, and soon after each WakeWait, while
+  // the window takes input as ever: how the window model follows work that does not hold the
+  // user. An empty `tick` stops it; `tick` may stop or replace itself.
+  virtual void SetTicker(std::function<void()> tick, std::chrono::milliseconds interval) = 0;
 
   // The progress window (ProgressLayout), owned by this window and modal to it: opening shows it (or
   // keeps it shown), closing hides it. While it is open its controls are reached through this object

@@ -120,7 +120,10 @@ struct QtControls::Wait {
   const std::function<bool()>& finished;
 };
 
-QtControls::QtControls(QWidget& window) : window_(window), waker_(std::make_unique<QObject>()) {}
+QtControls::QtControls(QWidget& window)
+    : window_(window), waker_(std::make_unique<QObject>()), ticker_(std::make_unique<QTimer>()) {
+  QObject::connect(ticker_.get(), &QTimer::timeout, waker_.get(), [this] { Tick(); });
+}
 
 QtControls::~QtControls() {
   if (cursorShown_) QGuiApplication::restoreOverrideCursor();
@@ -267,7 +270,24 @@ void QtControls::WakeWait() {
 }
 
 void QtControls::Wake() {
-  if (wait_ != nullptr && wait_->finished()) wait_->loop.quit();
+  if (wait_ == nullptr) {
+    Tick();
+    return;
+  }
+  if (wait_->finished()) wait_->loop.quit();
+}
+
+void QtControls::SetTicker(std::function<void()> tick, std::chrono::milliseconds interval) {
+  tick_ = std::move(tick);
+  if (tick_)
+    ticker_->start(interval);
+  else
+    ticker_->stop();
+}
+
+void QtControls::Tick() {
+  // A copy: the tick may stop or replace the ticker while it runs.
+  if (const std::function<void()> tick = tick_) tick();
 }
 
 void QtControls::OpenProgressWindow() {

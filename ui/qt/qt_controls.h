@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QTimer>
 #include <QPointer>
 #include <QWidget>
 #include <functional>
@@ -45,6 +46,7 @@ class QtControls final : public WindowControls {
   void WaitModal(const std::function<bool()>& finished, const std::function<void()>& tick,
                  std::chrono::milliseconds interval) override;
   void WakeWait() override;
+  void SetTicker(std::function<void()> tick, std::chrono::milliseconds interval) override;
   void OpenProgressWindow() override;
   void CloseProgressWindow() override;
   void SetValue(std::string_view control, int value, int maximum) override;
@@ -56,6 +58,7 @@ class QtControls final : public WindowControls {
   template <typename Control = QWidget>
   Control* Find(std::string_view control) const;
   void Wake();
+  void Tick();
 
   QWidget& window_;
   bool cursorShown_ = false;  // this object set the application's override cursor
@@ -64,6 +67,8 @@ class QtControls final : public WindowControls {
   // Lives on the window's thread: WakeWait posts to it from any thread.
   std::unique_ptr<QObject> waker_;
   Wait* wait_ = nullptr;
+  std::unique_ptr<QTimer> ticker_;
+  std::function<void()> tick_;
 };
 
 // Connects every control of `layout` built in `window` to `report`, by the control's kind: clicks

@@ -68,6 +68,9 @@ LRESULT Rename::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_SETCURSOR:
       if (AnswerBusyCursor()) return TRUE;
       break;
+    case WM_TIMER:
+      if (controls_.Tick(wParam)) return 0;
+      break;
     case WM_CLOSE:
       // The close box, Alt+F4, the task bar or the system: the window model may keep the window
       // open for now, while work it cannot leave half done ends.

@@ -359,8 +359,29 @@ bool Win32Controls::ReportProgressKey(const MSG& message) const {
   return true;
 }
 
+namespace {
+// The main window's timer of the ticker; a WakeWait posts its message too, to tick at once.
+constexpr UINT_PTR kTickerTimer = 0x5154;
+}  // namespace
+
 void Win32Controls::WakeWait() {
   if (wake_ != nullptr) SetEvent(wake_);
+  PostMessageW(built_.window(), WM_TIMER, kTickerTimer, 0);
+}
+
+void Win32Controls::SetTicker(std::function<void()> tick, std::chrono::milliseconds interval) {
+  tick_ = std::move(tick);
+  if (tick_)
+    SetTimer(built_.window(), kTickerTimer, static_cast<UINT>(std::max<long long>(interval.count(), 1)), nullptr);
+  else
+    KillTimer(built_.window(), kTickerTimer);
+}
+
+bool Win32Controls::Tick(WPARAM timer) {
+  if (timer != kTickerTimer) return false;
+  // A copy: the tick may stop or replace the ticker while it runs.
+  if (const std::function<void()> tick = tick_) tick();
+  return true;
 }
 
 void Win32Controls::OpenProgressWindow() {

@@ -45,6 +45,9 @@ class Win32Controls final : public WindowControls {
   void WaitModal(const std::function<bool()>& finished, const std::function<void()>& tick,
                  std::chrono::milliseconds interval) override;
   void WakeWait() override;
+  void SetTicker(std::function<void()> tick, std::chrono::milliseconds interval) override;
+  // The window's WM_TIMER: runs the ticker when `timer` is its own; false for another timer.
+  bool Tick(WPARAM timer);
   void OpenProgressWindow() override;
   void CloseProgressWindow() override;
   void SetValue(std::string_view control, int value, int maximum) override;
@@ -80,6 +83,7 @@ class Win32Controls final : public WindowControls {
   HANDLE wake_ = nullptr;
   bool restoringFocus_ = false;
   std::unique_ptr<ProgressWindow> progress_;
+  std::function<void()> tick_;
   std::vector<ListRow> folders_;
   std::shared_ptr<const NameList> names_ = std::make_shared<const NameList>();
   VirtualListView folderRows_;

@@ -140,7 +140,8 @@ TEST_F(CommandProgressTest, TheProgressWindowSaysWhatIsDoneWhichFileAndHowFar) {
 // The user presses Stop while each file in turn is in hand, after the window has turned a few
 // times (painted) while the step did not return: the command ends after that file. A rename in
 // hand finishes; a copy in hand gives up and leaves nothing. Everything else the user does
-// meanwhile is refused, and the list is read again afterwards.
+// meanwhile is refused. The window then says which file was done last, by its new name and its
+// number, until the user closes it with the same button; the list is read again afterwards.
 TEST_F(CommandProgressTest, StopEndsTheCommandAfterTheFileInHand) {
   const std::u16string names[] = {u"a.txt", u"b\tc.txt", u"d.txt"};
   for (const ApplyMode mode : {ApplyMode::Rename, ApplyMode::Copy}) {
@@ -152,16 +153,37 @@ TEST_F(CommandProgressTest, StopEndsTheCommandAfterTheFileInHand) {
       files_.Let(before + stopAt - 1);
       int turnsWhileBlocked = 0;
       bool refused = false;
+      bool stopped = false;
+      FakeControls::Control file, count, bar, button;
       RunBatch(mode, [&] {
-        if (files_.Begun() < before + stopAt || ++turnsWhileBlocked < 3) return false;
-        refused = !Send("lblAbout", EventKind::Click) && !Send("cmdFilter", EventKind::Click) &&
-                  !Send("batxt", EventKind::Focus);
+        if (!stopped) {
+          if (files_.Begun() < before + stopAt || ++turnsWhileBlocked < 3) return false;
+          refused = !Send("lblAbout", EventKind::Click) && !Send("cmdFilter", EventKind::Click) &&
+                    !Send("batxt", EventKind::Focus);
+          EXPECT_TRUE(Send("cmdStop", EventKind::Click));
+          EXPECT_EQ(controls_["lblTask"].text, kStopping);
+          // A rename is one call: it returns when the share answers again.
+          if (mode == ApplyMode::Rename) files_.Let(before + stopAt);
+          stopped = true;
+          return false;
+        }
+        if (controls_["lblTask"].text != kStopped) return false;
+        file = controls_["lblFile"];
+        count = controls_["lblCount"];
+        bar = controls_["barProgress"];
+        button = controls_["cmdStop"];
+        EXPECT_TRUE(controls_.progressOpen);
+        EXPECT_FALSE(Reread());
         EXPECT_TRUE(Send("cmdStop", EventKind::Click));
-        EXPECT_EQ(controls_["lblTask"].text, kStopping);
-        // A rename is one call: it returns when the share answers again.
-        if (mode == ApplyMode::Rename) files_.Let(before + stopAt);
         return true;
       });
+      const int lastDone = mode == ApplyMode::Rename ? stopAt : stopAt - 1;
+      const std::u16string number(1, static_cast<char16_t>(u'0' + lastDone));
+      EXPECT_EQ(file.text,
+                lastDone == 0 ? std::u16string(kNoneDone) : std::u16string(kLastDone) + u"New" + number + u".txt");
+      EXPECT_EQ(count.text, number + u" of 3");
+      EXPECT_EQ(bar.value, lastDone);
+      EXPECT_EQ(button.text, kClose);
       const Steps steps = files_.Steps();
       ASSERT_EQ(steps.size(), stepsBefore + static_cast<std::size_t>(stopAt));
       for (int n = 1; n <= stopAt; ++n) {

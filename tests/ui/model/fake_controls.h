@@ -57,6 +57,9 @@ class FakeControls final : public WindowControls {
   // Runs on the waiting thread at every turn of a wait, as the user's clicks and the painting
   // would while the window waits.
   std::function<void()> whileWaiting;
+  // The window model's ticker (SetTicker), run by Settle.
+  std::function<void()> ticker;
+  std::chrono::milliseconds tickerInterval{0};
 
   Control& operator[](std::string_view name) {
     const auto found = controls.find(name);
@@ -144,6 +147,24 @@ class FakeControls final : public WindowControls {
       woken_ = true;
     }
     wake_.notify_all();
+  }
+  void SetTicker(std::function<void()> tick, std::chrono::milliseconds interval) override {
+    ticker = std::move(tick);
+    tickerInterval = interval;
+  }
+  // Runs the ticker as the window's thread would, until it stops itself or `longest` has passed;
+  // `atTick` runs before each tick, as the user acting meanwhile.
+  void Settle(std::chrono::milliseconds longest = std::chrono::seconds(20), const std::function<void()>& atTick = {}) {
+    const auto deadline = std::chrono::steady_clock::now() + longest;
+    while (ticker && std::chrono::steady_clock::now() < deadline) {
+      {
+        std::unique_lock lock(wakeLock_);
+        wake_.wait_for(lock, tickerInterval, [this] { return woken_; });
+        woken_ = false;
+      }
+      if (atTick) atTick();
+      if (const std::function<void()> tick = ticker) tick();
+    }
   }
   void OpenProgressWindow() override { progressOpen = progressEverOpen = true; }
   void CloseProgressWindow() override { progressOpen = false; }

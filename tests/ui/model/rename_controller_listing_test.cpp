@@ -12,6 +12,7 @@
 
 #include "tests/fake/fake_platform.h"
 #include "tests/ui/model/fake_controls.h"
+#include "ui/model/reading_note.h"
 #include "ui/model/rename_controller.h"
 
 namespace quillmark {
@@ -94,8 +95,8 @@ class RenameControllerListingTest : public ::testing::Test {
   int shownAtFirstNote_ = -1;  // how often the window had been shown when the first note came
 };
 
-// The window waits for the reading without blocking (its wait is the window's own), shows after a
-// while how far the reading got in the file list's place, and then the rows the reading found.
+// The window does not wait for the reading: it follows it on its ticker, shows after a while how
+// far the reading got in the file list's place, and then the rows the reading found.
 TEST_F(RenameControllerListingTest, AReadingThatTakesAWhileShowsHowFarItGotThenItsRows) {
   folders_->entries = 420000;
   Start(Prompt(kListingPatience));
@@ -105,8 +106,11 @@ TEST_F(RenameControllerListingTest, AReadingThatTakesAWhileShowsHowFarItGotThenI
   };
   const int waitsBefore = controls_.waits;
 
-  EXPECT_TRUE(controller_->OpenFolder(u"/data/big"));
-  EXPECT_GT(controls_.waits, waitsBefore);
+  EXPECT_FALSE(controller_->OpenFolder(u"/data/big"));
+  EXPECT_TRUE(controller_->opening());
+  controls_.Settle();
+  EXPECT_FALSE(controller_->opening());
+  EXPECT_EQ(controls_.waits, waitsBefore);
   ASSERT_GE(notes_.size(), 2U);
   EXPECT_EQ(notes_[notes_.size() - 2], u"Reading\u2026 420,000 files");
   EXPECT_EQ(notes_.back(), u"");
@@ -136,7 +140,9 @@ TEST_F(RenameControllerListingTest, AFirstFolderSlowToReadIsWaitedForInAShownWin
       Prompt(kListingPatience));
   quick.Start();
   EXPECT_EQ(quickControls.windowShown, 0);
-  EXPECT_TRUE(quick.OpenFolder(u"/data/slow"));
+  quick.OpenFolder(u"/data/slow");
+  quickControls.Settle();
+  EXPECT_EQ(quickControls.Names("filList"), Texts{u"a.txt"});
   EXPECT_EQ(quickControls.windowShown, 0);
 }
 
@@ -144,16 +150,17 @@ TEST_F(RenameControllerListingTest, AFirstFolderSlowToReadIsWaitedForInAShownWin
 // quick one never shows a note.
 TEST_F(RenameControllerListingTest, AReadingThatKeepsFindingEntriesIsShownWhole) {
   Start(std::chrono::milliseconds(100));
-  EXPECT_TRUE(controller_->OpenFolder(u"/data/slow"));
+  controller_->OpenFolder(u"/data/slow");
+  controls_.Settle();
   EXPECT_EQ(controls_.Names("filList"), Texts{u"slow.txt"});
   EXPECT_EQ(controls_.Labels("dirList"), (Texts{u"\\", u"data", u"slow"}));
   EXPECT_EQ(controls_["filList"].note, u"");
 }
 
-// A reading that finds nothing for its patience is given up: both lists show what they showed
-// (the folder's row too: it may yet answer), the note is gone. A second open of the folder while
-// that reading is still under way waits for it again (the folder is read once), and shows what it
-// found.
+// A reading that finds nothing for its patience is given up: both lists stay on the folder they
+// showed (the folder's row too: it may yet answer), and the file list says it does not answer. A
+// second open of the folder while that reading is still under way waits for it again (the folder
+// is read once), and shows what it found.
 TEST_F(RenameControllerListingTest, AReadingGivenUpLeavesTheListsAndASecondOpenJoinsIt) {
   // Long enough for the note to show before the reading is given up.
   Start(Prompt(std::chrono::milliseconds(300)));
@@ -161,17 +168,65 @@ TEST_F(RenameControllerListingTest, AReadingGivenUpLeavesTheListsAndASecondOpenJ
 
   ASSERT_TRUE(controls_.Highlight("dirList", u"big"));
   EXPECT_TRUE(controller_->Handle("dirList", {EventKind::DoubleClick}));
-  EXPECT_EQ(notes_, (Texts{u"Reading\u2026", u""}));
+  controls_.Settle();
+  EXPECT_EQ(notes_, (Texts{u"Reading\u2026", u"", std::u16string(kNoAnswerNote)}));
   EXPECT_EQ(controls_.Labels("dirList"), folders);
   EXPECT_EQ(controls_["dirList"].current, 1);
-  EXPECT_EQ(controls_.Names("filList"), Texts{u"a.txt"});
+  EXPECT_EQ(controls_.Names("filList"), Texts{});
   EXPECT_EQ(Backslashed(controller_->folder().path()), u"\\data");
 
   answerOnNote_ = true;
-  EXPECT_TRUE(controller_->OpenFolder(u"/data/big"));
+  controller_->OpenFolder(u"/data/big");
+  controls_.Settle();
   EXPECT_EQ(folders_->bigReadings.load(), 1);
   EXPECT_EQ(controls_.Names("filList"), (Texts{u"big 2.txt", u"big 10.txt"}));
   EXPECT_EQ(controls_["filList"].note, u"");
+}
+
+// While a folder is read the window is the user's: text typed into a box stays, Esc goes back to
+// the folder shown, another folder opened supersedes the reading (whose late answer is never
+// shown), and a command waits for the reading it finds under way, then acts on what it shows.
+TEST_F(RenameControllerListingTest, AReadingNeverHoldsTheUser) {
+  Start(kListingPatience);
+  const Texts folders = controls_.Labels("dirList");
+
+  ASSERT_TRUE(controls_.Highlight("dirList", u"big"));
+  EXPECT_TRUE(controller_->Handle("dirList", {EventKind::DoubleClick}));
+  ASSERT_TRUE(controller_->opening());
+  controls_["chrA"].text = u"x";
+  EXPECT_TRUE(controller_->Handle("chrA", {EventKind::Change}));
+  EXPECT_EQ(controls_["chrA"].text, u"x");
+  EXPECT_TRUE(controller_->Handle("chrA", {EventKind::Escape}));
+  EXPECT_FALSE(controller_->opening());
+  EXPECT_FALSE(controller_->Handle("chrA", {EventKind::Escape}));  // nothing to go back from
+  EXPECT_EQ(controls_.Labels("dirList"), folders);
+  EXPECT_EQ(controls_["dirList"].current, 1);
+  EXPECT_EQ(controls_.Names("filList"), Texts{u"a.txt"});
+
+  // Opened again, then another folder: the second opening is the one shown.
+  controller_->OpenFolder(u"/data/big");
+  controller_->OpenFolder(u"/data/slow");
+  controls_.Settle();
+  folders_->Answer();
+  EXPECT_EQ(controls_.Names("filList"), Texts{u"slow.txt"});
+  EXPECT_EQ(Backslashed(controller_->folder().path()), u"\\data\\slow");
+
+  // "Refresh " clicked while a reading is under way waits for it, as the commands do, then reads
+  // the folder it shows.
+  folders_ = std::make_shared<Folders>();
+  Start(kListingPatience);
+  ASSERT_TRUE(controls_.Highlight("dirList", u"big"));
+  controller_->Handle("dirList", {EventKind::DoubleClick});
+  ASSERT_TRUE(controller_->opening());
+  controls_.whileWaiting = [this] { folders_->Answer(); };
+  const int waitsBefore = controls_.waits;
+  EXPECT_TRUE(controller_->Handle("refrsh", {EventKind::Click}));
+  controls_.whileWaiting = nullptr;
+  EXPECT_GT(controls_.waits, waitsBefore);
+  EXPECT_FALSE(controller_->opening());
+  EXPECT_EQ(Backslashed(controller_->folder().path()), u"\\data\\big");
+  EXPECT_EQ(controls_.Names("filList"), (Texts{u"big 2.txt", u"big 10.txt"}));
+  EXPECT_EQ(folders_->bigReadings.load(), 2);
 }
 
 }  // namespace

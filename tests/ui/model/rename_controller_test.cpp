@@ -10,6 +10,7 @@
 #include "engine/messages.h"
 #include "tests/ui/model/fake_controls.h"
 #include "tests/fake/fake_platform.h"
+#include "ui/model/reading_note.h"
 
 namespace quillmark {
 namespace {
@@ -136,17 +137,36 @@ INSTANTIATE_TEST_SUITE_P(Events, RenameControllerOpenTest, ::testing::Values(
     [](const auto& info) { return std::string(info.param.name); });
 // clang-format on
 
-// Another program deleted the folder: both lists stay, the row that leads nowhere goes, and the
-// highlight is back on the folder shown.
-TEST_F(RenameControllerTest, ASubFolderThatCannotBeReadLeavesTheList) {
+// A sub-folder that cannot be read or entered (locked, or deleted meanwhile): the folder shown
+// stays in both lists, the sub-folder keeps its row, and the file list says why in place of its
+// rows until the user acts again; then the rows of the folder shown are back.
+TEST_F(RenameControllerTest, ASubFolderThatCannotBeOpenedStaysAndTheFileListSaysWhy) {
   Start();
   controls_.Select("filList", {1});
   ASSERT_TRUE(controls_.Highlight("dirList", u"gone"));
   Send("dirList", EventKind::DoubleClick);
-  EXPECT_EQ(controls_.Labels("dirList"), (Texts{u"\\", u"data", u"photos"}));
+  EXPECT_EQ(controls_.Labels("dirList"), (Texts{u"\\", u"data", u"gone", u"photos"}));
   EXPECT_EQ(controls_["dirList"].current, 1);
+  EXPECT_EQ(Backslashed(controller_->folder().path()), u"\\data");
+  EXPECT_EQ(controls_.Names("filList"), Texts{});
+  EXPECT_EQ(controls_["filList"].note, kCannotReadNote);
+
+  // Opened again, it says so again; the next action brings the files back.
+  ASSERT_TRUE(controls_.Highlight("dirList", u"gone"));
+  Send("dirList", EventKind::DoubleClick);
+  EXPECT_EQ(controls_["filList"].note, kCannotReadNote);
+  Send("convopt", EventKind::Click);
+  EXPECT_EQ(controls_["filList"].note, u"");
   EXPECT_EQ(controls_.Names("filList"), (Texts{u"a.txt", u"b.txt"}));
-  EXPECT_TRUE(controls_["filList"].selected.Contains(1));
+
+  // A drive that cannot be read says the same.
+  controls_["drvList"].current = 2;
+  Send("drvList", EventKind::Change);
+  EXPECT_EQ(controls_["filList"].note, kCannotReadNote);
+  EXPECT_EQ(Backslashed(controller_->folder().path()), u"\\data");
+  controller_->RereadFileList();
+  EXPECT_EQ(controls_["filList"].note, u"");
+  EXPECT_EQ(controls_.Names("filList"), (Texts{u"a.txt", u"b.txt"}));
 }
 
 struct DriveCase {

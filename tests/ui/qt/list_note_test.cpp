@@ -102,7 +102,7 @@ class ListNoteTest : public QObject {
   }
 
   // Through the whole window: a folder whose reading has found 420,000 entries and goes on is
-  // waited for with the window painted, the file list saying how far the reading got; then the
+  // followed while the window takes input, the file list saying how far the reading got; then the
   // rows come and the note goes.
   void aSlowReadingShowsHowFarItGotWhileTheWindowPaints() {
     QTemporaryDir root;
@@ -140,11 +140,12 @@ class ListNoteTest : public QObject {
       }
     });
     turn.start(20);
-    const bool opened = window.controller().OpenFolder(big);
+    // The window goes on taking input meanwhile: the reading is shown when it ends.
+    QVERIFY(!window.controller().OpenFolder(big));
+    QTRY_VERIFY_WITH_TIMEOUT(!window.controller().opening(), 20000);
     turn.stop();
     if (!answered) answer->count_down();
     QVERIFY(answered);
-    QVERIFY(opened);
     QCOMPARE(quillmark::testing::Rows(filList), QStringList{"big.txt"});
     QCOMPARE(note(), QString());
   }

@@ -5,8 +5,10 @@
 #include <QAccessible>
 #include <QAbstractItemModelTester>
 #include <QHelpEvent>
+#include <QLineEdit>
 #include <QListView>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
@@ -132,7 +134,8 @@ class RenameListsTest : public QObject {
     QVERIFY(platform_->messages.empty());
   }
 
-  // A drive that cannot be read: the drive list shows it, the other two lists stay, no message.
+  // A drive that cannot be read: the drive list shows it, the directory list stays, no message;
+  // the file list says why in place of its rows, to a screen reader too, until the user acts again.
   void unreadableDriveLeavesTheListsWhereTheyWere() {
     Rename& window = Reopen(drives_->path("c/Tools"));
     QVERIFY(quillmark::testing::ShowActive(window));
@@ -145,9 +148,14 @@ class RenameListsTest : public QObject {
 
     QCOMPARE(drvList->currentText(), QStringLiteral("E:"));
     QCOMPARE(dirList->path(), Native(drives_->path("c/Tools")));
-    QCOMPARE(Rows(Find<QListView>(window, "filList")), QStringList{"tool.exe"});
+    auto* filList = Find<QListView>(window, "filList");
+    QCOMPARE(Rows(filList), QStringList{});
+    QCOMPARE(filList->accessibleDescription(), QStringLiteral("This folder cannot be read."));
     QCOMPARE(pathChanges.count(), 0);
     QVERIFY(platform_->messages.empty());
+    QTest::mouseClick(Find<QPushButton>(window, "refrsh"), Qt::LeftButton);
+    QCOMPARE(Rows(filList), QStringList{"tool.exe"});
+    QCOMPARE(filList->accessibleDescription(), QString());
 
     // A readable drive brings the three lists back in step.
     drvList->setCurrentIndex(drvList->findText("D:"));
@@ -156,7 +164,8 @@ class RenameListsTest : public QObject {
   }
 
   // A folder on a mount that stopped answering: the window waits no longer than its patience, the
-  // lists stay where they were, the window goes on taking input, and the late answer is ignored.
+  // lists stay where they were and the file list says the folder does not answer, the window goes
+  // on taking input, and the late answer is ignored.
   void folderThatDoesNotAnswerLeavesTheListsWhereTheyWere() {
     QVERIFY(QDir(drives_->path("c")).mkdir("stuck"));
     const std::u16string stuck = QDir::cleanPath(drives_->path("c/stuck")).toStdU16String();
@@ -183,10 +192,13 @@ class RenameListsTest : public QObject {
     QTest::keyClick(dirList, Qt::Key_Return);
 
     QCOMPARE(dirList->path(), Native(QDir::cleanPath(drives_->path("c"))));
-    QCOMPARE(Rows(filList), QStringList{"in-c.txt"});
+    QCOMPARE(Rows(filList), QStringList{});
+    QCOMPARE(filList->accessibleDescription(), QStringLiteral("This folder does not answer."));
     QCOMPARE(pathChanges.count(), 0);
     QVERIFY(platform_->messages.empty());
-    ClickRow(filList, "in-c.txt");  // the window still takes input
+    QTest::mouseClick(Find<QPushButton>(window, "refrsh"), Qt::LeftButton);  // the window still takes input
+    QCOMPARE(Rows(filList), QStringList{"in-c.txt"});
+    ClickRow(filList, "in-c.txt");
     QCOMPARE(SelectedRows(filList), QStringList{"in-c.txt"});
 
     answer->count_down();
@@ -194,6 +206,48 @@ class RenameListsTest : public QObject {
     QCoreApplication::processEvents();
     QCOMPARE(dirList->path(), Native(QDir::cleanPath(drives_->path("c"))));
     QCOMPARE(Rows(filList), QStringList{"in-c.txt"});
+  }
+
+  // A folder slow to read never holds the user: typing goes into the box, and another folder
+  // opened meanwhile is the one shown; the slow reading's late answer is never shown.
+  void aSlowFolderNeverHoldsTheUser() {
+    QVERIFY(QDir(drives_->path("c")).mkdir("slow"));
+    const std::u16string slow = QDir::cleanPath(drives_->path("c/slow")).toStdU16String();
+    auto answer = std::make_shared<std::latch>(1);
+    auto answered = std::make_shared<std::latch>(1);
+    quillmark::FolderLister lister = [slow, answer, answered](std::u16string_view path) {
+      if (path != slow) return quillmark::ListFolder(path);
+      answer->wait();
+      quillmark::FolderListing late;
+      late.files.Append(u"late.txt");
+      answered->count_down();
+      return std::optional(std::move(late));
+    };
+    Rename& window = Reopen(drives_->path("c"), lister, std::chrono::seconds(15));
+    QVERIFY(quillmark::testing::ShowActive(window));
+    auto* dirList = Find<DirList>(window, "dirList");
+    auto* filList = Find<QListView>(window, "filList");
+    const auto open = [dirList](const char* name) {
+      const QModelIndex row = dirList->model()->match(dirList->model()->index(0, 0), Qt::DisplayRole, name).value(0);
+      QVERIFY(row.isValid());
+      dirList->setCurrentIndex(row);
+      QTest::keyClick(dirList, Qt::Key_Return);
+    };
+
+    open("slow");
+    QVERIFY(window.controller().opening());
+    auto* batxt = Find<QLineEdit>(window, "batxt");
+    QTest::mouseClick(batxt, Qt::LeftButton);
+    QTest::keyClicks(batxt, "Trip");
+    QCOMPARE(batxt->text(), QStringLiteral("Trip"));
+    open("Tools");
+    QTRY_VERIFY(!window.controller().opening());
+    QCOMPARE(dirList->path(), Native(drives_->path("c/Tools")));
+    QCOMPARE(Rows(filList), QStringList{"tool.exe"});
+    answer->count_down();
+    answered->wait();
+    QCoreApplication::processEvents();
+    QCOMPARE(Rows(filList), QStringList{"tool.exe"});
   }
 
   void directoryListShowsTheChainThenTheSubdirectories() {
@@ -561,7 +615,8 @@ class RenameListsTest : public QObject {
   }
 
   // A folder that another program deleted cannot be opened: both lists stay on the folder they
-  // show, the highlight goes back to it, and the dead entry is gone.
+  // show, the highlight goes back to it, its row stays as a locked folder's does, the file list
+  // says why, and the folders that are still there still open.
   void openingADeletedFolderStaysWhereItWas_data() {
     QTest::addColumn<QString>("how");
     QTest::newRow("double-click") << "double-click";
@@ -593,12 +648,11 @@ class RenameListsTest : public QObject {
 
     QCOMPARE(dirList->path(), shown);
     QCOMPARE(moves.count(), 0);
-    QCOMPARE(Rows(filList), QStringList{"in-c.txt"});
+    QCOMPARE(Rows(filList), QStringList{});
+    QCOMPARE(filList->accessibleDescription(), QStringLiteral("This folder cannot be read."));
     QCOMPARE(dirList->currentIndex().data(DirListModel::kPathRole).toString(), shown);
     QCOMPARE(dirList->selectionModel()->selectedIndexes(), QModelIndexList{dirList->currentIndex()});
-    QStringList expectedRows = rowsBefore;
-    expectedRows.removeOne("Gone");
-    QCOMPARE(Rows(dirList), expectedRows);
+    QCOMPARE(Rows(dirList), rowsBefore);
     // The folders that are still there still open.
     const QModelIndex tools = dirList->model()->match(dirList->model()->index(0, 0), Qt::DisplayRole, "Tools").value(0);
     QVERIFY(tools.isValid());
@@ -643,6 +697,8 @@ class RenameListsTest : public QObject {
     QCOMPARE(Rows(filList), QStringList({"new.txt", "tool.exe"}));
     QVERIFY(window.controller().OpenFolder(quillmark::FolderToOpen(drives_->path("d"))));
     QVERIFY(!window.controller().OpenFolder(quillmark::FolderToOpen(drives_->path("e-without-medium"))));
+    QCOMPARE(Rows(filList), QStringList{});
+    QTest::mouseClick(Find(window, "refrsh"), Qt::LeftButton);
     QCOMPARE(Rows(filList), QStringList{"on-d.txt"});
   }
 

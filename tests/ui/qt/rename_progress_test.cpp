@@ -167,7 +167,8 @@ class RenameProgressTest : public QObject {
   // While the second copy does not return: the main window still paints, clicks and keys on it are
   // dropped (no About window, nothing typed), the progress window says how far the command is, and
   // its Stop (the button, Esc or its close box) ends the command: the copy in hand gives up, no
-  // other file is begun, and the list is read again.
+  // other file is begun. The window then says which file was done last until the same way closes
+  // it, and the list is read again.
   void stopWhileAStepDoesNotReturn_data() {
     QTest::addColumn<QString>("how");
     QTest::newRow("the Stop button") << "button";
@@ -180,11 +181,26 @@ class RenameProgressTest : public QObject {
     desk.files.Let(1);
     int stage = 0;
     int paintsBefore = 0;
-    QString task, file, count;
+    QString task, file, count, stopped, lastDone, stoppedCount, button;
     int value = -1, maximum = -1;
     bool announced = false;
+    const auto dismiss = [&how](QWidget* progress) {
+      if (how == "button") QTest::mouseClick(Find(*progress, "cmdStop"), Qt::LeftButton);
+      if (how == "esc") QTest::keyClick(progress, Qt::Key_Escape);
+      if (how == "close") progress->close();
+    };
     desk.RunBatch(true, [&] {
       QWidget& window = *desk.window;
+      if (stage == 2) {
+        if (TextOf(window, "lblTask") != "Stopped.") return false;
+        stopped = TextOf(window, "lblTask");
+        lastDone = TextOf(window, "lblFile");
+        stoppedCount = TextOf(window, "lblCount");
+        button = Find<QPushButton>(window, "cmdStop")->text();
+        if (desk.ListWasReread()) return true;  // read again before the user closed the window: wrong
+        dismiss(desk.progress());
+        return true;
+      }
       if (stage == 0) {
         if (desk.files.Begun() < 2 || !desk.ProgressShown() || TextOf(window, "lblCount") != "2 of 3") return false;
         paintsBefore = desk.painted.paints;
@@ -205,10 +221,9 @@ class RenameProgressTest : public QObject {
       QAccessibleInterface* heard = QAccessible::queryAccessibleInterface(progress);
       announced = heard->role() == QAccessible::AlertMessage &&
                   heard->text(QAccessible::Name) == progress->windowTitle() && !progress->windowTitle().isEmpty();
-      if (how == "button") QTest::mouseClick(Find(*progress, "cmdStop"), Qt::LeftButton);
-      if (how == "esc") QTest::keyClick(progress, Qt::Key_Escape);
-      if (how == "close") progress->close();
-      return true;
+      dismiss(progress);
+      stage = 2;
+      return false;
     });
     QCOMPARE(task, QString::fromUtf16(u"Copying files\u2026"));
     QCOMPARE(file, QString("b.txt"));
@@ -216,6 +231,10 @@ class RenameProgressTest : public QObject {
     QCOMPARE(value, 1);
     QCOMPARE(maximum, 3);
     QVERIFY(announced);
+    QCOMPARE(stopped, QString("Stopped."));
+    QCOMPARE(lastDone, QString("Last file done: New1.txt"));
+    QCOMPARE(stoppedCount, QString("1 of 3"));
+    QCOMPARE(button, QString("Close"));
     const auto steps = desk.files.Steps();
     QCOMPARE(steps.size(), std::size_t{2});
     QVERIFY(steps[0].carriedOut);
@@ -263,12 +282,20 @@ class RenameProgressTest : public QObject {
     QTest::mouseClick(Find(window, "batxt"), Qt::LeftButton);
     QTest::keyClicks(Find(window, "batxt"), "Trip");
     QTimer turn;
+    bool stopClicked = false;
     QObject::connect(&turn, &QTimer::timeout, [&] {
       auto* progress = window.findChild<QWidget*>("Progress");
       if (!HalfWay::Held() || progress == nullptr || !progress->isVisible()) return;
+      if (!stopClicked) {
+        stopClicked = true;
+        QTest::mouseClick(Find(*progress, "cmdStop"), Qt::LeftButton);
+        HalfWay::LetGo();
+        return;
+      }
+      // The window that says where the run stopped: closed as soon as it says so.
+      if (TextOf(*progress, "lblTask") != "Stopped.") return;
       turn.stop();
       QTest::mouseClick(Find(*progress, "cmdStop"), Qt::LeftButton);
-      HalfWay::LetGo();
     });
     turn.start(5);
     QTimer::singleShot(20000, [] { HalfWay::LetGo(); });

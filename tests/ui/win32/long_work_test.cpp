@@ -10,7 +10,9 @@
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <latch>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -416,6 +418,34 @@ TEST(SlowFirstFolderTest, TheWindowShowsWhileItsFirstFolderIsRead) {
   EXPECT_TRUE(IsWindowEnabled(window.window()));
 }
 
+// A later folder slow to read leaves the window enabled, taking input; its rows come when the
+// reading ends, brought by the window's own timer and the reading's wake.
+TEST(SlowFolderTest, AFolderSlowToReadIsShownWhenItEndsWhileTheWindowTakesInput) {
+  StagedFolder folder;
+  folder.Folder("slow");
+  FakePlatform fake;
+  auto answer = std::make_shared<std::latch>(1);
+  const FolderLister lister = [answer](std::u16string_view path) -> std::optional<FolderListing> {
+    if (!path.ends_with(u"slow")) return ListFolder(path);
+    answer->wait();
+    FolderListing late;
+    late.files.Append(u"late.txt");
+    return late;
+  };
+  Rename window(fake, folder.Path(), fake, lister);
+  EXPECT_FALSE(window.controller().OpenFolder(window.controller().folder().path() + u"/slow"));
+  EXPECT_TRUE(window.controller().opening());
+  EXPECT_TRUE(IsWindowEnabled(window.window()));
+  answer->count_down();
+  const auto deadline = std::chrono::steady_clock::now() + 20s;
+  while (window.controller().opening() && std::chrono::steady_clock::now() < deadline) {
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
+    RunQueuedMessages();
+  }
+  EXPECT_FALSE(window.controller().opening());
+  EXPECT_EQ(ListRows(Control(window.window(), "filList")), (Rows{u"late.txt"}));
+}
+
 // A whole command through the window: three copies whose file steps wait at a gate (a share that
 // stops answering) while the window waits for them. The user acts from a timer, which the window's
 // wait runs as it runs every message of the thread.
@@ -490,7 +520,17 @@ TEST_F(CommandThroughTheWindowTest, StopEscOrCloseDuringACopyEndItAfterTheFileIn
     const PaintCounter counter(window_.window());
     int paintsBefore = -1;
     bool disabledWhileWaiting = false;
+    bool stopped = false;
+    std::u16string lastDone, button;
     RunCopy([&] {
+      if (stopped) {
+        // The progress window says where the run stopped until the same way closes it.
+        if (TextOf(FindNamedControl(ProgressWindow(), "lblTask")) != u"Stopped.") return false;
+        lastDone = TextOf(FindNamedControl(ProgressWindow(), "lblFile"));
+        button = TextOf(FindNamedControl(ProgressWindow(), "cmdStop"));
+        way.act(window_.window(), ProgressWindow());
+        return true;
+      }
       if (files_.Begun() < firstStep || ProgressWindow() == nullptr || !IsWindowVisible(ProgressWindow())) return false;
       if (paintsBefore < 0) {
         // The window still paints while a step hangs, and takes no click but Stop.
@@ -502,9 +542,14 @@ TEST_F(CommandThroughTheWindowTest, StopEscOrCloseDuringACopyEndItAfterTheFileIn
       if (counter.paints() == paintsBefore) return false;
       disabledWhileWaiting = IsWindowEnabled(window_.window()) == FALSE;
       way.act(window_.window(), ProgressWindow());
-      return true;
+      stopped = way.ends == 0;
+      return !stopped;
     });
     ++scope;
+    if (way.ends == 0) {
+      EXPECT_EQ(lastDone, u"No file was done.");
+      EXPECT_EQ(button, u"Close");
+    }
     EXPECT_GT(counter.paints(), paintsBefore);
     EXPECT_TRUE(disabledWhileWaiting);
     // The copy in hand was given up and no other began.
