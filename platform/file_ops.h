@@ -18,10 +18,11 @@
 //
 // One atomic step. A rename is a look at the old name and one no-replace rename; a copy is written
 // into an anonymous file, flushed, and given its name by one link (which never replaces); the
-// folder is flushed once, when the command's scope ends, for the names of all its copies. Whatever happens after that one call is left as it is: nothing is moved back,
-// renamed again or removed. A killed copy leaves nothing, as the anonymous file has no name. A copy
-// never writes more than the size the file system gives for its source; a source that says it is
-// empty and yet reads (a generated file, /proc and /sys) is refused.
+// folder is flushed once, when the command's scope ends, for the names of all its copies.
+// Whatever happens after that one call is left as it is: nothing is moved back, renamed again or
+// removed. A killed copy leaves nothing, as the anonymous file has no name. A copy never writes
+// more than the size the file system gives for its source; a source that says it is empty and yet
+// reads (a generated file, /proc and /sys) is refused.
 //
 // The work folder (both platforms). Where a step needs a file with a name for a while (no anonymous
 // files: FAT and exFAT through FUSE, sshfs, Windows; a placeholder's companion), it lives in a

@@ -28,10 +28,10 @@ inline constexpr std::u16string_view kClose = u"Close";
 
 // How long the window lets work go on before it says more.
 struct ProgressTimes {
-  std::chrono::milliseconds showWindow{kLongWait};    // then the progress window opens
-  std::chrono::milliseconds waitingNote{3000};  // a step this long in hand is said to be waited for
-  std::chrono::milliseconds closeGrace{1000};   // a close waits this long for the step in hand
-  std::chrono::milliseconds tick{100};          // how often the progress window is brought up to date
+  std::chrono::milliseconds showWindow{kLongWait};  // then the progress window opens
+  std::chrono::milliseconds waitingNote{3000};      // a step this long in hand is said to be waited for
+  std::chrono::milliseconds closeGrace{1000};       // a close waits this long for the step in hand
+  std::chrono::milliseconds tick{100};              // how often the progress window is brought up to date
 };
 
 // Runs a command's file steps on a thread of their own while the window thread waits in
@@ -93,7 +93,7 @@ class CommandProgress final : public FileOperations {
     // file list shows it.
     int lastDone = 0;
     std::u16string lastDoneName;
-    bool finished = false;    // the scope has ended and the worker is about to end
+    bool finished = false;  // the scope has ended and the worker is about to end
   };
 
   void Work(const std::u16string& folder, const FileIdentity& listedFolder, int count, const FileStep& step);

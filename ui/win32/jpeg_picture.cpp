@@ -22,8 +22,9 @@ std::wstring ResourceName(std::string_view fileName) {
   std::wstring name;
   for (const char letter : fileName) {
     // A resource name is an identifier: the dot and the dash of a file name both become '_'.
-    name.push_back(letter == '.' || letter == '-' ? L'_'
-                                 : static_cast<wchar_t>(letter >= 'a' && letter <= 'z' ? letter - 'a' + 'A' : letter));
+    name.push_back(letter == '.' || letter == '-'
+                       ? L'_'
+                       : static_cast<wchar_t>(letter >= 'a' && letter <= 'z' ? letter - 'a' + 'A' : letter));
   }
   return name;
 }

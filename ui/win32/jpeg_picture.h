@@ -12,8 +12,8 @@ namespace quillmark {
 class JpegPicture {
  public:
   JpegPicture() = default;
-  // The RCDATA resource named after `fileName` ("background.jpg" is BACKGROUND_JPG, "folder-open.png" FOLDER_OPEN_PNG); a name that
-  // ends in ".png" is a picture with transparency.
+  // The RCDATA resource named after `fileName` ("background.jpg" is BACKGROUND_JPG, "folder-open.png" FOLDER_OPEN_PNG);
+  // a name that ends in ".png" is a picture with transparency.
   explicit JpegPicture(std::string_view fileName);
   ~JpegPicture();
   JpegPicture(const JpegPicture&) = delete;

@@ -111,10 +111,11 @@ std::u16string FullKey(const std::u16string& name) {
 // depth the names part at, the rows must come out in the order of their whole keys.
 TEST(SortNaturally, AgreesWithTheOrderOfWholeKeysOnManyNames) {
   std::mt19937 random(12);
-  const std::u16string kPieces[] = {u"photo ", u"Photo ", u"IMG_", u"img_", u"\u00C9t\u00E9 ", u"0", u"00", u"7", u"42",
-                                    u"2024", u"123456", u"-", u".jpg", u".JPG", u"a", u"B",
-                                    // a byte no encoding decoded, a character beyond 16 bits, units of two and three bytes
-                                    u"\xDCE9", u"\xD83D\xDCF7", u"\u2192", u"\u00F7"};
+  const std::u16string kPieces[] = {
+      u"photo ", u"Photo ", u"IMG_", u"img_", u"\u00C9t\u00E9 ", u"0", u"00", u"7", u"42", u"2024", u"123456", u"-",
+      u".jpg", u".JPG", u"a", u"B",
+      // a byte no encoding decoded, a character beyond 16 bits, units of two and three bytes
+      u"\xDCE9", u"\xD83D\xDCF7", u"\u2192", u"\u00F7"};
   Names names;
   for (int n = 0; n < 20000; ++n) {
     std::u16string name;
