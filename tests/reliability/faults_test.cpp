@@ -15,6 +15,7 @@
 #include "tests/support/permission_bits.h"
 
 #ifndef _WIN32
+#include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -541,6 +542,14 @@ TEST(KilledCommands, ALiveCommandKeepsWhatItHoldsThroughAListing) {
   }
 }
 
+// Whether the file system of `folder` makes anonymous files (O_TMPFILE).
+bool MakesAnonymousFiles(const char* folder) {
+  const int file = open(folder, O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+  if (file < 0) return false;
+  close(file);
+  return true;
+}
+
 // A copy's content reaches the disk before its name appears, and the names of a command's copies
 // when its scope ends: a power cut leaves each copy whole under its new name or no new name at all,
 // and once the command is over every name is on disk. The moments are those the seams mark: written
@@ -552,6 +561,8 @@ TEST(DurableCopies, AreFlushedBeforeTheirNameAppearsAndTheFolderOnceTheirScopeEn
     TempFolder world;
     world.Write(kFolderSlash + "a.txt", kBig);
     world.Write(kFolderSlash + "b.txt", "b");
+    // Where the file system makes no anonymous files (sshfs), a copy always goes the other way.
+    if (anonymous && !MakesAnonymousFiles(world.Path(kFolderSlash).c_str())) continue;
     internal::FileOpsTestHooks hooks;
     hooks.noAnonymousFiles = !anonymous;
     std::vector<internal::FileOpsStep> steps;

@@ -231,7 +231,7 @@ bool RenameController::OpenFolder(std::u16string path) {
 
 BrowsedFolder::Progress RenameController::OpeningProgress() {
   return [this](std::chrono::steady_clock::duration waited, std::size_t entries) {
-    if (waited < kReadingNoteAfter) return;
+    if (waited < patience_.note) return;
     if (!openingNoted_) {
       controls_.SetNames("filList", std::make_shared<const NameList>());
       openingNoted_ = true;

@@ -223,11 +223,19 @@ TEST_F(CommandProgressTest, StopsKeysAndItsCloseBox) {
     files_.Let(before);
     controls_.pressed.clear();
     Busy pointer = Busy::No;
+    bool acted = false;
     RunBatch(ApplyMode::Rename, [&] {
-      if (files_.Begun() < before + 1 || !controls_.progressOpen) return false;
-      pointer = controls_.busyState;
-      controller_.Handle(row.control, {.kind = row.kind, .press = row.press});
-      files_.Let(before + 3);
+      if (!acted) {
+        if (files_.Begun() < before + 1 || !controls_.progressOpen) return false;
+        pointer = controls_.busyState;
+        controller_.Handle(row.control, {.kind = row.kind, .press = row.press});
+        files_.Let(before + 3);
+        acted = true;
+        return !row.stops;
+      }
+      // A stopped command's window stays, saying how far it got, until it is closed.
+      if (controls_["lblTask"].text != kStopped) return false;
+      controller_.Handle(progress, {.kind = EventKind::Close});
       return true;
     });
     EXPECT_EQ(pointer, Busy::Stoppable);
