@@ -23,6 +23,7 @@ using testing::Click;
 using testing::Control;
 using testing::FakePlatform;
 using testing::FocusRow;
+using testing::FocusedRow;
 using testing::ListRows;
 using testing::Painted;
 using testing::RowBox;
