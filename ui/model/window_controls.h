@@ -21,7 +21,7 @@ namespace quillmark {
 // (its close box, Alt+F4, the system), reported for the window's own name. The window model
 // decides what each of them does (Esc on the main window takes the user back from a folder being
 // opened); the front end moves, selects and closes nothing by itself.
-enum class EventKind { Click, Change, Focus, DoubleClick, Selection, Letter, SelectAll, Enter, Escape, Help, Close };
+enum class EventKind { Click, Change, Focus, DoubleClick, Letter, SelectAll, Enter, Escape, Help, Close };
 
 struct ControlEvent {
   EventKind kind;

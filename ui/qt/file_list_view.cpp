@@ -93,7 +93,6 @@ void FileListView::keyPressEvent(QKeyEvent* event) {
 void FileListView::Toggle(const QModelIndex& index) {
   if (!Selectable(index) || selectionModel() == nullptr) return;
   selectionModel()->select(index, QItemSelectionModel::Toggle);
-  emit selectionToggled();
 }
 
 int FileListView::RowCount() const { return model() == nullptr ? 0 : model()->rowCount(rootIndex()); }

@@ -41,10 +41,6 @@ class FileListView : public QListView {
   void setModel(QAbstractItemModel* model) override;
   void setSelectionModel(QItemSelectionModel* selectionModel) override;
 
- signals:
-  // A click or the space bar switched an entry on or off.
-  void selectionToggled();
-
  protected:
   QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
                                                        const QEvent* event = nullptr) const override;

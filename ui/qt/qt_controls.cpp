@@ -333,11 +333,6 @@ QObject* ReportEvents(QWidget& window, const WindowLayout& layout, EventReport r
         QObject::connect(list, &QAbstractItemView::doubleClicked, list, send(EventKind::DoubleClick));
         break;
       }
-      case ControlKind::FileList: {
-        auto* list = static_cast<FileListView*>(widget);
-        QObject::connect(list, &FileListView::selectionToggled, list, send(EventKind::Selection));
-        break;
-      }
       case ControlKind::PushButton:
       case ControlKind::CheckBox:
       case ControlKind::OptionButton:
@@ -352,6 +347,7 @@ QObject* ReportEvents(QWidget& window, const WindowLayout& layout, EventReport r
         QObject::connect(static_cast<QLineEdit*>(widget), &QLineEdit::textChanged, widget, send(EventKind::Change));
         widget->installEventFilter(focus);
         break;
+      case ControlKind::FileList:
       case ControlKind::Frame:
       case ControlKind::MultiLineTextBox:
       case ControlKind::Label:

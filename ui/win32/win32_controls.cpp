@@ -434,7 +434,6 @@ std::optional<EventKind> EventOf(ControlKind kind, int notification) {
     case ControlKind::DirectoryList:
     case ControlKind::FileList:
       if (notification == LBN_DBLCLK) return EventKind::DoubleClick;
-      if (notification == LBN_SELCHANGE) return EventKind::Selection;
       break;
     default:
       break;

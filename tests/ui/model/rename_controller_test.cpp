@@ -132,8 +132,7 @@ INSTANTIATE_TEST_SUITE_P(Events, RenameControllerOpenTest, ::testing::Values(
     OpenCase{"double_click_sub_folder", EventKind::DoubleClick, u"photos", u"\\data\\photos"},
     OpenCase{"enter_sub_folder",        EventKind::Enter,       u"photos", u"\\data\\photos"},
     OpenCase{"double_click_root",       EventKind::DoubleClick, u"\\",     u"\\"},
-    OpenCase{"click_only_highlights",   EventKind::Click,       u"photos", u"\\data"},
-    OpenCase{"selection_only",          EventKind::Selection,   u"photos", u"\\data"}),
+    OpenCase{"click_only_highlights",   EventKind::Click,       u"photos", u"\\data"}),
     [](const auto& info) { return std::string(info.param.name); });
 // clang-format on
 
