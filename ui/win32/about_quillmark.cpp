@@ -4,7 +4,6 @@
 
 #include "ui/model/help_text.h"
 #include "ui/model/window_layout.h"
-#include "ui/win32/application.h"
 #include "ui/win32/screen_units.h"
 
 namespace quillmark {
@@ -14,12 +13,6 @@ namespace {
 constexpr wchar_t kClassName[] = L"QuillmarkAbout";
 
 AboutQuillmark* openWindow = nullptr;
-
-COLORREF BackgroundOf(const WindowLayout& layout) {
-  const Rgb rgb = layout.background.rgb;
-  return layout.background.source == Colour::Source::Given ? RGB(rgb.red, rgb.green, rgb.blue)
-                                                           : GetSysColor(COLOR_BTNFACE);
-}
 
 std::string_view PictureOf(const WindowLayout& layout) {
   for (const ControlLayout& control : layout.controls) {
@@ -43,16 +36,11 @@ bool OpeningFits(HWND text, HFONT font) {
 
 }  // namespace
 
-AboutQuillmark::AboutQuillmark()
-    : picture_(PictureOf(AboutQuillmarkLayout())), background_(CreateSolidBrush(BackgroundOf(AboutQuillmarkLayout()))) {
-  if (Create(kClassName, AboutQuillmarkLayout())) {
-    built_.Build(window(), AboutQuillmarkLayout());
-    FitHelpText();
-  }
+AboutQuillmark::AboutQuillmark() : TopLevelWindow(AboutQuillmarkLayout()), picture_(PictureOf(AboutQuillmarkLayout())) {
+  if (Create(kClassName)) FitHelpText();
 }
 
 AboutQuillmark::~AboutQuillmark() {
-  DeleteObject(background_);
   if (helpFont_ != nullptr) DeleteObject(helpFont_);
 }
 
@@ -60,11 +48,11 @@ AboutQuillmark::~AboutQuillmark() {
 // opening help was broken into lines for a narrow interface font; where this one is wider, it is
 // made a pixel smaller as often as needed, so that no line of it wraps a word short.
 void AboutQuillmark::FitHelpText() {
-  const HWND text = built_.Control("Text1");
+  const HWND text = built().Control("Text1");
   LOGFONTW face{};
   if (text == nullptr || GetObjectW(GetStockObject(DEFAULT_GUI_FONT), sizeof(face), &face) == 0) return;
   // The stock font is made for the screen's dots per inch, not for this window's.
-  face.lfHeight = MulDiv(face.lfHeight, built_.dpi(), ScreenDpi());
+  face.lfHeight = MulDiv(face.lfHeight, built().dpi(), ScreenDpi());
   std::vector<HFONT> made{CreateFontIndirectW(&face)};
   const HFONT font = FittingFont(
       made.front(), [text](HFONT font) { return OpeningFits(text, font); }, made);
@@ -77,39 +65,12 @@ void AboutQuillmark::FitHelpText() {
 }
 
 LRESULT AboutQuillmark::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
-  const HWND window = this->window();
   switch (message) {
-    case WM_ERASEBKGND: {
-      RECT client;
-      GetClientRect(window, &client);
-      FillRect(reinterpret_cast<HDC>(wParam), &client, background_);
-      return 1;
-    }
-    case WM_CTLCOLORSTATIC:
-    case WM_CTLCOLOREDIT:
-      if (const auto brush = built_.Colour(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam)))
-        return *brush;
-      break;
     case WM_DRAWITEM: {
       const auto& item = *reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
       picture_.Draw(item.hDC, item.rcItem);
       return TRUE;
     }
-    case WM_ACTIVATE:
-    case WM_SETFOCUS:
-      // The help text is the only control that takes the focus, so it holds it whenever the
-      // window is active.
-      if ((message == WM_SETFOCUS || LOWORD(wParam) != WA_INACTIVE) && !IsIconic(window)) {
-        SetFocus(built_.Control(FirstFocus(AboutQuillmarkLayout())->name));
-      }
-      return 0;
-    case WM_DPICHANGED:
-      built_.OnDpiChanged(wParam, lParam);
-      FitHelpText();
-      return 0;
-    case WM_SETCURSOR:
-      if (AnswerBusyCursor()) return TRUE;
-      break;
     case WM_COMMAND:
       return 0;
     default:
@@ -135,7 +96,7 @@ HWND ShowAboutQuillmark() {
     openWindow = created;
     ShowWindow(created->window(), SW_SHOW);
     UpdateWindow(created->window());
-    const HWND text = created->built_.Control(FirstFocus(AboutQuillmarkLayout())->name);
+    const HWND text = created->built().Control(FirstFocus(AboutQuillmarkLayout())->name);
     SendMessageW(text, EM_SETSEL, 0, 0);
     SendMessageW(text, EM_SCROLLCARET, 0, 0);
     SetFocus(text);

@@ -2,7 +2,6 @@
 
 #include "ui/win32/jpeg_picture.h"
 #include "ui/win32/top_level_window.h"
-#include "ui/win32/window_builder.h"
 #include "ui/win32/windows_api.h"
 
 namespace quillmark {
@@ -18,12 +17,11 @@ class AboutQuillmark final : public TopLevelWindow {
   ~AboutQuillmark() override;
 
   LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam) override;
+  void Rescaled() override { FitHelpText(); }
   void Destroyed() override;
   void FitHelpText();
 
-  BuiltWindow built_;
   JpegPicture picture_;
-  HBRUSH background_ = nullptr;
   HFONT helpFont_ = nullptr;  // Text1's
 };
 

@@ -6,7 +6,6 @@
 #include <utility>
 
 #include "ui/model/window_layout.h"
-#include "ui/win32/application.h"
 #include "ui/win32/win32_controls.h"
 
 namespace quillmark {
@@ -26,9 +25,10 @@ void RegisterProgressBarClass() {
 
 }  // namespace
 
-ProgressWindow::ProgressWindow(HWND owner, EventReport report) : owner_(owner), report_(std::move(report)) {
+ProgressWindow::ProgressWindow(HWND owner, EventReport report)
+    : TopLevelWindow(ProgressLayout()), owner_(owner), report_(std::move(report)) {
   RegisterProgressBarClass();
-  if (Create(kClassName, ProgressLayout(), owner_)) built_.Build(window(), ProgressLayout());
+  Create(kClassName, owner_);
 }
 
 ProgressWindow::~ProgressWindow() {
@@ -39,10 +39,10 @@ void ProgressWindow::Show() {
   const HWND window = this->window();
   if (window == nullptr || IsWindowVisible(window)) return;
   // Over the owner where it stands now, which may not be where it stood when this was created.
-  Place(ProgressLayout(), owner_);
+  Place(owner_);
   ShowWindow(window, SW_SHOW);
   UpdateWindow(window);
-  SetFocus(built_.Control(FirstFocus(ProgressLayout())->name));
+  SetFocus(built().Control(FirstFocus(ProgressLayout())->name));
 }
 
 void ProgressWindow::Hide() {
@@ -56,20 +56,9 @@ void ProgressWindow::Hide() {
 
 LRESULT ProgressWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case WM_ERASEBKGND: {
-      RECT client;
-      GetClientRect(window(), &client);
-      FillRect(reinterpret_cast<HDC>(wParam), &client, GetSysColorBrush(COLOR_BTNFACE));
-      return 1;
-    }
-    case WM_CTLCOLORSTATIC:
-    case WM_CTLCOLORBTN:
-      if (const auto brush = built_.Colour(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam)))
-        return *brush;
-      break;
     case WM_COMMAND: {
       // The keys never come this way: the owner's wait reports them as they are pressed.
-      const BuiltControl* control = lParam != 0 ? built_.ById(LOWORD(wParam)) : nullptr;
+      const BuiltControl* control = lParam != 0 ? built().ById(LOWORD(wParam)) : nullptr;
       if (control == nullptr || !report_) return 0;
       if (const std::optional<EventKind> kind = EventOf(control->layout->kind, HIWORD(wParam)))
         report_(control->layout->name, {*kind});
@@ -78,17 +67,6 @@ LRESULT ProgressWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CLOSE:
       // The close box, Alt+F4 or the system: reported, not obeyed; the window model hides it.
       if (report_) report_(ProgressLayout().name, {EventKind::Close});
-      return 0;
-    case WM_SETCURSOR:
-      if (AnswerBusyCursor()) return TRUE;
-      break;
-    case WM_ACTIVATE:
-    case WM_SETFOCUS:
-      if (message == WM_SETFOCUS || LOWORD(wParam) != WA_INACTIVE)
-        SetFocus(built_.Control(FirstFocus(ProgressLayout())->name));
-      return 0;
-    case WM_DPICHANGED:
-      built_.OnDpiChanged(wParam, lParam);
       return 0;
     default:
       break;

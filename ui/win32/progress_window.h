@@ -5,7 +5,6 @@
 
 #include "ui/model/window_controls.h"
 #include "ui/win32/top_level_window.h"
-#include "ui/win32/window_builder.h"
 #include "ui/win32/windows_api.h"
 
 namespace quillmark {
@@ -27,13 +26,10 @@ class ProgressWindow final : public TopLevelWindow {
   void Hide();
   bool shown() const { return window() != nullptr && IsWindowVisible(window()); }
 
-  const BuiltWindow& built() const { return built_; }
-
  private:
   LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam) override;
   HWND owner_;
   EventReport report_;
-  BuiltWindow built_;
 };
 
 }  // namespace quillmark

@@ -9,7 +9,6 @@
 #include "ui/win32/jpeg_picture.h"
 #include "ui/win32/top_level_window.h"
 #include "ui/win32/win32_controls.h"
-#include "ui/win32/window_builder.h"
 #include "ui/win32/windows_api.h"
 
 namespace quillmark {
@@ -37,21 +36,14 @@ class Rename final : public TopLevelWindow {
  private:
   LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam) override;
   void OnCommand(WPARAM wParam, LPARAM lParam);
-  void OnActivate(bool active);
   std::string_view FocusedName() const;
+  void Rescaled() override;
   void DrawRow(const DRAWITEMSTRUCT& item) const;
-  void PaintBackground(HDC dc) const;
 
-  BuiltWindow built_;
   Win32Controls controls_;
   RenameController controller_;
-  JpegPicture background_;
   JpegPicture openFolder_;
   JpegPicture closedFolder_;
-
-  // The control that had the focus when the window was last left; it gets it back on return.
-  HWND savedFocus_ = nullptr;
-  bool restoringFocus_ = false;
 };
 
 }  // namespace quillmark
