@@ -8,6 +8,7 @@ namespace {
 LastWindowClosed lastWindowClosed = LastWindowClosed::KeepRunning;
 int openWindows = 0;
 Busy programBusy = Busy::No;
+KeyPress dialogKeyPress = KeyPress::First;
 }  // namespace
 
 void SetProgramBusy(Busy busy) { programBusy = busy; }
@@ -32,13 +33,24 @@ int OpenTopLevelWindows() { return openWindows; }
 
 int RunMessageLoop() {
   MSG message;
-  while (GetMessageW(&message, nullptr, 0, 0) > 0) {
-    const HWND root = message.hwnd != nullptr ? GetAncestor(message.hwnd, GA_ROOT) : nullptr;
-    if (root != nullptr && IsBuiltWindow(root) && IsDialogMessageW(root, &message)) continue;
-    TranslateMessage(&message);
-    DispatchMessageW(&message);
-  }
+  while (GetMessageW(&message, nullptr, 0, 0) > 0) DispatchProgramMessage(message);
   return static_cast<int>(message.wParam);
 }
+
+void DispatchProgramMessage(MSG& message) {
+  const HWND root = message.hwnd != nullptr ? GetAncestor(message.hwnd, GA_ROOT) : nullptr;
+  if (root != nullptr && IsBuiltWindow(root)) {
+    // Bit 30: the key was already down before this message.
+    const bool held = message.message == WM_KEYDOWN && (message.lParam & (LPARAM{1} << 30)) != 0;
+    dialogKeyPress = held ? KeyPress::Repeat : KeyPress::First;
+    const bool handled = IsDialogMessageW(root, &message) != FALSE;
+    dialogKeyPress = KeyPress::First;
+    if (handled) return;
+  }
+  TranslateMessage(&message);
+  DispatchMessageW(&message);
+}
+
+KeyPress DialogKeyPress() { return dialogKeyPress; }
 
 }  // namespace quillmark

@@ -26,9 +26,17 @@ bool ProgramBusy();
 // while Stop listens), and true; false when the program is not busy and the window answers as usual.
 bool AnswerBusyCursor();
 
-// The message loop of the program's one thread, until the last window has closed. Keyboard
-// messages go through the dialog manager first, which moves the focus with Tab; Enter and Esc
-// then reach a window as the commands IDOK and IDCANCEL, which no push button answers.
+// The message loop of the program's one thread, until the last window has closed; each message
+// goes where DispatchProgramMessage sends it.
 int RunMessageLoop();
+
+// Hands on one message of the thread's queue. Keyboard messages of the program's windows go
+// through the dialog manager first, which moves the focus with Tab; Enter and Esc then reach a
+// window as the commands IDOK and IDCANCEL, which no push button answers.
+void DispatchProgramMessage(MSG& message);
+
+// While the dialog manager turns a key into a command: whether the key was pressed now or is held
+// down from before, which the command no longer says. First at any other time.
+KeyPress DialogKeyPress();
 
 }  // namespace quillmark

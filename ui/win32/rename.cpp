@@ -6,6 +6,7 @@
 
 #include "platform/current_folder.h"
 #include "ui/model/window_layout.h"
+#include "ui/win32/application.h"
 #include "ui/win32/windows_paths.h"
 
 namespace quillmark {
@@ -31,7 +32,8 @@ Rename::Rename(Platform& platform, const std::u16string& startFolder, FileOperat
       closedFolder_("folder-closed.png") {
   if (!Create(kClassName)) return;
   controls_.AttachLists();
-  // The progress window's Stop comes here, as if it were one of this window's controls.
+  // Everything the user does goes this way, the progress window's Stop too, as if it were one of
+  // this window's controls.
   controls_.ReportEventsTo(
       [this](std::string_view control, const ControlEvent& event) { return controller_.Handle(control, event); });
 
@@ -57,7 +59,7 @@ LRESULT Rename::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CLOSE:
       // The close box, Alt+F4, the task bar or the system: the window model may keep the window
       // open for now, while work it cannot leave half done ends.
-      if (controller_.Handle(RenameLayout().name, {EventKind::Close})) return 0;
+      if (controls_.Report(RenameLayout().name, {EventKind::Close})) return 0;
       break;
     case WM_NOTIFY:
       if (const auto answer = controls_.ListNotify(*reinterpret_cast<const NMHDR*>(lParam))) return *answer;
@@ -77,7 +79,7 @@ LRESULT Rename::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_HELP:
       // F1, wherever the focus is in the window: the system sends it up from the focused control.
-      controller_.Handle(FocusedName(), {EventKind::Help});
+      controls_.Report(FocusedName(), {EventKind::Help});
       return TRUE;
     default:
       break;
@@ -88,9 +90,10 @@ LRESULT Rename::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
 void Rename::OnCommand(WPARAM wParam, LPARAM lParam) {
   if (lParam == 0 || LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL) {
     // Enter and Esc, as the dialog manager passes them on: Enter for the focused control, Esc for
-    // the window.
-    if (LOWORD(wParam) == IDOK) controller_.Handle(FocusedName(), {EventKind::Enter});
-    if (LOWORD(wParam) == IDCANCEL) controller_.Handle(RenameLayout().name, {EventKind::Escape});
+    // the window, each pressed now or held down.
+    if (LOWORD(wParam) == IDOK) controls_.Report(FocusedName(), {.kind = EventKind::Enter, .press = DialogKeyPress()});
+    if (LOWORD(wParam) == IDCANCEL)
+      controls_.Report(RenameLayout().name, {.kind = EventKind::Escape, .press = DialogKeyPress()});
     return;
   }
   const BuiltControl* control = built().ById(LOWORD(wParam));
@@ -99,7 +102,7 @@ void Rename::OnCommand(WPARAM wParam, LPARAM lParam) {
   if (!kind) return;
   const FocusCause cause =
       restoringFocus() || controls_.restoringFocus() ? FocusCause::WindowActivated : FocusCause::Moved;
-  controller_.Handle(control->layout->name, {*kind, cause});
+  controls_.Report(control->layout->name, {*kind, cause});
 }
 
 std::string_view Rename::FocusedName() const {

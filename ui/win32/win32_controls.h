@@ -24,8 +24,11 @@ class Win32Controls final : public WindowControls {
   Win32Controls(const Win32Controls&) = delete;
   Win32Controls& operator=(const Win32Controls&) = delete;
 
-  // Where the windows this object opens itself (the progress window) report what the user does.
+  // Where the window's controls, and the windows this object opens itself (the progress window),
+  // report what the user does: the window model, or a test that listens in its place.
   void ReportEventsTo(EventReport report) { report_ = std::move(report); }
+  // Reports what the user did to `control`; true when it was answered.
+  bool Report(std::string_view control, const ControlEvent& event) const { return report_ && report_(control, event); }
   std::u16string Text(std::string_view control) const override;
   void SetText(std::string_view control, std::u16string_view text) override;
   bool Checked(std::string_view control) const override;
