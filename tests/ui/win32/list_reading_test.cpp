@@ -21,6 +21,7 @@
 #include "platform/name_list.h"
 #include "ui/model/natural_order.h"
 #include "tests/fake/fake_platform.h"
+#include "tests/ui/win32/remote_list.h"
 #include "tests/ui/win32/window_test_support.h"
 #include "ui/win32/rename.h"
 
@@ -116,21 +117,7 @@ class RunningProgram {
 
   // The list of many choices, of whichever kind it is.
   HWND FileList() const {
-    HWND found = nullptr;
-    EnumChildWindows(
-        window_,
-        [](HWND child, LPARAM data) -> BOOL {
-          wchar_t className[64] = {};
-          GetClassNameW(child, className, 64);
-          const LONG style = GetWindowLongW(child, GWL_STYLE);
-          const bool many = _wcsicmp(className, L"ListBox") == 0     ? (style & LBS_MULTIPLESEL) != 0
-                            : _wcsicmp(className, WC_LISTVIEWW) == 0 ? (style & LVS_SINGLESEL) == 0
-                                                                     : false;
-          if (!many) return TRUE;
-          *reinterpret_cast<HWND*>(data) = child;
-          return FALSE;
-        },
-        reinterpret_cast<LPARAM>(&found));
+    const HWND found = FindManyChoiceList(window_);
     if (found == nullptr) ADD_FAILURE() << "no file list";
     return found;
   }
@@ -142,129 +129,32 @@ class RunningProgram {
   HWND window_ = nullptr;
 };
 
-// A list of another process, read as automation tools read it: a list box by LB_ messages, whose
-// buffers the system copies between the processes; a list view by LVM_ messages on memory taken in
-// the list's process.
-class RemoteList {
- public:
-  RemoteList(HWND list, HANDLE process) : list_(list), process_(process) {
-    wchar_t className[64] = {};
-    GetClassNameW(list, className, 64);
-    listView_ = _wcsicmp(className, WC_LISTVIEWW) == 0;
-    if (listView_) remote_ = VirtualAllocEx(process_, nullptr, kRemoteBytes, MEM_COMMIT, PAGE_READWRITE);
-  }
-  ~RemoteList() {
-    if (remote_ != nullptr) VirtualFreeEx(process_, remote_, 0, MEM_RELEASE);
-  }
-  RemoteList(const RemoteList&) = delete;
-  RemoteList& operator=(const RemoteList&) = delete;
-
-  std::size_t Count() const {
-    const LRESULT count = SendMessageW(list_, listView_ ? LVM_GETITEMCOUNT : LB_GETCOUNT, 0, 0);
-    return count > 0 ? static_cast<std::size_t>(count) : 0;
-  }
-
-  std::u16string Text(std::size_t row) const {
-    std::wstring text;
-    if (!listView_) {
-      const LRESULT length = SendMessageW(list_, LB_GETTEXTLEN, row, 0);
-      if (length < 0) return u"(no row)";
-      text.assign(static_cast<std::size_t>(length) + 1, L'\0');
-      const LRESULT got = SendMessageW(list_, LB_GETTEXT, row, reinterpret_cast<LPARAM>(text.data()));
-      text.resize(static_cast<std::size_t>(std::max<LRESULT>(got, 0)));
-    } else {
-      LVITEMW item{};
-      item.mask = LVIF_TEXT;
-      item.iItem = static_cast<int>(row);
-      item.pszText = reinterpret_cast<wchar_t*>(static_cast<char*>(remote_) + sizeof(LVITEMW));
-      item.cchTextMax = static_cast<int>((kRemoteBytes - sizeof(LVITEMW)) / sizeof(wchar_t));
-      if (!WriteProcessMemory(process_, remote_, &item, sizeof(item), nullptr)) return u"(no memory)";
-      const LRESULT length = SendMessageW(list_, LVM_GETITEMTEXTW, row, reinterpret_cast<LPARAM>(remote_));
-      text.assign(static_cast<std::size_t>(std::max<LRESULT>(length, 0)), L'\0');
-      ReadProcessMemory(process_, item.pszText, text.data(), text.size() * sizeof(wchar_t), nullptr);
+// Every row's name, read from another process; the first rows that differ from `expected` are
+// told, the rest counted.
+void ExpectRows(const RemoteList& list, const Names& expected) {
+  ASSERT_EQ(list.Count(), expected.size());
+  std::size_t wrong = 0;
+  for (std::size_t row = 0; row < expected.size(); ++row) {
+    const std::u16string text = list.Text(row);
+    if (text == expected[row]) continue;
+    if (++wrong <= 3) {
+      ADD_FAILURE() << "row " << row << " reads \"" << std::filesystem::path(text).string() << "\" for \""
+                    << std::filesystem::path(expected[row]).string() << "\"";
     }
-    return std::u16string(text.begin(), text.end());
   }
+  EXPECT_EQ(wrong, 0u) << "rows read wrong from another process";
+}
 
-  bool Selected(std::size_t row) const {
-    return listView_ ? (SendMessageW(list_, LVM_GETITEMSTATE, row, LVIS_SELECTED) & LVIS_SELECTED) != 0
-                     : SendMessageW(list_, LB_GETSEL, row, 0) > 0;
-  }
-  std::size_t SelectedCount() const {
-    const LRESULT count = SendMessageW(list_, listView_ ? LVM_GETSELECTEDCOUNT : LB_GETSELCOUNT, 0, 0);
-    return count > 0 ? static_cast<std::size_t>(count) : 0;
-  }
-  std::vector<std::size_t> SelectedRows() const {
-    std::vector<std::size_t> rows;
-    for (std::size_t row = 0; row < Count(); ++row) {
-      if (Selected(row)) rows.push_back(row);
-    }
-    return rows;
-  }
-
-  // Every row's name; the first rows that differ from `expected` are told, the rest counted.
-  void ExpectRows(const Names& expected) const {
-    ASSERT_EQ(Count(), expected.size());
-    std::size_t wrong = 0;
-    for (std::size_t row = 0; row < expected.size(); ++row) {
-      const std::u16string text = Text(row);
-      if (text == expected[row]) continue;
-      if (++wrong <= 3) {
-        ADD_FAILURE() << "row " << row << " reads \"" << std::filesystem::path(text).string() << "\" for \""
-                      << std::filesystem::path(expected[row]).string() << "\"";
-      }
-    }
-    EXPECT_EQ(wrong, 0u) << "rows read wrong from another process";
-  }
-
-  // What a user does on the keyboard, as the system hands it to the list.
-  void Press(UINT key, UINT scanCode) const {
-    const LPARAM down = 1 | (static_cast<LPARAM>(scanCode) << 16);
-    PostMessageW(list_, WM_KEYDOWN, key, down);
-    PostMessageW(list_, WM_KEYUP, key, down | (static_cast<LPARAM>(3) << 30));
-  }
-
- private:
-  static constexpr std::size_t kRemoteBytes = 4096;
-  HWND list_;
-  HANDLE process_;
-  bool listView_ = false;
-  void* remote_ = nullptr;
-};
+// What a user does on the keyboard, as the system hands it to a list of another process.
+void PressIn(HWND list, UINT key, UINT scanCode) {
+  const LPARAM down = 1 | (static_cast<LPARAM>(scanCode) << 16);
+  PostMessageW(list, WM_KEYDOWN, key, down);
+  PostMessageW(list, WM_KEYUP, key, down | (static_cast<LPARAM>(3) << 30));
+}
 
 constexpr UINT kSpace = 0x39;
 constexpr UINT kDown = 0x50;
 constexpr UINT kEnd = 0x4F;
-
-// The names the system's accessibility gives the rows, read in this process as a screen reader
-// does; none where the system gives the list's rows no names of their own (Wine names the list
-// alone).
-std::optional<Names> AccessibleRowNames(HWND list, std::size_t rows) {
-  IAccessible* accessible = nullptr;
-  if (FAILED(AccessibleObjectFromWindow(list, static_cast<DWORD>(OBJID_CLIENT), __uuidof(IAccessible),
-                                        reinterpret_cast<void**>(&accessible))))
-    return std::nullopt;
-  long children = 0;
-  std::optional<Names> names;
-  if (SUCCEEDED(accessible->get_accChildCount(&children)) && static_cast<std::size_t>(children) == rows && rows > 0) {
-    names.emplace();
-    for (long child = 1; child <= children; ++child) {
-      VARIANT which;
-      VariantInit(&which);
-      which.vt = VT_I4;
-      which.lVal = child;
-      BSTR name = nullptr;
-      if (SUCCEEDED(accessible->get_accName(which, &name)) && name != nullptr) {
-        names->emplace_back(reinterpret_cast<const char16_t*>(name), SysStringLen(name));
-        SysFreeString(name);
-      } else {
-        names->emplace_back(u"(no name)");
-      }
-    }
-  }
-  accessible->Release();
-  return names;
-}
 
 TEST(ListReadingTest, AnotherProgramReadsEveryNameTheSelectionAndTheNamesAfterARereading) {
   TempFolder folder;
@@ -274,22 +164,25 @@ TEST(ListReadingTest, AnotherProgramReadsEveryNameTheSelectionAndTheNamesAfterAR
   const Names expected = InProgramOrder(names);
 
   RunningProgram program(folder.Path());
-  const RemoteList files(program.FileList(), program.process());
+  const HWND list = program.FileList();
+  const RemoteList files(list, program.process());
   ASSERT_TRUE(WaitFor([&] { return files.Count() == expected.size(); })) << files.Count() << " rows";
-  files.ExpectRows(expected);
-  if (const std::optional<Names> accessible = AccessibleRowNames(program.FileList(), expected.size())) {
-    EXPECT_EQ(*accessible, expected) << "the accessible names of the rows";
+  ExpectRows(files, expected);
+  if (const auto accessible = AccessibleRowNames(list, expected.size(), [](std::size_t) { return true; })) {
+    Names read;
+    for (const auto& [row, name] : *accessible) read.push_back(name);
+    EXPECT_EQ(read, expected) << "the accessible names of the rows";
   } else {
     std::printf("This system gives the file list's rows no accessible names; only the messages were read.\n");
   }
 
   // The first, third and last rows switched on by the space bar, as a user does.
-  files.Press(VK_SPACE, kSpace);
-  files.Press(VK_DOWN, kDown);
-  files.Press(VK_DOWN, kDown);
-  files.Press(VK_SPACE, kSpace);
-  files.Press(VK_END, kEnd);
-  files.Press(VK_SPACE, kSpace);
+  PressIn(list, VK_SPACE, kSpace);
+  PressIn(list, VK_DOWN, kDown);
+  PressIn(list, VK_DOWN, kDown);
+  PressIn(list, VK_SPACE, kSpace);
+  PressIn(list, VK_END, kEnd);
+  PressIn(list, VK_SPACE, kSpace);
   ASSERT_TRUE(WaitFor([&] { return files.Selected(expected.size() - 1); }));
   EXPECT_EQ(files.SelectedRows(), (std::vector<std::size_t>{0, 2, expected.size() - 1}));
 
@@ -299,7 +192,7 @@ TEST(ListReadingTest, AnotherProgramReadsEveryNameTheSelectionAndTheNamesAfterAR
   more.push_back(u"b c.txt");
   PostMessageW(program.Button(L"Refresh "), BM_CLICK, 0, 0);
   ASSERT_TRUE(WaitFor([&] { return files.Count() == more.size(); }));
-  files.ExpectRows(InProgramOrder(more));
+  ExpectRows(files, InProgramOrder(more));
   EXPECT_EQ(files.SelectedCount(), 0u);
 }
 
