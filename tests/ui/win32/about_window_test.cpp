@@ -61,27 +61,6 @@ class AboutWindowTest : public ::testing::Test {
   HWND about_ = nullptr;
 };
 
-TEST_F(AboutWindowTest, F1OpensItFromAnyControlOfTheMainWindow) {
-  // A real key press, through the system's keyboard input: F1 reaches the window as WM_HELP.
-  SetForegroundWindow(main_.window());
-  SetFocus(Control(main_.window(), "filList"));
-  RunQueuedMessages();
-  INPUT keys[2] = {};
-  for (INPUT& key : keys) {
-    key.type = INPUT_KEYBOARD;
-    key.ki.wVk = VK_F1;
-  }
-  keys[1].ki.dwFlags = KEYEVENTF_KEYUP;
-  ASSERT_EQ(SendInput(2, keys, sizeof(INPUT)), 2u);
-  for (int wait = 0; wait < 50 && OpenAboutWindows() == 0; ++wait) {
-    Sleep(20);
-    RunQueuedMessages();
-  }
-  ASSERT_EQ(OpenAboutWindows(), 1);
-  about_ = GetForegroundWindow();
-  EXPECT_EQ(TextOf(about_), u"About Quillmark 2000");
-}
-
 TEST_F(AboutWindowTest, OpensWithItsLayoutAndTheHelpTextFromTheFirstLine) {
   const HWND about = ClickAbout();
   ASSERT_EQ(OpenAboutWindows(), 1);

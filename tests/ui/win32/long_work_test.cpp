@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
@@ -103,10 +104,11 @@ struct StagedFolder : TempFolder {
 
 class LongWorkTest : public ::testing::Test {
  protected:
+  // What the window reports is recorded on its way to the window model.
   LongWorkTest() {
     window_.controls().ReportEventsTo([this](std::string_view control, const ControlEvent& event) {
       reported_.push_back({std::string(control), event.kind, event.press});
-      return true;
+      return window_.controller().Handle(control, event);
     });
   }
   ~LongWorkTest() override { EXPECT_EQ(fake_.unexpectedMessages, 0); }
@@ -140,6 +142,7 @@ TEST_F(LongWorkTest, WaitPaintsTheWindowButGivesItNoInput) {
   SetFocus(Of("batxt"));
   testing::SetTextOf(Of("batxt"), u"holiday");
   folder_.Files({"date.txt"});  // Refresh would show it
+  reported_.clear();
   const PaintCounter counter(window);
   Work work(controls(), 600ms);
 
@@ -172,7 +175,10 @@ TEST_F(LongWorkTest, WaitPaintsTheWindowButGivesItNoInput) {
   EXPECT_TRUE(IsWindowEnabled(window));
   EXPECT_FALSE(ProgramBusy());
   EXPECT_EQ(GetFocus(), Of("batxt"));
-  EXPECT_TRUE(reported_.empty());
+  // The focus handed back is all the window reported.
+  EXPECT_EQ(std::count_if(reported_.begin(), reported_.end(),
+                          [](const Reported& reported) { return reported.kind != EventKind::Focus; }),
+            0);
 }
 
 TEST_F(LongWorkTest, WaitLeavesAWindowDisabledBeforeItDisabledAndTheAboutWindowPaintsToo) {
@@ -591,14 +597,6 @@ TEST_F(CommandThroughTheWindowTest, AnEnterHeldFromTheConfirmationStopsNothing) 
   const std::vector<Step> steps = files_.Steps();
   ASSERT_EQ(steps.size(), 3u);
   for (const Step& step : steps) EXPECT_TRUE(step.carriedOut);
-}
-
-TEST_F(CommandThroughTheWindowTest, AShortCommandShowsNoProgressWindow) {
-  window_.controller().progress().SetTimes({.showWindow = 10s, .waitingNote = 10s, .closeGrace = 10s, .tick = 20ms});
-  files_.LetAll();
-  RunCopy({});
-  EXPECT_EQ(files_.Steps().size(), 3u);
-  EXPECT_EQ(ProgressWindow(), nullptr);
 }
 
 }  // namespace

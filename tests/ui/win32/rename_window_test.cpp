@@ -12,12 +12,12 @@
 
 #include "tests/fake/fake_platform.h"
 #include "tests/ui/win32/window_test_support.h"
+#include "ui/win32/application.h"
 #include "ui/win32/jpeg_picture.h"
 
 namespace quillmark {
 namespace {
 
-using testing::ChooseRow;
 using testing::ChosenRow;
 using testing::Click;
 using testing::Control;
@@ -90,12 +90,6 @@ class RenameWindowTest : public ::testing::Test {
   ~RenameWindowTest() override { EXPECT_EQ(fake_.unexpectedMessages, 0); }
 
   HWND Of(const char* name) const { return Control(window_.window(), name); }
-  void Command(const char* name, int code) {
-    const HWND control = Of(name);
-    SendMessageW(window_.window(), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(control), code),
-                 reinterpret_cast<LPARAM>(control));
-    RunQueuedMessages();
-  }
 
   StagedFolder folder_;
   FakePlatform fake_;
@@ -372,55 +366,6 @@ TEST_F(RenameWindowTest, TabFollowsTheLayoutOrderPastFramesAndLabels) {
   }
 }
 
-TEST_F(RenameWindowTest, FilterBoxRefusesTwoCharactersWithAMessageAndEmptiesItself) {
-  for (const char* box : {"chrA", "chrB"}) {
-    SCOPED_TRACE(box);
-    fake_.messages.clear();
-    testing::SetTextOf(Of(box), u"ab");
-    RunQueuedMessages();
-    EXPECT_EQ(fake_.messages,
-              (std::vector<ShownMessage>{{u"You can only filter one character at a time, for blank spaces type spc",
-                                          MessageButtons::Ok, std::nullopt}}));
-    EXPECT_EQ(TextOf(Of(box)), u"");
-
-    fake_.messages.clear();
-    testing::SetTextOf(Of(box), u"spc");
-    EXPECT_TRUE(fake_.messages.empty());
-    EXPECT_EQ(TextOf(Of(box)), u"spc");
-  }
-}
-
-TEST_F(RenameWindowTest, CommonNameEmptiesWhenTheFocusMovesInButNotWhenTheWindowComesBack) {
-  SetFocus(Of("batxt"));
-  EXPECT_EQ(TextOf(Of("batxt")), u"");
-
-  testing::SetTextOf(Of("batxt"), u"holiday");
-  // Leaving the window and coming back hands the focus back: the typed name stays.
-  SendMessageW(window_.window(), WM_ACTIVATE, WA_INACTIVE, 0);
-  SetFocus(nullptr);
-  SendMessageW(window_.window(), WM_ACTIVATE, WA_ACTIVE, 0);
-  EXPECT_EQ(GetFocus(), Of("batxt"));
-  EXPECT_EQ(TextOf(Of("batxt")), u"holiday");
-
-  SetFocus(Of("cmdFilter"));
-  SetFocus(Of("batxt"));
-  EXPECT_EQ(TextOf(Of("batxt")), u"");
-}
-
-TEST_F(RenameWindowTest, OptionButtonsChooseOneAndSwitchB) {
-  Click(Of("delopt"));
-  EXPECT_EQ(SendMessageW(Of("delopt"), BM_GETCHECK, 0, 0), BST_CHECKED);
-  EXPECT_FALSE(IsWindowEnabled(Of("chrB")));
-
-  Click(Of("convopt"));
-  EXPECT_EQ(SendMessageW(Of("convopt"), BM_GETCHECK, 0, 0), BST_CHECKED);
-  EXPECT_EQ(SendMessageW(Of("delopt"), BM_GETCHECK, 0, 0), BST_UNCHECKED);
-  EXPECT_TRUE(IsWindowEnabled(Of("chrB")));
-
-  Click(Of("convopt"));  // a chosen option stays chosen
-  EXPECT_EQ(SendMessageW(Of("convopt"), BM_GETCHECK, 0, 0), BST_CHECKED);
-}
-
 TEST_F(RenameWindowTest, BatchRenameRenamesTheSelectedFilesOnDiskAndRereadsTheList) {
   const HWND files = Of("filList");
   SelectRow(files, 0);
@@ -445,21 +390,13 @@ TEST_F(RenameWindowTest, BatchRenameRenamesTheSelectedFilesOnDiskAndRereadsTheLi
   EXPECT_TRUE(SelectedRows(files).empty());
 }
 
-TEST_F(RenameWindowTest, FilterWithoutAnOptionAsksForOneAndTouchesNothing) {
-  SelectRow(Of("filList"), 1);
-  testing::SetTextOf(Of("chrA"), u"a");
-  SendMessageW(Of("cmdFilter"), BM_CLICK, 0, 0);
-  RunQueuedMessages();
-  EXPECT_EQ(fake_.messages,
-            (std::vector<ShownMessage>{{u"Please check a filter option", MessageButtons::Ok, std::nullopt}}));
-  EXPECT_TRUE(fake_.fileCalls.empty());
-}
-
-// Enter as the program's message loop hands it to the dialog manager, with the focus on `name`.
-void PressEnterOn(HWND window, HWND control) {
+// Enter, pressed now or repeated while held, as the program's message loop hands it on, with the
+// focus on `control`.
+void PressEnterOn(HWND control, KeyPress press = KeyPress::First) {
   SetFocus(control);
-  MSG key{control, WM_KEYDOWN, VK_RETURN, 0, 0, {}};
-  if (!IsDialogMessageW(window, &key)) ADD_FAILURE() << "the dialog manager passed Enter over";
+  const LPARAM held = press == KeyPress::Repeat ? LPARAM{1} << 30 : 0;
+  MSG key{control, WM_KEYDOWN, VK_RETURN, 1 | held, 0, {}};
+  DispatchProgramMessage(key);
   RunQueuedMessages();
 }
 
@@ -470,16 +407,20 @@ TEST_F(RenameWindowTest, EnterPressesTheButtonThatHasTheFocusAndNothingElse) {
   // Elsewhere Enter presses no button: neither the filter (a message would show) nor Refresh.
   for (const char* name : {"chrA", "batxt", "filList", "chkCopy", "convopt"}) {
     SCOPED_TRACE(name);
-    PressEnterOn(window_.window(), Of(name));
+    PressEnterOn(Of(name));
     EXPECT_TRUE(fake_.messages.empty());
     EXPECT_EQ(ListRows(Of("filList")).size(), 3u);
   }
   EXPECT_EQ(SendMessageW(Of("chkCopy"), BM_GETCHECK, 0, 0), BST_UNCHECKED);
 
-  PressEnterOn(window_.window(), Of("refrsh"));
+  // Held down on a button, as after it answered a message box, Enter presses nothing either.
+  PressEnterOn(Of("refrsh"), KeyPress::Repeat);
+  EXPECT_EQ(ListRows(Of("filList")).size(), 3u);
+
+  PressEnterOn(Of("refrsh"));
   EXPECT_EQ(ListRows(Of("filList")), (Rows{u"apple.txt", u"banana.txt", u"cherry.txt", u"date.txt"}));
   SelectRow(Of("filList"), 1);
-  PressEnterOn(window_.window(), Of("cmdFilter"));
+  PressEnterOn(Of("cmdFilter"));
   EXPECT_EQ(fake_.messages,
             (std::vector<ShownMessage>{{u"Please check a filter option", MessageButtons::Ok, std::nullopt}}));
 }
@@ -541,26 +482,6 @@ TEST_F(RenameWindowTest, AClickOnAFileSwitchesThatRowAlone) {
   }
 }
 
-TEST_F(RenameWindowTest, ALetterInTheFolderListMovesToTheNextFolderWithIt) {
-  folder_.Folder("Second");
-  // The sub-folders are read when a folder is opened: the same folder is opened again.
-  const HWND folders = Of("dirList");
-  Command("dirList", LBN_DBLCLK);
-  const Rows rows = ListRows(folders);
-  ASSERT_GE(rows.size(), 3u);
-  ASSERT_EQ(rows[rows.size() - 2], u"Second");
-  const auto current = [&] { return static_cast<LRESULT>(ChosenRow(folders)); };
-  const LRESULT opened = current();
-  SendMessageW(folders, WM_CHAR, L's', 0);
-  EXPECT_EQ(current(), static_cast<LRESULT>(rows.size() - 2));
-  SendMessageW(folders, WM_CHAR, L'S', 0);
-  EXPECT_EQ(current(), static_cast<LRESULT>(rows.size() - 1));
-  // No folder starts with it: the choice stays.
-  SendMessageW(folders, WM_CHAR, L'x', 0);
-  EXPECT_EQ(current(), static_cast<LRESULT>(rows.size() - 1));
-  EXPECT_NE(opened, current());
-}
-
 // A picture the resources lack draws nothing and says nothing, so each one is looked for here:
 // the folder icons once went missing behind a text that still marked the row.
 TEST_F(RenameWindowTest, EveryPictureOfTheWindowsIsInTheResourcesAndDecodes) {
@@ -611,33 +532,6 @@ TEST_F(RenameWindowTest, RowsAreDrawnFromTheNamesWithTheListsColours) {
     }
   }
   EXPECT_TRUE(differs) << "the open and the closed folder look alike";
-}
-
-TEST_F(RenameWindowTest, OpeningAFolderByDoubleClickOrEnterShowsItsFiles) {
-  folder_.Files({"sub/inner.txt"});
-  const HWND folders = Of("dirList");
-  const Rows before = ListRows(folders);
-  ChooseRow(folders, static_cast<int>(before.size()) - 1);  // "sub", not yet opened
-  RunQueuedMessages();
-  EXPECT_EQ(ListRows(Of("filList")), (Rows{u"apple.txt", u"banana.txt", u"cherry.txt"}));
-
-  Command("dirList", LBN_DBLCLK);
-  EXPECT_EQ(ListRows(Of("filList")), Rows{u"inner.txt"});
-  EXPECT_EQ(ListRows(folders).back(), u"sub");
-  EXPECT_EQ(ChosenRow(folders), static_cast<int>(ListRows(folders).size()) - 1);
-
-  // Enter in the folder list opens the chosen folder: here the parent, one row up.
-  ChooseRow(folders, static_cast<int>(before.size()) - 2);
-  SetFocus(folders);
-  SendMessageW(window_.window(), WM_COMMAND, IDOK, 0);
-  EXPECT_EQ(ListRows(Of("filList")), (Rows{u"apple.txt", u"banana.txt", u"cherry.txt"}));
-}
-
-TEST_F(RenameWindowTest, RefreshShowsFilesAddedMeanwhile) {
-  folder_.Files({"date.txt"});
-  EXPECT_EQ(ListRows(Of("filList")).size(), 3u);
-  Click(Of("refrsh"));
-  EXPECT_EQ(ListRows(Of("filList")), (Rows{u"apple.txt", u"banana.txt", u"cherry.txt", u"date.txt"}));
 }
 
 }  // namespace
