@@ -123,7 +123,7 @@ class ListNoteTest : public quillmark::testing::QtWindowTest {
     turn.start(20);
     // The window goes on taking input meanwhile: the reading is shown when it ends.
     QVERIFY(!window.controller().OpenFolder(big));
-    QTRY_VERIFY_WITH_TIMEOUT(!window.controller().opening(), 20000);
+    WaitForIdle();
     turn.stop();
     if (!answered) answer->count_down();
     QVERIFY(answered);

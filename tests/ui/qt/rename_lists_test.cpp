@@ -110,12 +110,10 @@ class RenameListsTest : public quillmark::testing::QtWindowTest {
 
     open("slow");
     QVERIFY(window.controller().opening());
-    auto* batxt = Find<QLineEdit>(window, "batxt");
-    QTest::mouseClick(batxt, Qt::LeftButton);
-    QTest::keyClicks(batxt, "Trip");
-    QCOMPARE(batxt->text(), QStringLiteral("Trip"));
+    Type("batxt", "Trip");
+    QCOMPARE(Find<QLineEdit>("batxt")->text(), QStringLiteral("Trip"));
     open("Tools");
-    QTRY_VERIFY(!window.controller().opening());
+    WaitForIdle();
     QCOMPARE(dirList->path(), Native(PathIn("c/Tools")));
     QCOMPARE(Rows(filList), QStringList{"tool.exe"});
     answer->count_down();
