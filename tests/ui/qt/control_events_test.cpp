@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListView>
+#include <QPointer>
 #include <QTest>
 #include <functional>
 #include <memory>
@@ -126,6 +127,8 @@ class ControlEventsTest : public quillmark::testing::QtWindowTest {
 
  private:
   QStringList heard_;
+  bool renameOpen_ = false;
+  QPointer<quillmark::ProgressWindow> progress_;
   std::unique_ptr<QWidget> about_;
 
   quillmark::EventReport Listener() {
@@ -135,34 +138,43 @@ class ControlEventsTest : public quillmark::testing::QtWindowTest {
     };
   }
 
-  // The window called `name`, shown and active, its controls reporting to Listener().
+  // The window called `name`, shown and active, its controls reporting to Listener(). Each window
+  // is built once for the whole table: nothing answers what its controls report, so no row leaves
+  // anything behind that the next one could hear.
   QWidget* Open(const QString& name) {
+    QWidget* window = nullptr;
     if (name == "Rename") {
-      quillmark::testing::MakeFiles(folder(), {"apple.txt", "banana.txt"});
-      QDir(folder()).mkdir("sub");
-      quillmark::Rename& window = this->window();
-      window.controller().ShowDrives({{u"C:", folder().toStdU16String()}, {u"D:", PathIn("sub").toStdU16String()}});
-      window.setEventReport(Listener());
-      return &ShownWindow();
+      if (!renameOpen_) {
+        quillmark::testing::MakeFiles(folder(), {"apple.txt", "banana.txt"});
+        QDir(folder()).mkdir("sub");
+        quillmark::Rename& rename = this->window();
+        rename.controller().ShowDrives({{u"C:", folder().toStdU16String()}, {u"D:", PathIn("sub").toStdU16String()}});
+        rename.setEventReport(Listener());
+        renameOpen_ = true;
+      }
+      window = &this->window();
+    } else if (name == "Progress") {
+      if (progress_.isNull()) progress_ = new quillmark::ProgressWindow(ShownWindow(), Listener());
+      window = progress_;
+    } else {
+      // The About window has no window model: its keys go to the window's key rule, through the
+      // same report as the others' (AboutQuillmark).
+      if (!about_) {
+        about_ = std::make_unique<QWidget>();
+        quillmark::BuildWindow(*about_, quillmark::AboutQuillmarkLayout());
+        quillmark::ReportWindowKeys(*about_, quillmark::AboutQuillmarkLayout(), Listener());
+      }
+      window = about_.get();
     }
-    if (name == "Progress") {
-      auto* progress = new quillmark::ProgressWindow(ShownWindow(), Listener());
-      progress->show();
-      progress->activateWindow();
-      return QTest::qWaitForWindowActive(progress) ? progress : nullptr;
-    }
-    // The About window has no window model: its keys go to the window's key rule, through the
-    // same report as the others' (AboutQuillmark).
-    about_ = std::make_unique<QWidget>();
-    quillmark::BuildWindow(*about_, quillmark::AboutQuillmarkLayout());
-    quillmark::ReportWindowKeys(*about_, quillmark::AboutQuillmarkLayout(), Listener());
-    return quillmark::testing::ShowActive(*about_) ? about_.get() : nullptr;
+    return quillmark::testing::ShowActive(*window) ? window : nullptr;
   }
 
  private slots:
-  void cleanup() {
+  void initTestCase() { QtWindowTest::init(); }
+  void init() {}
+  void cleanup() { heard_.clear(); }
+  void cleanupTestCase() {
     about_.reset();
-    heard_.clear();
     QtWindowTest::cleanup();
   }
 

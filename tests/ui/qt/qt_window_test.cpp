@@ -106,6 +106,14 @@ Rename& QtWindowTest::ShownWindow() {
   return shown;
 }
 
+QString QtWindowTest::folder() const {
+  if (!folder_) {
+    folder_.emplace();
+    if (!folder_->isValid()) qFatal("no temporary folder");
+  }
+  return folder_->path();
+}
+
 QString QtWindowTest::PathIn(const QString& relative) const { return QDir(folder()).filePath(relative); }
 
 void QtWindowTest::Click(const char* name) { QTest::mouseClick(Find(name), Qt::LeftButton); }
@@ -143,8 +151,7 @@ void QtWindowTest::CloseWindow() {
 }
 
 void QtWindowTest::init() {
-  folder_.emplace();
-  QVERIFY(folder_->isValid());
+  folder_.reset();
   platform_.emplace();
 }
 

@@ -92,7 +92,7 @@ class QtWindowTest : public QObject {
   Rename& ShownWindow();
   FakePlatform& platform() { return *platform_; }
   // The test's own temporary folder, empty at the start of each test.
-  QString folder() const { return folder_->path(); }
+  QString folder() const;
   QString PathIn(const QString& relative) const;
 
   // A control of the main window by its objectName, or of another window.
@@ -129,7 +129,7 @@ class QtWindowTest : public QObject {
   void cleanup();
 
  private:
-  std::optional<QTemporaryDir> folder_;
+  mutable std::optional<QTemporaryDir> folder_;  // made when first asked for
   std::optional<FakePlatform> platform_;
   std::optional<Rename> window_;
 };
