@@ -86,6 +86,41 @@ inline KeyAnswer WindowKeyRule(const WindowLayout& window, WindowKey key, KeyPre
   return {};
 }
 
+// A key that moves the current row of a list; the selection stays as it is.
+enum class ListKey { Up, Down, PageUp, PageDown, Home, End };
+
+// Where `key` moves the current row of a list of `rows` rows that shows `page` whole rows at once
+// (at least 1): a row up or down, a page up or down (the rows shown, less one, so that one row
+// stays in sight), or to the first or the last row; never past either end. With no current row
+// (-1) the keys count from the first row, and End still goes to the last. -1 for an empty list.
+constexpr int RowForKey(ListKey key, int current, int rows, int page) {
+  if (rows <= 0) return -1;
+  const int from = current < 0 ? 0 : current;
+  const int step = page > 1 ? page - 1 : 1;
+  int to = from;
+  switch (key) {
+    case ListKey::Up:
+      to = current < 0 ? 0 : from - 1;
+      break;
+    case ListKey::Down:
+      to = current < 0 ? 0 : from + 1;
+      break;
+    case ListKey::PageUp:
+      to = from - step;
+      break;
+    case ListKey::PageDown:
+      to = from + step;
+      break;
+    case ListKey::Home:
+      to = 0;
+      break;
+    case ListKey::End:
+      to = rows - 1;
+      break;
+  }
+  return to < 0 ? 0 : to >= rows ? rows - 1 : to;
+}
+
 // A letter typed in a list (ListTyping::JumpToLetter): the next row after `current` whose name
 // starts with it, in either case, from the top again after the last row; none when no name does.
 // `nameOf(row)` gives a row's name as shown.

@@ -71,7 +71,7 @@ QVariant DirListModel::data(const QModelIndex& index, int role) const {
   }
 }
 
-DirList::DirList(QWidget* parent) : QListView(parent), model_(new DirListModel(this)) {
+DirList::DirList(QWidget* parent) : KeyedListView(parent), model_(new DirListModel(this)) {
   setModel(model_);
   setItemDelegate(new IndentDelegate(this));
   setEditTriggers(QAbstractItemView::NoEditTriggers);

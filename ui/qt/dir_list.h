@@ -2,12 +2,12 @@
 
 #include <QAbstractListModel>
 #include <QIcon>
-#include <QListView>
 #include <QString>
 #include <string>
 #include <vector>
 
 #include "ui/model/window_controls.h"
+#include "ui/qt/keyed_list_view.h"
 
 namespace quillmark {
 
@@ -36,7 +36,7 @@ class DirListModel : public QAbstractListModel {
 // The directory list: shows the rows the window model gives it; a double-click or Enter on an entry
 // is reported with the window's other events, and which folder that opens is the window model's
 // business. It never changes the process's current directory.
-class DirList : public QListView {
+class DirList : public KeyedListView {
   Q_OBJECT
 
  public:

@@ -21,7 +21,7 @@ bool Selectable(const QModelIndex& index) {
 
 }  // namespace
 
-FileListView::FileListView(QWidget* parent) : QListView(parent) {
+FileListView::FileListView(QWidget* parent) : KeyedListView(parent) {
   // Tells Qt (and through it a screen reader) that several entries can be chosen.
   setSelectionMode(QAbstractItemView::MultiSelection);
   setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -76,7 +76,7 @@ QItemSelectionModel::SelectionFlags FileListView::selectionCommand(const QModelI
 void FileListView::mousePressEvent(QMouseEvent* event) {
   // Persistent: whoever hears the press may change the list before it is toggled.
   const QPersistentModelIndex pressed = indexAt(event->position().toPoint());
-  QListView::mousePressEvent(event);
+  KeyedListView::mousePressEvent(event);
   if (event->button() == Qt::LeftButton) Toggle(pressed);
 }
 
@@ -87,7 +87,7 @@ void FileListView::keyPressEvent(QKeyEvent* event) {
     return;
   }
   if (event->key() == Qt::Key_Space || event->key() == Qt::Key_Select) Toggle(currentIndex());
-  QListView::keyPressEvent(event);
+  KeyedListView::keyPressEvent(event);
 }
 
 void FileListView::Toggle(const QModelIndex& index) {
@@ -169,7 +169,7 @@ void FileListView::doItemsLayout() {
 
 void FileListView::reset() {
   rowHeight_ = 0;
-  QListView::reset();
+  KeyedListView::reset();
   // A new reading has nothing selected; knowing so spares reading Qt's ranges back at the first
   // command, which a window given a big selection before it ever painted would pay in full.
   selected_ = RowSet(static_cast<std::size_t>(RowCount()));
@@ -181,29 +181,29 @@ void FileListView::reset() {
 
 void FileListView::setModel(QAbstractItemModel* model) {
   ForgetSelection();
-  QListView::setModel(model);
+  KeyedListView::setModel(model);
   // A layout change may move selected rows; Qt's view offers no hook for it.
   if (model != nullptr) connect(model, &QAbstractItemModel::layoutChanged, this, &FileListView::ForgetSelection);
 }
 
 void FileListView::setSelectionModel(QItemSelectionModel* selectionModel) {
   ForgetSelection();
-  QListView::setSelectionModel(selectionModel);
+  KeyedListView::setSelectionModel(selectionModel);
 }
 
 void FileListView::rowsInserted(const QModelIndex& parent, int start, int end) {
   ForgetSelection();
-  QListView::rowsInserted(parent, start, end);
+  KeyedListView::rowsInserted(parent, start, end);
 }
 
 void FileListView::rowsAboutToBeRemoved(const QModelIndex& parent, int start, int end) {
   ForgetSelection();
-  QListView::rowsAboutToBeRemoved(parent, start, end);
+  KeyedListView::rowsAboutToBeRemoved(parent, start, end);
 }
 
 void FileListView::changeEvent(QEvent* event) {
   if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) rowHeight_ = 0;
-  QListView::changeEvent(event);
+  KeyedListView::changeEvent(event);
 }
 
 void FileListView::paintEvent(QPaintEvent* event) {
@@ -235,42 +235,6 @@ void FileListView::paintEvent(QPaintEvent* event) {
     option.state.setFlag(QStyle::State_MouseOver, index == hover);
     itemDelegateForIndex(index)->paint(&painter, option, index);
   }
-}
-
-QModelIndex FileListView::moveCursor(CursorAction action, Qt::KeyboardModifiers /*modifiers*/) {
-  const int count = RowCount();
-  if (count == 0) return {};
-  const QModelIndex current = currentIndex();
-  if (!current.isValid()) return model()->index(0, modelColumn(), rootIndex());
-  const int height = RowHeight();
-  const int page = std::max(1, height == 0 ? 1 : viewport()->height() / height - 1);
-  int row = current.row();
-  switch (action) {
-    case MoveUp:
-    case MovePrevious:
-      --row;
-      break;
-    case MoveDown:
-    case MoveNext:
-      ++row;
-      break;
-    case MovePageUp:
-      row -= page;
-      break;
-    case MovePageDown:
-      row += page;
-      break;
-    case MoveHome:
-      row = 0;
-      break;
-    case MoveEnd:
-      row = count - 1;
-      break;
-    case MoveLeft:
-    case MoveRight:
-      break;
-  }
-  return model()->index(std::clamp(row, 0, count - 1), modelColumn(), rootIndex());
 }
 
 int FileListView::horizontalOffset() const { return 0; }

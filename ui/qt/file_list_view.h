@@ -1,9 +1,10 @@
 #pragma once
 
-#include <QListView>
+#include <QItemSelectionModel>
 #include <utility>
 
 #include "ui/model/row_set.h"
+#include "ui/qt/keyed_list_view.h"
 
 namespace quillmark {
 
@@ -20,7 +21,7 @@ namespace quillmark {
 // moves the painted rows by the pixels the scroll bar moved. A list view
 // of Qt's own walks every row of the model after each reading to place it, which for a folder of a
 // million files cost as much as sorting its names.
-class FileListView : public QListView {
+class FileListView : public KeyedListView {
   Q_OBJECT
 
  public:
@@ -49,7 +50,6 @@ class FileListView : public QListView {
   void paintEvent(QPaintEvent* event) override;
   void changeEvent(QEvent* event) override;
 
-  QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
   int horizontalOffset() const override;
   int verticalOffset() const override;
   bool isIndexHidden(const QModelIndex& index) const override;

@@ -7,8 +7,6 @@
 
 #include "platform/current_folder.h"
 #include "ui/model/window_layout.h"
-#include "ui/qt/file_list_model.h"
-#include "ui/qt/file_list_view.h"
 #include "ui/qt/qt_platform.h"
 #include "ui/qt/window_builder.h"
 #include "ui/qt/window_keys.h"
@@ -51,8 +49,9 @@ Rename::Rename(std::unique_ptr<QtPlatform> ownPlatform, Platform* platform, cons
                   std::move(lister), patience) {
   if (ownPlatform_) ownPlatform_->setWindow(this);
   BuildControls();
+  report_ = [this](std::string_view control, const ControlEvent& event) { return controller_.Handle(control, event); };
   const EventReport report = [this](std::string_view control, const ControlEvent& event) {
-    return controller_.Handle(control, event);
+    return report_(control, event);
   };
   controls_.SetEventReport(report);
   ReportEvents(*this, RenameLayout(), report);
@@ -67,14 +66,11 @@ void Rename::BuildControls() {
   BuildWindow(*this, layout);
   setWindowIcon(QIcon(PictureResource("quillmark-2000.png")));
   background_.load(PictureResource(layout.backgroundPicture));
-
-  auto* files = ControlOf<FileListView>(*this, "filList");
-  files->setModel(new FileListModel(this));
 }
 
 void Rename::closeEvent(QCloseEvent* event) {
   const WindowLayout& layout = RenameLayout();
-  if (controller_.Handle(layout.name, ControlEvent{EventKind::Close})) {
+  if (report_(layout.name, ControlEvent{EventKind::Close})) {
     event->ignore();
     return;
   }

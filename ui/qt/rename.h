@@ -5,6 +5,7 @@
 #include <QWidget>
 #include <chrono>
 #include <memory>
+#include <utility>
 
 #include "platform/file_ops.h"
 #include "platform/folder_listing.h"
@@ -43,6 +44,9 @@ class Rename : public QWidget {
 
   // What the window's controls do.
   RenameController& controller() { return controller_; }
+  // Where the window's controls, its close box and its progress window report what the user did:
+  // the window model, until `report` takes its place (a test that watches what is reported).
+  void setEventReport(EventReport report) { report_ = std::move(report); }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -57,6 +61,7 @@ class Rename : public QWidget {
   std::unique_ptr<QtPlatform> ownPlatform_;
   QtControls controls_;
   RenameController controller_;
+  EventReport report_;
   QPixmap background_;
 };
 

@@ -30,6 +30,7 @@
 #include "ui/qt/colour_frame.h"
 #include "ui/qt/dir_list.h"
 #include "ui/qt/drive_list.h"
+#include "ui/qt/file_list_model.h"
 #include "ui/qt/file_list_view.h"
 #include "ui/qt/focus_mark.h"
 
@@ -80,8 +81,19 @@ void PaintColours(QWidget* widget, const ControlLayout& control) {
   if (control.text.source == Colour::Source::Given) SetRole(widget, QPalette::WindowText, QtColour(control.text.rgb));
 }
 
+// The help text was broken into lines for a narrow 8-point interface sans; the default font of
+// a Linux desktop is wider, and would wrap each line a word short. Liberation Sans at 7.5 points
+// (10 pixels at 96 dots per inch) is the largest size of it in which every given line fits the box.
+QFont HelpTextFont() {
+  QFont font(QStringLiteral("Liberation Sans"));
+  font.setStyleHint(QFont::SansSerif);
+  font.setPointSizeF(7.5);
+  return font;
+}
+
 QPlainTextEdit* MakeHelpBox(QWidget* container) {
   auto* box = new QPlainTextEdit(container);
+  box->setFont(HelpTextFont());
   // Read-only, yet with a caret and keyboard selection, so that the text can be copied.
   box->setReadOnly(true);
   box->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
@@ -110,8 +122,11 @@ QWidget* MakeUsual(const ControlLayout& control, QWidget* container) {
       return new DriveList(container);
     case ControlKind::DirectoryList:
       return new DirList(container);
-    case ControlKind::FileList:
-      return new FileListView(container);
+    case ControlKind::FileList: {
+      auto* list = new FileListView(container);
+      list->setModel(new FileListModel(list));
+      return list;
+    }
     case ControlKind::PushButton: {
       auto* button = new QPushButton(container);
       // Enter presses the focused button by the window model's rule, never by Qt's own.
@@ -250,6 +265,14 @@ void BuildWindow(QWidget& window, const WindowLayout& layout, const ControlMaker
       if (previous != nullptr) QWidget::setTabOrder(previous, widget);
       previous = widget;
     }
+  }
+  // A label may reach a pixel into the box of text beside it (Label1 into Text1): the box stays
+  // whole above it.
+  for (const ControlLayout& control : layout.controls) {
+    if (control.kind != ControlKind::MultiLineTextBox) continue;
+    if (QWidget* box =
+            window.findChild<QWidget*>(QLatin1String(control.name.data(), static_cast<qsizetype>(control.name.size()))))
+      box->raise();
   }
   // Ties each box to the label that names it, for a screen reader.
   for (const ControlLayout& control : layout.controls) {

@@ -28,11 +28,16 @@ class KeyReporter : public QObject {
     const auto* key = static_cast<QKeyEvent*>(event);
     const KeyPress press = key->isAutoRepeat() ? KeyPress::Repeat : KeyPress::First;
     const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
-    // Esc is the window's, wherever the focus is (the window itself gets what no control took).
-    if (key->key() == Qt::Key_Escape && modifiers == Qt::NoModifier)
+    // A key that a control leaves goes on to the frame that holds it and then to the window, where
+    // this filter sees it again: each key is reported once. Esc is the window's, wherever the focus
+    // is: reported when it reaches the window (no control takes it). Every other key is reported for
+    // the control that had the focus, which frames, labels and pictures never have.
+    if (key->key() == Qt::Key_Escape && modifiers == Qt::NoModifier) {
+      if (watched != parent()) return false;
       return report_(layout_.name, {.kind = EventKind::Escape, .press = press});
+    }
     const ControlLayout* control = FindControl(layout_, NameOf(watched));
-    if (control == nullptr) return false;
+    if (control == nullptr || !TakesFocus(control->kind)) return false;
     if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && modifiers == Qt::NoModifier) {
       const bool answered = report_(control->name, {.kind = EventKind::Enter, .press = press});
       // A push button never answers Enter by itself.

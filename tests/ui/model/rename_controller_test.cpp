@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -213,13 +214,17 @@ TEST_F(RenameControllerTest, TheOptionButtonsExcludeEachOtherAndOnlyConvertUsesB
   }
 }
 
+// The refused text stands in the box while its message is shown, so the user sees what was refused.
 TEST_F(RenameControllerTest, AFilterBoxWithMoreThanOneCharacterIsEmptiedAfterItsMessage) {
   Start();
   for (const char* box : {"chrA", "chrB"}) {
     SCOPED_TRACE(box);
     platform_.messages.clear();
+    std::u16string shownWithTheMessage;
+    platform_.onMessage = [&](const testing::ShownMessage&) { shownWithTheMessage = controls_[box].text; };
     controls_[box].text = u"ab";
     Send(box, EventKind::Change);
+    EXPECT_EQ(shownWithTheMessage, u"ab");
     EXPECT_EQ(controls_[box].text, u"");
     ASSERT_EQ(platform_.messages.size(), 1u);
     EXPECT_EQ(platform_.messages[0].text, kOneCharacterOnly);
@@ -290,12 +295,52 @@ TEST_F(RenameControllerTest, AnInputCheckThatEndsACommandActsOnTheControls) {
   EXPECT_EQ(controls_["chrA"].text, u"");
   EXPECT_EQ(controls_["chrB"].text, u"");
 
+  // The focus may already be in the common name, so that moving it there empties nothing: the
+  // command empties the box itself, after its message, whatever was typed meanwhile.
+  controls_["batxt"].text = u"";
+  controls_.focus = "batxt";
+  platform_.onMessage = [&](const testing::ShownMessage&) { controls_["batxt"].text = u"typed meanwhile"; };
+  Send("cmdBatchRename", EventKind::Click);
+  EXPECT_EQ(controls_.focus, "batxt");
+  EXPECT_EQ(controls_["batxt"].text, u"");
+
   controls_["batxt"].text = std::u16string(kCommonNamePlaceholder);
   controls_.focus = "cmdBatchRename";
+  platform_.onMessage = nullptr;
   Send("cmdBatchRename", EventKind::Click);
   EXPECT_EQ(controls_.focus, "batxt");
   EXPECT_EQ(controls_["batxt"].text, u"");
   EXPECT_TRUE(platform_.fileCalls.empty());
+}
+
+// A command reads the file list again when it ends, whatever the answer at the confirmation; a
+// command that stops on one of its input checks leaves the list as it was.
+TEST_F(RenameControllerTest, ACommandRereadsTheListUnlessAnInputCheckStopsIt) {
+  // clang-format off
+  const struct { const char* name; const char* command; const char* option; std::u16string_view chrA; std::u16string_view commonName; std::optional<MessageResult> answer; bool reread; } kCases[] = {
+      {"filter confirmed",     "cmdFilter",      "convopt", u"a", u"",  MessageResult::Ok,     true},
+      {"filter cancelled",     "cmdFilter",      "delopt",  u"a", u"",  MessageResult::Cancel, true},
+      {"batch cancelled",      "cmdBatchRename", nullptr,   u"",  u"N", MessageResult::Cancel, true},
+      {"dot in a filter box",  "cmdFilter",      "convopt", u".", u"",  std::nullopt,          false},
+      {"no filter option",     "cmdFilter",      nullptr,   u"a", u"",  std::nullopt,          false},
+      {"no common name",       "cmdBatchRename", nullptr,   u"",  u"",  std::nullopt,          false},
+  };
+  // clang-format on
+  for (const auto& row : kCases) {
+    SCOPED_TRACE(row.name);
+    tree_.folders[u"/data"].files = {u"b.txt", u"a.txt"};
+    Start();
+    controls_["convopt"].checked = controls_["delopt"].checked = false;
+    if (row.option != nullptr) Send(row.option, EventKind::Click);
+    controls_["chrA"].text = row.chrA;
+    controls_["chrB"].text = u"z";
+    controls_["batxt"].text = row.commonName;
+    controls_.Select("filList", {0});
+    if (row.answer) platform_.answers.push_back(*row.answer);
+    tree_.folders[u"/data"].files = {u"b.txt", u"a.txt", u"late.txt"};
+    Send(row.command, EventKind::Click);
+    EXPECT_EQ(controls_.Names("filList").size(), row.reread ? 3u : 2u);
+  }
 }
 
 TEST_F(RenameControllerTest, RefreshAndTheAboutLabel) {

@@ -166,6 +166,35 @@ TEST(RowForLetter, MovesToTheNextNameStartingWithTheLetter) {
   EXPECT_EQ(RowForLetter(0, -1, u'a', nameOf), std::nullopt);
 }
 
+// The keys that move a list's current row: by a row, by the rows shown less one, or to an end,
+// never past either end; with no current row they count from the first row.
+TEST(RowForKey, MovesByARowAPageOrToAnEnd) {
+  // clang-format off
+  const struct { ListKey key; int current; int rows; int page; int row; } kCases[] = {
+      {ListKey::Down,     3, 10, 4, 4},
+      {ListKey::Up,       3, 10, 4, 2},
+      {ListKey::Up,       0, 10, 4, 0},   // not past the first row
+      {ListKey::Down,     9, 10, 4, 9},   // nor past the last
+      {ListKey::PageDown, 3, 10, 4, 6},   // one row of the last page stays in sight
+      {ListKey::PageDown, 8, 10, 4, 9},
+      {ListKey::PageUp,   5, 10, 4, 2},
+      {ListKey::PageUp,   1, 10, 4, 0},
+      {ListKey::PageDown, 3, 10, 1, 4},   // a page of one row still moves
+      {ListKey::Home,     7, 10, 4, 0},
+      {ListKey::End,      2, 10, 4, 9},
+      {ListKey::Down,    -1, 10, 4, 0},   // no current row: the first row
+      {ListKey::Up,      -1, 10, 4, 0},
+      {ListKey::PageDown,-1, 10, 4, 3},
+      {ListKey::End,     -1, 10, 4, 9},
+      {ListKey::Down,    -1,  0, 4, -1},  // an empty list has no row to move to
+  };
+  // clang-format on
+  for (const auto& row : kCases) {
+    EXPECT_EQ(RowForKey(row.key, row.current, row.rows, row.page), row.row)
+        << static_cast<int>(row.key) << " from " << row.current << " of " << row.rows << " by " << row.page;
+  }
+}
+
 // What each list does, as the table says it: both lists move by a typed letter; the file list
 // selects any number of rows, the others one.
 TEST(RenameLayout, ListBehaviour) {

@@ -16,8 +16,9 @@
 #include <QKeyEvent>
 #include <QTest>
 
-#include "ui/qt/about_quillmark.h"
+#include "tests/ui/qt/qt_window_test.h"
 #include "ui/model/help_text.h"
+#include "ui/qt/about_quillmark.h"
 
 using quillmark::AboutQuillmark;
 using quillmark::ShowAboutQuillmark;
@@ -38,9 +39,6 @@ QList<AboutQuillmark*> OpenAboutWindows() {
   return found;
 }
 
-// Closing posts the window's deletion; run it now rather than waiting for an event loop.
-void FlushDeletions() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
-
 // Shows the About window and waits until it holds the keyboard, as after a click on "About".
 AboutQuillmark* ShowActive() {
   AboutQuillmark* about = ShowAboutQuillmark();
@@ -56,13 +54,13 @@ void ReadToTheEnd(QPlainTextEdit* text1) {
 
 }  // namespace
 
-class AboutQuillmarkTest : public QObject {
+class AboutQuillmarkTest : public quillmark::testing::QtWindowTest {
   Q_OBJECT
 
  private slots:
   void cleanup() {
-    for (AboutQuillmark* about : OpenAboutWindows()) about->close();
-    FlushDeletions();
+    QtWindowTest::cleanup();
+    // Closed, each About window is gone: the next one starts afresh.
     QVERIFY(OpenAboutWindows().isEmpty());
   }
 
@@ -274,7 +272,7 @@ class AboutQuillmarkTest : public QObject {
     QVERIFY(Text1(first)->verticalScrollBar()->value() > 0);
 
     QVERIFY(first->close());
-    FlushDeletions();
+    quillmark::testing::FlushEvents();
     QVERIFY(first.isNull());
 
     AboutQuillmark* again = ShowActive();
@@ -294,7 +292,7 @@ class AboutQuillmarkTest : public QObject {
     QApplication::sendEvent(Text1(window), &held);
     QVERIFY(window->isVisible());
     QTest::keyClick(Text1(window), Qt::Key_Escape);
-    FlushDeletions();
+    quillmark::testing::FlushEvents();
     QVERIFY(window.isNull());
   }
 };

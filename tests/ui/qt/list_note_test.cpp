@@ -14,7 +14,7 @@
 #include "platform/folder_listing.h"
 #include "platform/name_list.h"
 #include "tests/fake/fake_platform.h"
-#include "tests/ui/qt/window_test_support.h"
+#include "tests/ui/qt/qt_window_test.h"
 #include "ui/qt/file_list_model.h"
 #include "ui/qt/file_list_view.h"
 #include "ui/qt/qt_controls.h"
@@ -36,25 +36,9 @@ quillmark::ListingPatience Prompt() {
   return patience;
 }
 
-// Counts the paints of a widget while a condition holds.
-class PaintCounter : public QObject {
- public:
-  PaintCounter(QWidget& widget, std::function<bool()> counting) : counting_(std::move(counting)) {
-    widget.installEventFilter(this);
-  }
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::Paint && counting_()) ++paints;
-    return QObject::eventFilter(watched, event);
-  }
-  int paints = 0;
-
- private:
-  std::function<bool()> counting_;
-};
-
 }  // namespace
 
-class ListNoteTest : public QObject {
+class ListNoteTest : public quillmark::testing::QtWindowTest {
   Q_OBJECT
 
  private slots:
@@ -105,10 +89,9 @@ class ListNoteTest : public QObject {
   // followed while the window takes input, the file list saying how far the reading got; then the
   // rows come and the note goes.
   void aSlowReadingShowsHowFarItGotWhileTheWindowPaints() {
-    QTemporaryDir root;
-    QVERIFY(root.isValid() && QDir(root.path()).mkdir("big"));
-    quillmark::testing::MakeFiles(root.path(), {"top.txt"});
-    const std::u16string big = QDir::cleanPath(root.filePath("big")).toStdU16String();
+    QVERIFY(QDir(folder()).mkdir("big"));
+    quillmark::testing::MakeFiles(folder(), {"top.txt"});
+    const std::u16string big = QDir::cleanPath(PathIn("big")).toStdU16String();
     auto answer = std::make_shared<std::latch>(1);
     quillmark::FolderLister lister = [big, answer](std::u16string_view path) {
       if (path != big) return quillmark::ListFolder(path);
@@ -118,22 +101,20 @@ class ListNoteTest : public QObject {
       listing.files.Append(u"big.txt");
       return std::optional(std::move(listing));
     };
-    quillmark::testing::FakePlatform platform;
-    Rename window(platform, root.path(), lister, Prompt());
+    Rename& window = OpenWindow({.lister = lister, .patience = Prompt()});
     window.show();
-    auto* filList = window.findChild<QListView*>(QStringLiteral("filList"));
-    QVERIFY(filList != nullptr);
+    auto* filList = Find<QListView>("filList");
     const auto note = [filList] {
       const QObject* shown = filList->findChild<QObject*>(QStringLiteral("listNote"));
       return shown == nullptr ? QString() : shown->property("note").toString();
     };
-    const PaintCounter paints(*filList->viewport(), [&] { return !note().isEmpty(); });
+    const quillmark::testing::PaintCounter paints(*filList->viewport(), [&] { return !note().isEmpty(); });
 
     // At every turn of the window's wait: once the note has been painted, the reading answers.
     bool answered = false;
     QTimer turn;
     QObject::connect(&turn, &QTimer::timeout, [&] {
-      if (!answered && paints.paints > 0) {
+      if (!answered && paints.paints() > 0) {
         QCOMPARE(note(), QStringLiteral("Reading\u2026 420,000 files"));
         answered = true;
         answer->count_down();
@@ -142,7 +123,7 @@ class ListNoteTest : public QObject {
     turn.start(20);
     // The window goes on taking input meanwhile: the reading is shown when it ends.
     QVERIFY(!window.controller().OpenFolder(big));
-    QTRY_VERIFY_WITH_TIMEOUT(!window.controller().opening(), 20000);
+    WaitForIdle();
     turn.stop();
     if (!answered) answer->count_down();
     QVERIFY(answered);
@@ -153,9 +134,7 @@ class ListNoteTest : public QObject {
   // A first folder that takes long to read is waited for in a window that is shown, so the note
   // can say how far the reading got; nobody shows the window before its first folder is read.
   void aSlowFirstFolderIsWaitedForInAShownWindow() {
-    QTemporaryDir root;
-    QVERIFY(root.isValid());
-    const std::u16string start = QDir::cleanPath(root.path()).toStdU16String();
+    const std::u16string start = QDir::cleanPath(folder()).toStdU16String();
     auto answer = std::make_shared<std::latch>(1);
     quillmark::FolderLister lister = [start, answer](std::u16string_view path) {
       if (path != start) return quillmark::ListFolder(path);
@@ -184,13 +163,10 @@ class ListNoteTest : public QObject {
     QTimer::singleShot(20000, [answer, &shownWhileReading] {
       if (!shownWhileReading) answer->count_down();
     });
-    quillmark::testing::FakePlatform platform;
-    Rename window(platform, root.path(), lister, Prompt());
+    OpenWindow({.lister = lister, .patience = Prompt()});
     turn.stop();
     QVERIFY(shownWhileReading);
-    auto* filList = window.findChild<QListView*>(QStringLiteral("filList"));
-    QVERIFY(filList != nullptr);
-    QCOMPARE(quillmark::testing::Rows(filList), QStringList{"first.txt"});
+    QCOMPARE(Rows("filList"), QStringList{"first.txt"});
   }
 };
 

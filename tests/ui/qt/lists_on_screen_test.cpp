@@ -19,7 +19,7 @@
 #include <optional>
 
 #include "tests/fake/fake_platform.h"
-#include "tests/ui/qt/window_test_support.h"
+#include "tests/ui/qt/qt_window_test.h"
 #include "ui/qt/file_list_view.h"
 #include "ui/qt/rename.h"
 
@@ -90,29 +90,17 @@ void SendMouse(QWidget* to, QEvent::Type type, QPoint at, Qt::MouseButtons held)
 
 }  // namespace
 
-class ListsOnScreenTest : public QObject {
+class ListsOnScreenTest : public quillmark::testing::QtWindowTest {
   Q_OBJECT
 
- private:
-  std::optional<QTemporaryDir> folder_;
-  std::optional<quillmark::testing::FakePlatform> platform_;
-  std::optional<Rename> window_;
-
  private slots:
+  // Each test's window on a folder of 400 pictures.
   void init() {
     if (QGuiApplication::platformName() != QLatin1String("xcb")) QSKIP("needs a real X server (the xcb platform)");
-    folder_.emplace();
+    QtWindowTest::init();
     QStringList names;
     for (int n = 1; n <= 400; ++n) names << QStringLiteral("DSC %1.jpg").arg(n);
-    quillmark::testing::MakeFiles(folder_->path(), names);
-    platform_.emplace();
-    window_.emplace(*platform_, folder_->path());
-  }
-
-  void cleanup() {
-    window_.reset();
-    platform_.reset();
-    folder_.reset();
+    quillmark::testing::MakeFiles(folder(), names);
   }
 
   void everyWayOfScrollingPaintsTheRowsHeld_data() {
@@ -180,8 +168,7 @@ class ListsOnScreenTest : public QObject {
   void everyWayOfScrollingPaintsTheRowsHeld() {
     QFETCH(std::function<void(FileListView*, Rename&)>, before);
     QFETCH(std::function<void(FileListView*, Rename&)>, scroll);
-    Rename& window = *window_;
-    QVERIFY(quillmark::testing::ShowActive(window));
+    Rename& window = ShownWindow();
     auto* list = Find<FileListView>(window, "filList");
     QCOMPARE(list->model()->rowCount(), 400);
     // Taking the focus repaints the whole list, which would hide a scroll that paints nothing.
@@ -233,8 +220,7 @@ class ListsOnScreenTest : public QObject {
 
   void focusMarkShowsOnScreen() {
     QFETCH(QString, list);
-    Rename& window = *window_;
-    QVERIFY(quillmark::testing::ShowActive(window));
+    Rename& window = ShownWindow();
     QWidget* widget = Find(window, list.toLatin1());
     const QColor mark = widget->palette().color(QPalette::Active, QPalette::Highlight);
     // Down the middle of the left edge, and along the middle of the top edge.

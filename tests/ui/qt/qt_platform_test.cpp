@@ -14,6 +14,7 @@
 #include <iterator>
 #include <optional>
 
+#include "tests/ui/qt/qt_window_test.h"
 #include "ui/qt/qt_platform.h"
 
 using quillmark::MessageButtons;
@@ -72,7 +73,7 @@ MessageResult ShowAndAnswer(QtPlatform& platform, const std::u16string& text, Me
 
 }  // namespace
 
-class QtPlatformTest : public QObject {
+class QtPlatformTest : public quillmark::testing::QtWindowTest {
   Q_OBJECT
 
  private slots:
@@ -80,12 +81,6 @@ class QtPlatformTest : public QObject {
     QPixmap picture(16, 16);
     picture.fill(Qt::darkGreen);
     QApplication::setWindowIcon(QIcon(picture));
-  }
-
-  void cleanup() {
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-      QVERIFY2(!widget->isVisible(), qPrintable(widget->metaObject()->className()));
-    }
   }
 
   void showsTextTitleAndButtonsWithoutAnIcon_data() {

@@ -1,6 +1,7 @@
 // Both commands run from the window against real files in a fresh folder: what the controls hold
-// reaches the engine, the files change on disk, and the window carries out what comes back (the
-// list re-read, the filter boxes emptied, the focus on the common name).
+// reaches the engine, the files change on disk and the list is read again; and through the real
+// message box. The rules of the commands, their input checks and what the window does after each
+// are the engine's and the window model's, tested below the front end.
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -12,11 +13,10 @@
 #include <QTimer>
 #include <QPointer>
 #include <functional>
-#include <memory>
 
 #include "ui/qt/qt_platform.h"
 #include "tests/fake/fake_platform.h"
-#include "tests/ui/qt/window_test_support.h"
+#include "tests/ui/qt/qt_window_test.h"
 #include "ui/qt/rename.h"
 
 using quillmark::MessageButtons;
@@ -43,37 +43,6 @@ QStringList Sorted(QStringList names) {
   return names;
 }
 
-// A window on a fresh folder of files, with the scripted platform doing real file operations.
-struct Desk {
-  explicit Desk(const QStringList& files) {
-    if (!folder.isValid()) qFatal("no temporary folder");
-    MakeFiles(folder.path(), files);
-    platform.useRealFiles = true;
-    window = std::make_unique<Rename>(platform, folder.path(), platform);
-    if (!quillmark::testing::ShowActive(*window)) qFatal("the window did not become active");
-  }
-
-  QListView* list() { return Find<QListView>(*window, "filList"); }
-  QLineEdit* box(const char* name) { return Find<QLineEdit>(*window, name); }
-  void Select(const QStringList& names) {
-    for (const QString& name : names) ClickRow(list(), name);
-  }
-  void Click(const char* name) { QTest::mouseClick(Find(*window, name), Qt::LeftButton); }
-  void Type(const char* name, const QString& text) {
-    if (text.isEmpty()) return;
-    QLineEdit* edit = box(name);
-    QTest::mouseClick(edit, Qt::LeftButton);  // a click into batxt empties it first, as for a user
-    QTest::keyClicks(edit, text);
-  }
-  // A file that appears behind the window's back shows only once the list is re-read.
-  void AddFileBehindTheListsBack() { MakeFiles(folder.path(), {"zz late arrival.txt"}); }
-  bool ListWasReread() { return Rows(list()).contains("zz late arrival.txt"); }
-
-  QTemporaryDir folder;
-  FakePlatform platform;
-  std::unique_ptr<Rename> window;
-};
-
 // Answers each real message box as it opens, from a timer, as a user would.
 class BoxAnswerer : public QObject {
  public:
@@ -95,8 +64,27 @@ class BoxAnswerer : public QObject {
 
 }  // namespace
 
-class RenameCommandsTest : public QObject {
+class RenameCommandsTest : public quillmark::testing::QtWindowTest {
   Q_OBJECT
+
+ private:
+  // A window on the test's folder holding `files`, with the scripted platform doing real file
+  // operations; shown and active.
+  Rename& Desk(const QStringList& files) {
+    MakeFiles(folder(), files);
+    platform().useRealFiles = true;
+    OpenWindow({.files = &platform()});
+    return ShownWindow();
+  }
+  void Select(const QStringList& names) {
+    for (const QString& name : names) ClickRow("filList", name);
+  }
+  void TypeIfAny(const char* box, const QString& text) {
+    if (!text.isEmpty()) Type(box, text);
+  }
+  // A file that appears behind the window's back shows only once the list is re-read.
+  void AddFileBehindTheListsBack() { MakeFiles(folder(), {"zz late arrival.txt"}); }
+  bool ListWasReread() { return Rows("filList").contains("zz late arrival.txt"); }
 
  private slots:
   void filterRenamesOrCopiesTheSelection_data() {
@@ -120,20 +108,6 @@ class RenameCommandsTest : public QObject {
         << ""
         << "delopt" << true << QStringList{"keep me.txt", "my old file.txt", "myoldfile.txt", "read me"}
         << QStringList{"You are about to copy 1 file(s)."};
-    QTest::newRow("a taken name is skipped without a word")
-        << QStringList{"a b.txt", "a-b.txt", "c d.txt"} << QStringList{"a b.txt", "c d.txt"} << "spc"
-        << "-"
-        << "convopt" << false << QStringList{"a b.txt", "a-b.txt", "c-d.txt"}
-        << QStringList{"You are about to rename 2 file(s)."};
-    QTest::newRow("A and B the same: a warning, then the count")
-        << three << QStringList{"read me"} << "e"
-        << "e"
-        << "convopt" << false << Sorted(three)
-        << QStringList{"Warning: A and B are the same!", "You are about to rename 1 file(s)."};
-    QTest::newRow("no option chosen: nothing happens after the capture")
-        << three << QStringList{"read me"} << "spc"
-        << "-"
-        << "" << false << Sorted(three) << QStringList{"Please check a filter option"};
   }
 
   void filterRenamesOrCopiesTheSelection() {
@@ -146,27 +120,24 @@ class RenameCommandsTest : public QObject {
     QFETCH(QStringList, onDisk);
     QFETCH(QStringList, messages);
 
-    Desk desk(files);
-    desk.Select(selected);
-    desk.Type("chrA", chrA);
-    desk.Type("chrB", chrB);
-    if (!option.isEmpty()) desk.Click(option.toLatin1());
-    if (copy) desk.Click("chkCopy");
-    const bool confirmed = messages.last().startsWith("You are about");
-    if (confirmed) desk.platform.answers = {MessageResult::Ok};
-    desk.AddFileBehindTheListsBack();
+    Desk(files);
+    Select(selected);
+    TypeIfAny("chrA", chrA);
+    TypeIfAny("chrB", chrB);
+    Click(option.toLatin1());
+    if (copy) Click("chkCopy");
+    platform().answers = {MessageResult::Ok};
+    AddFileBehindTheListsBack();
     onDisk << "zz late arrival.txt";
 
-    desk.Click("cmdFilter");
+    Click("cmdFilter");
 
-    QCOMPARE(MessageTexts(desk.platform), messages);
-    QCOMPARE(FilesOnDisk(desk.folder.path()), Sorted(onDisk));
-    QCOMPARE(desk.ListWasReread(), confirmed);
-    if (confirmed) {
-      QCOMPARE(desk.platform.messages.back().buttons, MessageButtons::OkCancel);
-      QCOMPARE(desk.platform.messages.back().title, std::u16string(u"Confirm Copy files"));
-      QCOMPARE(Sorted(Rows(desk.list())), Sorted(onDisk));
-    }
+    QCOMPARE(MessageTexts(platform()), messages);
+    QCOMPARE(FilesOnDisk(folder()), Sorted(onDisk));
+    QVERIFY(ListWasReread());
+    QCOMPARE(platform().messages.back().buttons, MessageButtons::OkCancel);
+    QCOMPARE(platform().messages.back().title, std::u16string(u"Confirm Copy files"));
+    QCOMPARE(Sorted(Rows("filList")), Sorted(onDisk));
   }
 
   void batchGivesNumberedNamesInListOrder_data() {
@@ -185,9 +156,6 @@ class RenameCommandsTest : public QObject {
     QTest::newRow("copies leave the sources")
         << QStringList{"x.jpeg", "y.gz"} << QStringList{"y.gz"} << "Holiday" << true
         << QStringList{"Holiday1.gz", "x.jpeg", "y.gz"} << QStringList{"You are about to copy 1 file(s)."};
-    QTest::newRow("nothing selected still asks")
-        << QStringList{"a.txt"} << QStringList{} << "Name" << false << QStringList{"a.txt"}
-        << QStringList{"You are about to rename 0 file(s)."};
   }
 
   void batchGivesNumberedNamesInListOrder() {
@@ -198,117 +166,27 @@ class RenameCommandsTest : public QObject {
     QFETCH(QStringList, onDisk);
     QFETCH(QStringList, messages);
 
-    Desk desk(files);
-    desk.Select(selected);
-    desk.Type("batxt", commonName);
-    if (copy) desk.Click("chkCopy");
-    desk.platform.answers = {MessageResult::Ok};
-    desk.AddFileBehindTheListsBack();
+    Desk(files);
+    Select(selected);
+    Type("batxt", commonName);
+    if (copy) Click("chkCopy");
+    platform().answers = {MessageResult::Ok};
+    AddFileBehindTheListsBack();
     onDisk << "zz late arrival.txt";
 
-    desk.Click("cmdBatchRename");
+    Click("cmdBatchRename");
 
-    QCOMPARE(MessageTexts(desk.platform), messages);
-    QCOMPARE(FilesOnDisk(desk.folder.path()), Sorted(onDisk));
-    QVERIFY(desk.ListWasReread());
-    QCOMPARE(Sorted(Rows(desk.list())), Sorted(onDisk));
-    if (copy) QCOMPARE(quillmark::testing::ContentOf(desk.folder.filePath("Holiday1.gz")), QStringLiteral("y.gz"));
-  }
-
-  // Cancel touches no file, says so, and the list is re-read all the same.
-  void cancelTouchesNothingAndRereadsTheList_data() {
-    QTest::addColumn<QString>("command");
-    QTest::newRow("filter") << "cmdFilter";
-    QTest::newRow("batch") << "cmdBatchRename";
-  }
-
-  void cancelTouchesNothingAndRereadsTheList() {
-    QFETCH(QString, command);
-    const QStringList files{"a b.txt", "c d.txt"};
-    Desk desk(files);
-    desk.Select(files);
-    desk.Type("chrA", "spc");
-    desk.Click("delopt");
-    desk.Type("batxt", "New");
-    desk.platform.answers = {MessageResult::Cancel};
-    desk.AddFileBehindTheListsBack();
-
-    desk.Click(command.toLatin1());
-
-    QCOMPARE(MessageTexts(desk.platform).last(), QStringLiteral("No files were copied"));
-    QVERIFY(desk.platform.fileCalls.empty());
-    QCOMPARE(FilesOnDisk(desk.folder.path()), QStringList({"a b.txt", "c d.txt", "zz late arrival.txt"}));
-    QVERIFY(desk.ListWasReread());
-  }
-
-  // The dot check empties both boxes, whichever held the dot, even a disabled chrB.
-  void dotInAFilterBoxEmptiesBothAndStops_data() {
-    QTest::addColumn<QString>("chrA");
-    QTest::addColumn<QString>("chrB");
-    QTest::addColumn<QString>("option");
-    QTest::newRow("dot in chrA") << "."
-                                 << "x"
-                                 << "convopt";
-    QTest::newRow("dot left in a disabled chrB") << "a"
-                                                 << "."
-                                                 << "delopt";
-  }
-
-  void dotInAFilterBoxEmptiesBothAndStops() {
-    QFETCH(QString, chrA);
-    QFETCH(QString, chrB);
-    QFETCH(QString, option);
-    Desk desk({"a.b.txt"});
-    desk.Select({"a.b.txt"});
-    desk.Type("chrA", chrA);
-    desk.Type("chrB", chrB);
-    desk.Click(option.toLatin1());
-    desk.AddFileBehindTheListsBack();
-
-    desk.Click("cmdFilter");
-
-    QCOMPARE(MessageTexts(desk.platform), QStringList{"Invalid character. No dots allowed. Type spc for 'blankspace'"});
-    QCOMPARE(desk.box("chrA")->text(), QString());
-    QCOMPARE(desk.box("chrB")->text(), QString());
-    QVERIFY(desk.platform.fileCalls.empty());
-    QVERIFY(!desk.ListWasReread());
-  }
-
-  // A missing common name: the message, then batxt empty and focused; nothing captured.
-  void missingCommonNameFocusesAnEmptyBox_data() {
-    QTest::addColumn<bool>("focusedBefore");
-    QTest::newRow("the placeholder") << false;
-    QTest::newRow("an empty box that already has the focus") << true;
-  }
-
-  void missingCommonNameFocusesAnEmptyBox() {
-    QFETCH(bool, focusedBefore);
-    Desk desk({"a.txt"});
-    desk.Select({"a.txt"});
-    auto* batxt = desk.box("batxt");
-    if (focusedBefore) desk.Click("batxt");
-    desk.AddFileBehindTheListsBack();
-
-    if (focusedBefore) {
-      // The command's own focus move after its check comes while batxt already has the focus;
-      // text typed meanwhile (here by the program) must still be gone afterwards.
-      desk.platform.onMessage = [&](const auto&) { batxt->setText(QStringLiteral("typed meanwhile")); };
-      QMetaObject::invokeMethod(Find<QPushButton>(*desk.window, "cmdBatchRename"), "click");
-    } else {
-      desk.Click("cmdBatchRename");
-    }
-
-    QCOMPARE(MessageTexts(desk.platform), QStringList{"Please enter a name for batch rename! "});
-    QCOMPARE(QApplication::focusWidget(), batxt);
-    QCOMPARE(batxt->text(), QString());
-    QVERIFY(!desk.ListWasReread());
+    QCOMPARE(MessageTexts(platform()), messages);
+    QCOMPARE(FilesOnDisk(folder()), Sorted(onDisk));
+    QVERIFY(ListWasReread());
+    QCOMPARE(Sorted(Rows("filList")), Sorted(onDisk));
+    if (copy) QCOMPARE(quillmark::testing::ContentOf(PathIn("Holiday1.gz")), QStringLiteral("y.gz"));
   }
 
   // Through the real message box: a refused filter box text, answered by a user who reads the box.
   void realMessageBoxShowsWhileTheTextStandsInTheBox() {
-    QTemporaryDir folder;
     quillmark::QtPlatform platform(u"Quillmark 2000");
-    Rename window(platform, folder.path());
+    Rename window(platform, folder());
     platform.setWindow(&window);
     QVERIFY(quillmark::testing::ShowActive(window));
     auto* chrA = Find<QLineEdit>(window, "chrA");
@@ -328,10 +206,9 @@ class RenameCommandsTest : public QObject {
 
   // Cancel through the real confirmation box leaves the files alone.
   void realConfirmationCancelled() {
-    QTemporaryDir folder;
-    MakeFiles(folder.path(), {"beach.jpg"});
+    MakeFiles(folder(), {"beach.jpg"});
     quillmark::QtPlatform platform(u"Quillmark 2000");
-    Rename window(platform, folder.path());
+    Rename window(platform, folder());
     platform.setWindow(&window);
     QVERIFY(quillmark::testing::ShowActive(window));
     ClickRow(Find<QListView>(window, "filList"), "beach.jpg");
@@ -348,7 +225,7 @@ class RenameCommandsTest : public QObject {
 
     QCOMPARE(seen, QStringList({"Confirm Copy files: You are about to rename 1 file(s).",
                                 "Quillmark 2000: No files were copied"}));
-    QCOMPARE(FilesOnDisk(folder.path()), QStringList{"beach.jpg"});
+    QCOMPARE(FilesOnDisk(folder()), QStringList{"beach.jpg"});
   }
 };
 

@@ -1,5 +1,8 @@
-// Browsing: the drive list moves the directory list, the directory list moves the file list, and
-// the file list shows, orders, selects and re-reads the files the commands will work on.
+// The lists as Qt draws and drives them: the file list selects by clicks and the space bar only,
+// hands a command the rows Qt holds selected, paints and tells a screen reader what is selected,
+// scrolls a long folder to every row, and both lists keep the rules of Qt's item models; a folder
+// slow to read never holds the user. Where browsing goes (drives, folders, re-reading, the order
+// of the files) is the window model's, tested in tests/ui/model.
 
 #include <QComboBox>
 #include <QAccessible>
@@ -21,7 +24,7 @@
 
 #include "platform/folder_listing.h"
 #include "tests/fake/fake_platform.h"
-#include "tests/ui/qt/window_test_support.h"
+#include "tests/ui/qt/qt_window_test.h"
 #include "ui/qt/dir_list.h"
 #include "ui/qt/drive_list.h"
 #include "ui/qt/file_list_selection.h"
@@ -43,58 +46,22 @@ namespace {
 
 QString Native(const QString& path) { return QDir::toNativeSeparators(path); }
 
-// Two folders that stand for drives, each with a file of its own, and a third that is gone; the
-// folder that holds them has a file too, so that opening it shows one.
-struct Drives {
-  Drives() {
-    if (!root.isValid() || !QDir(root.path()).mkpath("c/Tools") || !QDir(root.path()).mkpath("d/Data")) {
-      qFatal("cannot build the drives");
-    }
-    MakeFiles(path("c/Tools"), {"tool.exe"});
-    MakeFiles(path("c"), {"in-c.txt"});
-    MakeFiles(path("d"), {"on-d.txt"});
-    MakeFiles(root.path(), {"in-parent.txt"});
-  }
-  QString path(const QString& relative) const { return QDir(root.path()).filePath(relative); }
-  std::vector<quillmark::Drive> list() const {
-    return {{u"C:", path("c").toStdU16String()},
-            {u"D:", path("d").toStdU16String()},
-            {u"E:", path("e-without-medium").toStdU16String()}};
-  }
-
-  QTemporaryDir root;
-};
-
 }  // namespace
 
-class RenameListsTest : public QObject {
+class RenameListsTest : public quillmark::testing::QtWindowTest {
   Q_OBJECT
 
  private:
-  // Each test's own drives, which it may change, and a window on drive C:, built but not yet shown.
-  std::optional<Drives> drives_;
-  std::optional<FakePlatform> platform_;
-  std::optional<Rename> window_;
-
-  // For a test that needs its folders changed before the window first reads them: a new window on
-  // `start`, reading folders through `lister` when one is given.
-  Rename& Reopen(const QString& start, quillmark::FolderLister lister = {}, std::chrono::milliseconds patience = {}) {
-    window_.reset();
-    platform_.emplace();
-    if (lister)
-      window_.emplace(*platform_, start, std::move(lister), patience);
-    else
-      window_.emplace(*platform_, start);
-    return *window_;
+  // A new window on `start`, reading folders through `lister` when one is given.
+  Rename& Reopen(const QString& start, quillmark::FolderLister lister = {},
+                 quillmark::ListingPatience patience = quillmark::kListingPatience) {
+    return OpenWindow({.start = start, .lister = std::move(lister), .patience = patience});
   }
 
-  // A new window on a folder of its own that holds exactly `files` and `folders`.
-  Rename& ReopenOnFolderWith(const QStringList& files, const QStringList& folders = {}) {
-    if (!QDir(drives_->root.path()).mkdir("files")) qFatal("cannot make the folder");
+  // A new window on a folder of its own that holds exactly `files`.
+  Rename& ReopenOnFolderWith(const QStringList& files) {
+    if (!QDir(folder()).mkdir("files")) qFatal("cannot make the folder");
     MakeFiles(filesFolder(), files);
-    for (const QString& folder : folders) {
-      if (!QDir(filesFolder()).mkdir(folder)) qFatal("cannot make the folder");
-    }
     return Reopen(filesFolder());
   }
   // The same, with "file 1.txt" to "file <count>.txt": a list longer than the view.
@@ -103,116 +70,23 @@ class RenameListsTest : public QObject {
     for (int n = 1; n <= count; ++n) names << QStringLiteral("file %1.txt").arg(n);
     return ReopenOnFolderWith(names);
   }
-  QString filesFolder() const { return drives_->path("files"); }
+  QString filesFolder() const { return PathIn("files"); }
 
  private slots:
+  // Each test's folder holds two folders that stand for drives, each with a file of its own.
   void init() {
-    drives_.emplace();
-    Reopen(drives_->path("c"));
+    QtWindowTest::init();
+    if (!QDir(folder()).mkpath("c/Tools") || !QDir(folder()).mkpath("d/Data")) qFatal("cannot build the drives");
+    MakeFiles(PathIn("c/Tools"), {"tool.exe"});
+    MakeFiles(PathIn("c"), {"in-c.txt"});
+    MakeFiles(PathIn("d"), {"on-d.txt"});
   }
 
-  void cleanup() {
-    window_.reset();
-    platform_.reset();
-    drives_.reset();
-  }
-
-  void driveChoiceMovesBothLists() {
-    Rename& window = Reopen(drives_->path("c/Tools"));
-    QVERIFY(quillmark::testing::ShowActive(window));
-    auto* drvList = Find<DriveList>(window, "drvList");
-    auto* dirList = Find<DirList>(window, "dirList");
-    window.controller().ShowDrives(drives_->list());
-    QCOMPARE(drvList->currentText(), QStringLiteral("C:"));
-
-    drvList->setFocus();
-    QTest::keyClick(drvList, Qt::Key_Down);  // the user picks D:
-
-    QCOMPARE(drvList->currentText(), QStringLiteral("D:"));
-    QCOMPARE(dirList->path(), Native(drives_->path("d")));
-    QCOMPARE(Rows(Find<QListView>(window, "filList")), QStringList{"on-d.txt"});
-    QVERIFY(platform_->messages.empty());
-  }
-
-  // A drive that cannot be read: the drive list shows it, the directory list stays, no message;
-  // the file list says why in place of its rows, to a screen reader too, until the user acts again.
-  void unreadableDriveLeavesTheListsWhereTheyWere() {
-    Rename& window = Reopen(drives_->path("c/Tools"));
-    QVERIFY(quillmark::testing::ShowActive(window));
-    auto* drvList = Find<DriveList>(window, "drvList");
-    auto* dirList = Find<DirList>(window, "dirList");
-    window.controller().ShowDrives(drives_->list());
-    QSignalSpy pathChanges(dirList, &DirList::pathChanged);
-
-    drvList->setCurrentIndex(drvList->findText("E:"));
-
-    QCOMPARE(drvList->currentText(), QStringLiteral("E:"));
-    QCOMPARE(dirList->path(), Native(drives_->path("c/Tools")));
-    auto* filList = Find<QListView>(window, "filList");
-    QCOMPARE(Rows(filList), QStringList{});
-    QCOMPARE(filList->accessibleDescription(), QStringLiteral("This folder cannot be read."));
-    QCOMPARE(pathChanges.count(), 0);
-    QVERIFY(platform_->messages.empty());
-    QTest::mouseClick(Find<QPushButton>(window, "refrsh"), Qt::LeftButton);
-    QCOMPARE(Rows(filList), QStringList{"tool.exe"});
-    QCOMPARE(filList->accessibleDescription(), QString());
-
-    // A readable drive brings the three lists back in step.
-    drvList->setCurrentIndex(drvList->findText("D:"));
-    QCOMPARE(dirList->path(), Native(drives_->path("d")));
-    QCOMPARE(Rows(Find<QListView>(window, "filList")), QStringList{"on-d.txt"});
-  }
-
-  // A folder on a mount that stopped answering: the window waits no longer than its patience, the
-  // lists stay where they were and the file list says the folder does not answer, the window goes
-  // on taking input, and the late answer is ignored.
-  void folderThatDoesNotAnswerLeavesTheListsWhereTheyWere() {
-    QVERIFY(QDir(drives_->path("c")).mkdir("stuck"));
-    const std::u16string stuck = QDir::cleanPath(drives_->path("c/stuck")).toStdU16String();
-    auto answer = std::make_shared<std::latch>(1);
-    auto answered = std::make_shared<std::latch>(1);
-    quillmark::FolderLister lister = [stuck, answer, answered](std::u16string_view path) {
-      if (path != stuck) return quillmark::ListFolder(path);
-      answer->wait();
-      quillmark::FolderListing late;
-      late.files.Append(u"late.txt");
-      answered->count_down();
-      return std::optional(std::move(late));
-    };
-    Rename& window = Reopen(drives_->path("c"), lister, std::chrono::milliseconds(50));
-    QVERIFY(quillmark::testing::ShowActive(window));
-    auto* dirList = Find<DirList>(window, "dirList");
-    auto* filList = Find<QListView>(window, "filList");
-    QSignalSpy pathChanges(dirList, &DirList::pathChanged);
-
-    const QModelIndex target =
-        dirList->model()->match(dirList->model()->index(0, 0), Qt::DisplayRole, "stuck").value(0);
-    QVERIFY(target.isValid());
-    dirList->setCurrentIndex(target);
-    QTest::keyClick(dirList, Qt::Key_Return);
-
-    QCOMPARE(dirList->path(), Native(QDir::cleanPath(drives_->path("c"))));
-    QCOMPARE(Rows(filList), QStringList{});
-    QCOMPARE(filList->accessibleDescription(), QStringLiteral("This folder does not answer."));
-    QCOMPARE(pathChanges.count(), 0);
-    QVERIFY(platform_->messages.empty());
-    QTest::mouseClick(Find<QPushButton>(window, "refrsh"), Qt::LeftButton);  // the window still takes input
-    QCOMPARE(Rows(filList), QStringList{"in-c.txt"});
-    ClickRow(filList, "in-c.txt");
-    QCOMPARE(SelectedRows(filList), QStringList{"in-c.txt"});
-
-    answer->count_down();
-    answered->wait();
-    QCoreApplication::processEvents();
-    QCOMPARE(dirList->path(), Native(QDir::cleanPath(drives_->path("c"))));
-    QCOMPARE(Rows(filList), QStringList{"in-c.txt"});
-  }
-
-  // A folder slow to read never holds the user: typing goes into the box, and another folder
+  // A folder slow to read never holds the user never holds the user: typing goes into the box, and another folder
   // opened meanwhile is the one shown; the slow reading's late answer is never shown.
   void aSlowFolderNeverHoldsTheUser() {
-    QVERIFY(QDir(drives_->path("c")).mkdir("slow"));
-    const std::u16string slow = QDir::cleanPath(drives_->path("c/slow")).toStdU16String();
+    QVERIFY(QDir(PathIn("c")).mkdir("slow"));
+    const std::u16string slow = QDir::cleanPath(PathIn("c/slow")).toStdU16String();
     auto answer = std::make_shared<std::latch>(1);
     auto answered = std::make_shared<std::latch>(1);
     quillmark::FolderLister lister = [slow, answer, answered](std::u16string_view path) {
@@ -223,7 +97,7 @@ class RenameListsTest : public QObject {
       answered->count_down();
       return std::optional(std::move(late));
     };
-    Rename& window = Reopen(drives_->path("c"), lister, std::chrono::seconds(15));
+    Rename& window = Reopen(PathIn("c"), lister, std::chrono::seconds(15));
     QVERIFY(quillmark::testing::ShowActive(window));
     auto* dirList = Find<DirList>(window, "dirList");
     auto* filList = Find<QListView>(window, "filList");
@@ -236,104 +110,16 @@ class RenameListsTest : public QObject {
 
     open("slow");
     QVERIFY(window.controller().opening());
-    auto* batxt = Find<QLineEdit>(window, "batxt");
-    QTest::mouseClick(batxt, Qt::LeftButton);
-    QTest::keyClicks(batxt, "Trip");
-    QCOMPARE(batxt->text(), QStringLiteral("Trip"));
+    Type("batxt", "Trip");
+    QCOMPARE(Find<QLineEdit>("batxt")->text(), QStringLiteral("Trip"));
     open("Tools");
-    QTRY_VERIFY(!window.controller().opening());
-    QCOMPARE(dirList->path(), Native(drives_->path("c/Tools")));
+    WaitForIdle();
+    QCOMPARE(dirList->path(), Native(PathIn("c/Tools")));
     QCOMPARE(Rows(filList), QStringList{"tool.exe"});
     answer->count_down();
     answered->wait();
     QCoreApplication::processEvents();
     QCOMPARE(Rows(filList), QStringList{"tool.exe"});
-  }
-
-  void directoryListShowsTheChainThenTheSubdirectories() {
-    Rename& window = *window_;
-    auto* dirList = Find<DirList>(window, "dirList");
-
-    QStringList expected;
-    QString walked = QDir::cleanPath(drives_->path("c"));
-    for (QDir step(walked);; step.cdUp()) {
-      expected.prepend(step.isRoot() ? Native(step.absolutePath()) : QFileInfo(step.absolutePath()).fileName());
-      if (step.isRoot()) break;
-    }
-    expected << "Tools";
-    QCOMPARE(Rows(dirList), expected);
-    QCOMPARE(dirList->currentIndex().data().toString(), QStringLiteral("c"));
-  }
-
-  // A single click only highlights; a double-click or Enter opens, and the file list follows.
-  void openingADirectory_data() {
-    QTest::addColumn<QString>("row");
-    QTest::addColumn<QString>("how");
-    QTest::addColumn<QString>("opened");  // relative to the drives, "/" for the root of the system
-
-    QTest::newRow("single click on a subdirectory") << "Tools"
-                                                    << "click"
-                                                    << "c";
-    QTest::newRow("double-click on a subdirectory") << "Tools"
-                                                    << "double-click"
-                                                    << "c/Tools";
-    QTest::newRow("Enter on a subdirectory") << "Tools"
-                                             << "enter"
-                                             << "c/Tools";
-    QTest::newRow("double-click on the parent in the chain") << "parent"
-                                                             << "double-click"
-                                                             << ".";
-    QTest::newRow("double-click on the root") << "root"
-                                              << "double-click"
-                                              << "/";
-  }
-
-  void openingADirectory() {
-    QFETCH(QString, row);
-    QFETCH(QString, how);
-    QFETCH(QString, opened);
-    Rename& window = *window_;
-    QVERIFY(quillmark::testing::ShowActive(window));
-    auto* dirList = Find<DirList>(window, "dirList");
-
-    QModelIndex target;
-    if (row == "root")
-      target = dirList->model()->index(0, 0);
-    else if (row == "parent")
-      target = dirList->model()->index(dirList->currentIndex().row() - 1, 0);
-    else
-      target = dirList->model()->match(dirList->model()->index(0, 0), Qt::DisplayRole, row).value(0);
-    QVERIFY(target.isValid());
-    const QPoint at = dirList->visualRect(target).center();
-    if (how == "click") QTest::mouseClick(dirList->viewport(), Qt::LeftButton, {}, at);
-    if (how == "double-click") {
-      QTest::mouseClick(dirList->viewport(), Qt::LeftButton, {}, at);
-      QTest::mouseDClick(dirList->viewport(), Qt::LeftButton, {}, at);
-    }
-    if (how == "enter") {
-      dirList->setCurrentIndex(target);
-      QTest::keyClick(dirList, Qt::Key_Return);
-    }
-
-    const QString expected = opened == "/" ? QDir::rootPath() : drives_->path(opened);
-    QCOMPARE(dirList->path(), Native(QDir::cleanPath(expected)));
-    const QStringList files =
-        QDir(expected).entryList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
-    QCOMPARE(Rows(Find<QListView>(window, "filList")).size(), files.size());
-    // Only a root keeps its final separator.
-    QCOMPARE(dirList->path().endsWith(QDir::separator()), opened == "/");
-  }
-
-  // Files only, without hidden ones, in natural order: numbers by value, letter case and accents
-  // ignored, names that differ only there in a fixed order.
-  void fileListShowsFilesInNaturalOrder() {
-    Rename& window =
-        ReopenOnFolderWith({"file10.txt", "File2.txt", "file1.txt", "b", ".hidden", "Zeta 3.doc", "zeta 20.doc",
-                            "photo 8.jpg", "photo 7.jpg", "photo 007.jpg", QString::fromUtf8("Éclair"), "eclair", "f"},
-                           {"a folder"});
-    QCOMPARE(Rows(Find<QListView>(window, "filList")),
-             QStringList({"b", "eclair", QString::fromUtf8("Éclair"), "f", "file1.txt", "File2.txt", "file10.txt",
-                          "photo 007.jpg", "photo 7.jpg", "photo 8.jpg", "Zeta 3.doc", "zeta 20.doc"}));
   }
 
   // A click or the space bar toggles one entry and leaves the others; Shift makes no range.
@@ -617,16 +403,9 @@ class RenameListsTest : public QObject {
   // A folder that another program deleted cannot be opened: both lists stay on the folder they
   // show, the highlight goes back to it, its row stays as a locked folder's does, the file list
   // says why, and the folders that are still there still open.
-  void openingADeletedFolderStaysWhereItWas_data() {
-    QTest::addColumn<QString>("how");
-    QTest::newRow("double-click") << "double-click";
-    QTest::newRow("Enter") << "enter";
-  }
-
   void openingADeletedFolderStaysWhereItWas() {
-    QFETCH(QString, how);
-    QVERIFY(QDir(drives_->path("c")).mkdir("Gone"));
-    Rename& window = Reopen(drives_->path("c"));
+    QVERIFY(QDir(PathIn("c")).mkdir("Gone"));
+    Rename& window = Reopen(PathIn("c"));
     QVERIFY(quillmark::testing::ShowActive(window));
     auto* dirList = Find<DirList>(window, "dirList");
     auto* filList = Find<QListView>(window, "filList");
@@ -636,15 +415,10 @@ class RenameListsTest : public QObject {
     const QModelIndex gone = dirList->model()->match(dirList->model()->index(0, 0), Qt::DisplayRole, "Gone").value(0);
     QVERIFY(gone.isValid());
 
-    QVERIFY(QDir(drives_->path("c/Gone")).removeRecursively());
+    QVERIFY(QDir(PathIn("c/Gone")).removeRecursively());
     const QPoint at = dirList->visualRect(gone).center();
-    if (how == "double-click") {
-      QTest::mouseClick(dirList->viewport(), Qt::LeftButton, {}, at);
-      QTest::mouseDClick(dirList->viewport(), Qt::LeftButton, {}, at);
-    } else {
-      dirList->setCurrentIndex(gone);
-      QTest::keyClick(dirList, Qt::Key_Return);
-    }
+    QTest::mouseClick(dirList->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(dirList->viewport(), Qt::LeftButton, {}, at);
 
     QCOMPARE(dirList->path(), shown);
     QCOMPARE(moves.count(), 0);
@@ -658,31 +432,13 @@ class RenameListsTest : public QObject {
     QVERIFY(tools.isValid());
     QTest::mouseClick(dirList->viewport(), Qt::LeftButton, {}, dirList->visualRect(tools).center());
     QTest::mouseDClick(dirList->viewport(), Qt::LeftButton, {}, dirList->visualRect(tools).center());
-    QCOMPARE(dirList->path(), Native(drives_->path("c/Tools")));
-  }
-
-  // The list shows changes on disk only once re-read; a re-read drops the selection.
-  void refreshRereadsTheFiles() {
-    Rename& window = ReopenOnFolderWith({"old.txt", "gone.txt"});
-    QVERIFY(quillmark::testing::ShowActive(window));
-    auto* list = Find<QListView>(window, "filList");
-    ClickRow(list, "old.txt");
-
-    MakeFiles(filesFolder(), {"new.txt"});
-    QVERIFY(QFile::remove(QDir(filesFolder()).filePath("gone.txt")));
-    QCOMPARE(Rows(list), QStringList({"gone.txt", "old.txt"}));
-
-    QTest::mouseClick(Find(window, "refrsh"), Qt::LeftButton);
-
-    QCOMPARE(Rows(list), QStringList({"new.txt", "old.txt"}));
-    QVERIFY(SelectedRows(list).isEmpty());
-    QVERIFY(platform_->messages.empty());
+    QCOMPARE(dirList->path(), Native(PathIn("c/Tools")));
   }
 
   // Both lists keep to the rules of Qt's item models through every change browsing makes.
   void bothListModelsKeepTheItemModelRules() {
-    MakeFiles(drives_->path("c"), {"b.txt", "a.txt"});
-    Rename& window = Reopen(drives_->path("c"));
+    MakeFiles(PathIn("c"), {"b.txt", "a.txt"});
+    Rename& window = Reopen(PathIn("c"));
     QVERIFY(quillmark::testing::ShowActive(window));
     auto* dirList = Find<DirList>(window, "dirList");
     auto* filList = Find<QListView>(window, "filList");
@@ -690,13 +446,13 @@ class RenameListsTest : public QObject {
     QAbstractItemModelTester fileRules(filList->model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
 
     ClickRow(filList, "a.txt");
-    QVERIFY(window.controller().OpenFolder(quillmark::FolderToOpen(drives_->path("c/Tools"))));
+    QVERIFY(window.controller().OpenFolder(quillmark::FolderToOpen(PathIn("c/Tools"))));
     QCOMPARE(Rows(filList), QStringList{"tool.exe"});
-    MakeFiles(drives_->path("c/Tools"), {"new.txt"});
+    MakeFiles(PathIn("c/Tools"), {"new.txt"});
     QTest::mouseClick(Find(window, "refrsh"), Qt::LeftButton);
     QCOMPARE(Rows(filList), QStringList({"new.txt", "tool.exe"}));
-    QVERIFY(window.controller().OpenFolder(quillmark::FolderToOpen(drives_->path("d"))));
-    QVERIFY(!window.controller().OpenFolder(quillmark::FolderToOpen(drives_->path("e-without-medium"))));
+    QVERIFY(window.controller().OpenFolder(quillmark::FolderToOpen(PathIn("d"))));
+    QVERIFY(!window.controller().OpenFolder(quillmark::FolderToOpen(PathIn("e-without-medium"))));
     QCOMPARE(Rows(filList), QStringList{});
     QTest::mouseClick(Find(window, "refrsh"), Qt::LeftButton);
     QCOMPARE(Rows(filList), QStringList{"on-d.txt"});

@@ -24,7 +24,7 @@
 #include "platform/file_ops_internal.h"
 #include "tests/fake/fake_platform.h"
 #include "tests/fake/gated_file_operations.h"
-#include "tests/ui/qt/window_test_support.h"
+#include "tests/ui/qt/qt_window_test.h"
 #include "ui/qt/qt_platform.h"
 #include "ui/qt/rename.h"
 
@@ -40,72 +40,6 @@ using quillmark::testing::Rows;
 using namespace std::chrono_literals;
 
 namespace {
-
-// Counts the paint events a widget gets.
-class PaintCounter : public QObject {
- public:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::Paint) ++paints;
-    return QObject::eventFilter(watched, event);
-  }
-  int paints = 0;
-};
-
-// A window on a fresh folder of three files, with the gated file steps; the batch command copies
-// (or renames) all three while `act` runs every few milliseconds until it returns true. A command
-// still waiting after a long while fails the test and is let through, so a fault is no hang.
-struct Desk {
-  Desk() {
-    if (!folder.isValid()) qFatal("no temporary folder");
-    MakeFiles(folder.path(), {"a.txt", "b.txt", "c.txt"});
-    window = std::make_unique<Rename>(platform, folder.path(), files);
-    window->controller().progress().SetTimes({.showWindow = 0ms, .waitingNote = 10s, .closeGrace = 10s, .tick = 10ms});
-    window->controller().progress().SetEndProgram([this] {
-      ++ends;
-      stepsReturnedAtEnd = static_cast<int>(files.Steps().size());
-    });
-    if (!quillmark::testing::ShowActive(*window)) qFatal("the window did not become active");
-    window->installEventFilter(&painted);
-  }
-  ~Desk() { files.LetAll(); }
-
-  QWidget* progress() { return window->findChild<QWidget*>("Progress"); }
-  bool ProgressShown() { return progress() != nullptr && progress()->isVisible(); }
-
-  void RunBatch(bool copy, std::function<bool()> act = {}) {
-    auto* list = Find<QListView>(*window, "filList");
-    for (const char* name : {"a.txt", "b.txt", "c.txt"}) ClickRow(list, name);
-    Find<QCheckBox>(*window, "chkCopy")->setChecked(copy);
-    QTest::mouseClick(Find(*window, "batxt"), Qt::LeftButton);
-    QTest::keyClicks(Find(*window, "batxt"), "New");
-    MakeFiles(folder.path(), {"zz late arrival.txt"});
-    platform.answers.push_back(MessageResult::Ok);
-
-    QTimer turn;
-    const auto deadline = std::chrono::steady_clock::now() + 20s;
-    bool done = !act;
-    bool late = false;
-    QObject::connect(&turn, &QTimer::timeout, [&] {
-      if (!done) done = act();
-      if (!late && std::chrono::steady_clock::now() > deadline) {
-        QTest::qFail("the command is still waiting", __FILE__, __LINE__);
-        late = done = true;
-        files.LetAll();
-      }
-    });
-    turn.start(5);
-    QTest::mouseClick(Find(*window, "cmdBatchRename"), Qt::LeftButton);
-  }
-  bool ListWasReread() { return Rows(Find<QListView>(*window, "filList")).contains("zz late arrival.txt"); }
-
-  QTemporaryDir folder;
-  FakePlatform platform;
-  GatedFileOperations files;
-  PaintCounter painted;
-  int ends = 0;
-  int stepsReturnedAtEnd = 0;
-  std::unique_ptr<Rename> window;
-};
 
 QString TextOf(QWidget& window, const char* label) { return Find<QLabel>(window, label)->text(); }
 
@@ -143,25 +77,69 @@ struct HalfWay {
 
 }  // namespace
 
-class RenameProgressTest : public QObject {
+class RenameProgressTest : public quillmark::testing::QtWindowTest {
   Q_OBJECT
+
+ private:
+  std::optional<GatedFileOperations> files_;
+  std::optional<quillmark::testing::PaintCounter> painted_;  // the main window's paints
+  int ends_ = 0;
+  int stepsReturnedAtEnd_ = 0;
+
+  // A window on the test's folder of three files, with the gated file steps, shown and active.
+  // Its progress window shows at once, and the end of the program is only counted.
+  Rename& OpenDesk() {
+    MakeFiles(folder(), {"a.txt", "b.txt", "c.txt"});
+    files_.emplace();
+    Rename& window = OpenWindow({.files = &*files_});
+    window.controller().progress().SetTimes({.showWindow = 0ms, .waitingNote = 10s, .closeGrace = 10s, .tick = 10ms});
+    window.controller().progress().SetEndProgram([this] {
+      ++ends_;
+      stepsReturnedAtEnd_ = static_cast<int>(files_->Steps().size());
+    });
+    ShownWindow();
+    painted_.emplace(window);
+    return window;
+  }
+
+  QWidget* progress() { return window().findChild<QWidget*>("Progress"); }
+  bool ProgressShown() { return progress() != nullptr && progress()->isVisible(); }
+
+  // The batch command copies (or renames) all three files while `act` runs every few milliseconds
+  // until it returns true. A command still waiting after a long while fails the test and is let
+  // through, so a fault is no hang.
+  void RunBatch(bool copy, std::function<bool()> act = {}) {
+    for (const char* name : {"a.txt", "b.txt", "c.txt"}) ClickRow("filList", name);
+    Find<QCheckBox>("chkCopy")->setChecked(copy);
+    Type("batxt", "New");
+    MakeFiles(folder(), {"zz late arrival.txt"});
+    platform().answers.push_back(MessageResult::Ok);
+
+    QTimer turn;
+    const auto deadline = std::chrono::steady_clock::now() + 20s;
+    bool done = !act;
+    bool late = false;
+    QObject::connect(&turn, &QTimer::timeout, [&] {
+      if (!done) done = act();
+      if (!late && std::chrono::steady_clock::now() > deadline) {
+        QTest::qFail("the command is still waiting", __FILE__, __LINE__);
+        late = done = true;
+        files_->LetAll();
+      }
+    });
+    turn.start(5);
+    Click("cmdBatchRename");
+  }
+  bool ListWasReread() { return Rows("filList").contains("zz late arrival.txt"); }
 
  private slots:
   void cleanup() {
-    // The progress window belongs to the main window and goes with it; nothing else stays open.
-    QTRY_VERIFY(QApplication::topLevelWidgets().isEmpty() ||
-                std::none_of(QApplication::topLevelWidgets().begin(), QApplication::topLevelWidgets().end(),
-                             [](QWidget* widget) { return widget->isVisible(); }));
-  }
-
-  void aShortCommandShowsNoProgressWindow() {
-    Desk desk;
-    desk.window->controller().progress().SetTimes({});
-    desk.files.LetAll();
-    desk.RunBatch(true);
-    QCOMPARE(desk.files.Steps().size(), std::size_t{3});
-    QVERIFY(desk.progress() == nullptr);
-    QVERIFY(desk.ListWasReread());
+    if (files_) files_->LetAll();
+    painted_.reset();
+    // The progress window belongs to the main window and goes with it.
+    QtWindowTest::cleanup();
+    files_.reset();
+    ends_ = stepsReturnedAtEnd_ = 0;
   }
 
   // While the second copy does not return: the main window still paints, clicks and keys on it are
@@ -177,8 +155,8 @@ class RenameProgressTest : public QObject {
   }
   void stopWhileAStepDoesNotReturn() {
     QFETCH(QString, how);
-    Desk desk;
-    desk.files.Let(1);
+    OpenDesk();
+    files_->Let(1);
     int stage = 0;
     int paintsBefore = 0;
     QString task, file, count, stopped, lastDone, stoppedCount, button;
@@ -189,26 +167,26 @@ class RenameProgressTest : public QObject {
       if (how == "esc") QTest::keyClick(progress, Qt::Key_Escape);
       if (how == "close") progress->close();
     };
-    desk.RunBatch(true, [&] {
-      QWidget& window = *desk.window;
+    RunBatch(true, [&] {
+      QWidget& window = this->window();
       if (stage == 2) {
         if (TextOf(window, "lblTask") != "Stopped.") return false;
         stopped = TextOf(window, "lblTask");
         lastDone = TextOf(window, "lblFile");
         stoppedCount = TextOf(window, "lblCount");
         button = Find<QPushButton>(window, "cmdStop")->text();
-        if (desk.ListWasReread()) return true;  // read again before the user closed the window: wrong
-        dismiss(desk.progress());
+        if (ListWasReread()) return true;  // read again before the user closed the window: wrong
+        dismiss(progress());
         return true;
       }
       if (stage == 0) {
-        if (desk.files.Begun() < 2 || !desk.ProgressShown() || TextOf(window, "lblCount") != "2 of 3") return false;
-        paintsBefore = desk.painted.paints;
+        if (files_->Begun() < 2 || !ProgressShown() || TextOf(window, "lblCount") != "2 of 3") return false;
+        paintsBefore = painted_->paints();
         window.update();
         stage = 1;
         return false;
       }
-      if (desk.painted.paints == paintsBefore) return false;
+      if (painted_->paints() == paintsBefore) return false;
       task = TextOf(window, "lblTask");
       file = TextOf(window, "lblFile");
       count = TextOf(window, "lblCount");
@@ -216,7 +194,7 @@ class RenameProgressTest : public QObject {
       maximum = Find<QProgressBar>(window, "barProgress")->maximum();
       QTest::mouseClick(Find(window, "lblAbout"), Qt::LeftButton);
       QTest::keyClick(Find(window, "batxt"), Qt::Key_Z);
-      QWidget* progress = desk.progress();
+      QWidget* progress = this->progress();
       // A screen reader announces an alert as it shows, by its title.
       QAccessibleInterface* heard = QAccessible::queryAccessibleInterface(progress);
       announced = heard->role() == QAccessible::AlertMessage &&
@@ -235,15 +213,15 @@ class RenameProgressTest : public QObject {
     QCOMPARE(lastDone, QString("Last file done: New1.txt"));
     QCOMPARE(stoppedCount, QString("1 of 3"));
     QCOMPARE(button, QString("Close"));
-    const auto steps = desk.files.Steps();
+    const auto steps = files_->Steps();
     QCOMPARE(steps.size(), std::size_t{2});
     QVERIFY(steps[0].carriedOut);
     QVERIFY(!steps[1].carriedOut);
-    QCOMPARE(desk.files.Begun(), 2);
-    QCOMPARE(Find<QLineEdit>(*desk.window, "batxt")->text(), QString("New"));
+    QCOMPARE(files_->Begun(), 2);
+    QCOMPARE(Find<QLineEdit>(window(), "batxt")->text(), QString("New"));
     for (QWidget* widget : QApplication::topLevelWidgets()) QVERIFY(widget->objectName() != "AboutQuillmark");
-    QVERIFY(!desk.ProgressShown());
-    QVERIFY(desk.ListWasReread());
+    QVERIFY(!ProgressShown());
+    QVERIFY(ListWasReread());
   }
 
   // Stop while a real copy is half-way: the first copy is whole under its name, the second leaves
@@ -255,10 +233,9 @@ class RenameProgressTest : public QObject {
   }
   void stopHalfWayThroughARealCopy() {
     QFETCH(bool, anonymous);
-    QTemporaryDir folder;
     const QByteArray content(4 << 20, 'q');
     for (const char* name : {"a.mov", "b.mov", "c.mov"}) {
-      QFile file(QDir(folder.path()).filePath(name));
+      QFile file(PathIn(name));
       QVERIFY(file.open(QIODevice::WriteOnly));
       file.write(content);
     }
@@ -271,16 +248,13 @@ class RenameProgressTest : public QObject {
     HalfWay::copies = 0;
     HalfWay::held = HalfWay::letGo = false;
 
-    FakePlatform platform;
-    platform.answers.push_back(MessageResult::Ok);
-    Rename window(platform, folder.path());
+    platform().answers.push_back(MessageResult::Ok);
+    Rename& window = this->window();
     window.controller().progress().SetTimes({.showWindow = 0ms, .waitingNote = 10s, .closeGrace = 10s, .tick = 10ms});
-    QVERIFY(quillmark::testing::ShowActive(window));
-    auto* list = Find<QListView>(window, "filList");
-    for (const char* name : {"a.mov", "b.mov", "c.mov"}) ClickRow(list, name);
-    Find<QCheckBox>(window, "chkCopy")->setChecked(true);
-    QTest::mouseClick(Find(window, "batxt"), Qt::LeftButton);
-    QTest::keyClicks(Find(window, "batxt"), "Trip");
+    ShownWindow();
+    for (const char* name : {"a.mov", "b.mov", "c.mov"}) ClickRow("filList", name);
+    Find<QCheckBox>("chkCopy")->setChecked(true);
+    Type("batxt", "Trip");
     QTimer turn;
     bool stopClicked = false;
     QObject::connect(&turn, &QTimer::timeout, [&] {
@@ -302,12 +276,12 @@ class RenameProgressTest : public QObject {
     QTest::mouseClick(Find(window, "cmdBatchRename"), Qt::LeftButton);
     quillmark::internal::SetFileOpsHooksForTesting({});
 
-    QCOMPARE(quillmark::testing::FilesOnDisk(folder.path()), QStringList({"Trip1.mov", "a.mov", "b.mov", "c.mov"}));
-    QFile copy(QDir(folder.path()).filePath("Trip1.mov"));
+    QCOMPARE(quillmark::testing::FilesOnDisk(folder()), QStringList({"Trip1.mov", "a.mov", "b.mov", "c.mov"}));
+    QFile copy(PathIn("Trip1.mov"));
     QVERIFY(copy.open(QIODevice::ReadOnly));
     QVERIFY(copy.readAll() == content);
     QCOMPARE(HalfWay::copies, 2);
-    QCOMPARE(Rows(list), QStringList({"a.mov", "b.mov", "c.mov", "Trip1.mov"}));
+    QCOMPARE(Rows("filList"), QStringList({"a.mov", "b.mov", "c.mov", "Trip1.mov"}));
   }
 
   // An Enter that answers the real confirmation box and is still held down when the progress window
@@ -316,12 +290,10 @@ class RenameProgressTest : public QObject {
   // only a key pressed on it: the command renames every file. The pointer meanwhile: the usual one
   // while the box waits for the user, the busy one while Stop listens, and the usual one after.
   void anEnterHeldFromTheConfirmationStopsNothing() {
-    QTemporaryDir folder;
-    QVERIFY(folder.isValid());
-    MakeFiles(folder.path(), {"a.txt", "b.txt", "c.txt"});
+    MakeFiles(folder(), {"a.txt", "b.txt", "c.txt"});
     GatedFileOperations files;
     quillmark::QtPlatform boxes(u"Quillmark 2000");
-    Rename window(boxes, folder.path(), files);
+    Rename window(boxes, folder(), files);
     boxes.setWindow(&window);
     window.controller().progress().SetTimes({.showWindow = 0ms, .waitingNote = 10s, .closeGrace = 10s, .tick = 10ms});
     QVERIFY(quillmark::testing::ShowActive(window));
@@ -373,23 +345,23 @@ class RenameProgressTest : public QObject {
   // Closing the main window while a rename does not return keeps the window and stops the command;
   // the program ends once the step returns, and the list is not read again.
   void closeWhileAStepDoesNotReturn() {
-    Desk desk;
-    desk.files.Let(1);
+    OpenDesk();
+    files_->Let(1);
     bool closed = true;
-    desk.RunBatch(false, [&] {
-      if (desk.files.Begun() < 2) return false;
-      closed = desk.window->close();
-      desk.files.Let(2);
+    RunBatch(false, [&] {
+      if (files_->Begun() < 2) return false;
+      closed = window().close();
+      files_->Let(2);
       return true;
     });
     QVERIFY(!closed);
-    QVERIFY(desk.window->isVisible());
-    QCOMPARE(desk.ends, 1);
-    QCOMPARE(desk.stepsReturnedAtEnd, 2);
-    QCOMPARE(desk.files.Begun(), 2);
-    QVERIFY(!desk.ListWasReread());
+    QVERIFY(window().isVisible());
+    QCOMPARE(ends_, 1);
+    QCOMPARE(stepsReturnedAtEnd_, 2);
+    QCOMPARE(files_->Begun(), 2);
+    QVERIFY(!ListWasReread());
     // No command runs now: a close closes.
-    QVERIFY(desk.window->close());
+    QVERIFY(window().close());
   }
 };
 

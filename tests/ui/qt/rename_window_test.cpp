@@ -1,10 +1,10 @@
 // The main window as the user meets it: its controls and their places, its start state, its
-// colours and fonts, the Tab key, and the small behaviours of the input boxes and option buttons.
+// colours and fonts as painted, what a screen reader hears, the Tab key, and how the window carries
+// out the window model's key presses and About.
 
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QCheckBox>
-#include <QClipboard>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QImage>
@@ -18,18 +18,13 @@
 #include <QStorageInfo>
 #include <QTest>
 #include <algorithm>
-#include <optional>
 
-#include "tests/fake/fake_platform.h"
-#include "tests/ui/qt/window_test_support.h"
+#include "tests/ui/qt/qt_window_test.h"
 #include "ui/qt/about_quillmark.h"
 #include "ui/qt/dir_list.h"
 #include "ui/qt/rename.h"
 
 using quillmark::Rename;
-using quillmark::testing::FakePlatform;
-using quillmark::testing::Find;
-using quillmark::testing::ShownMessage;
 
 namespace {
 
@@ -43,38 +38,14 @@ QString Caption(QWidget* control) {
 
 }  // namespace
 
-class RenameWindowTest : public QObject {
+class RenameWindowTest : public quillmark::testing::QtWindowTest {
   Q_OBJECT
 
- private:
-  QTemporaryDir folder_;
-  // Each test's own window on folder_, with the scripted platform; built but not yet shown.
-  std::optional<FakePlatform> platform_;
-  std::optional<Rename> window_;
-
  private slots:
-  void initTestCase() {
-    QVERIFY(folder_.isValid());
-    quillmark::testing::MakeFiles(folder_.path(), {"one.txt", "two.txt"});
-  }
-
+  // Each test's own window on a folder of two files, with the scripted platform.
   void init() {
-    platform_.emplace();
-    window_.emplace(*platform_, folder_.path());
-  }
-
-  void cleanup() {
-    window_.reset();
-    platform_.reset();
-    // Every test ends with no window of its own left open.
-    for (QWidget* window : QApplication::topLevelWidgets()) {
-      if (qobject_cast<quillmark::AboutQuillmark*>(window) != nullptr) window->close();
-    }
-    const auto noWindowShown = [] {
-      const QWidgetList windows = QApplication::topLevelWidgets();
-      return std::none_of(windows.cbegin(), windows.cend(), [](QWidget* window) { return window->isVisible(); });
-    };
-    QTRY_VERIFY(noWindowShown());
+    QtWindowTest::init();
+    quillmark::testing::MakeFiles(folder(), {"one.txt", "two.txt"});
   }
 
   void controlsStandWhereTheLayoutPutsThem_data() {
@@ -111,7 +82,7 @@ class RenameWindowTest : public QObject {
     QFETCH(QRect, place);
     QFETCH(QString, caption);
 
-    Rename& window = *window_;
+    Rename& window = this->window();
     QWidget* control = Find(window, QTest::currentDataTag());
     QVERIFY2(control->inherits(kind.toLatin1()), control->metaObject()->className());
     QCOMPARE(control->parentWidget()->objectName(), container);
@@ -121,8 +92,7 @@ class RenameWindowTest : public QObject {
   }
 
   void windowHasFixedSizeTitleAndNoMaximiseButton() {
-    Rename& window = *window_;
-    QVERIFY(quillmark::testing::ShowActive(window));
+    Rename& window = ShownWindow();
     QCOMPARE(window.windowTitle(), QStringLiteral("Quillmark 2000"));
     QCOMPARE(window.size(), QSize(537, 374));
     QCOMPARE(window.minimumSize(), QSize(537, 374));
@@ -134,12 +104,10 @@ class RenameWindowTest : public QObject {
   }
 
   void startStateOnTheStartDirectory() {
-    Rename& window = *window_;
-    FakePlatform& platform = *platform_;
-    QVERIFY(quillmark::testing::ShowActive(window));
+    Rename& window = ShownWindow();
 
-    QCOMPARE(Find<QComboBox>(window, "drvList")->currentText(), QStorageInfo(folder_.path()).rootPath());
-    QCOMPARE(Find<quillmark::DirList>(window, "dirList")->path(), QDir::toNativeSeparators(folder_.path()));
+    QCOMPARE(Find<QComboBox>(window, "drvList")->currentText(), QStorageInfo(folder()).rootPath());
+    QCOMPARE(Find<quillmark::DirList>(window, "dirList")->path(), QDir::toNativeSeparators(folder()));
     auto* files = Find<QListView>(window, "filList");
     QCOMPARE(quillmark::testing::Rows(files), QStringList({"one.txt", "two.txt"}));
     QVERIFY(quillmark::testing::SelectedRows(files).isEmpty());
@@ -152,7 +120,7 @@ class RenameWindowTest : public QObject {
     QCOMPARE(Find<QLineEdit>(window, "batxt")->text(), QStringLiteral("Type new name here"));
     QVERIFY(!Find<QCheckBox>(window, "chkCopy")->isChecked());
     QCOMPARE(QApplication::focusWidget(), Find(window, "cmdFilter"));
-    QVERIFY(platform.messages.empty());
+    QVERIFY(platform().messages.empty());
   }
 
   void fontsAreTheRequestedOnes_data() {
@@ -176,7 +144,7 @@ class RenameWindowTest : public QObject {
     QFETCH(QString, family);
     QFETCH(qreal, points);
     QFETCH(bool, italic);
-    Rename& window = *window_;
+    Rename& window = this->window();
     QWidget* control =
         QTest::currentDataTag() == QByteArray("Rename") ? &window : Find(window, QTest::currentDataTag());
     // The requested font, not the one the machine resolved it to: the tests run without the fonts.
@@ -205,16 +173,14 @@ class RenameWindowTest : public QObject {
   void colouredControlsShowTheirColours() {
     QFETCH(QPoint, where);
     QFETCH(QColor, colour);
-    Rename& window = *window_;
-    QVERIFY(quillmark::testing::ShowActive(window));
+    Rename& window = ShownWindow();
     const QImage drawn = window.grab().toImage();
     QCOMPARE(drawn.pixelColor(where), colour);
   }
 
   // The drive list's box is one flat colour, as its colour is given, not a gradient made from it.
   void driveListIsFilledFlat() {
-    Rename& window = *window_;
-    QVERIFY(quillmark::testing::ShowActive(window));
+    Rename& window = ShownWindow();
     auto* drvList = Find<QComboBox>(window, "drvList");
     const QImage drawn = drvList->grab().toImage();
     // Above and below the drive's name, and the whole middle column, clear of the name's ink, the
@@ -272,7 +238,7 @@ class RenameWindowTest : public QObject {
     QFETCH(QString, name);
     QFETCH(QString, spoken);
     QFETCH(int, role);
-    Rename& window = *window_;
+    Rename& window = this->window();
     QAccessibleInterface* control = QAccessible::queryAccessibleInterface(Find(window, qPrintable(name)));
     QVERIFY(control != nullptr);
     QCOMPARE(control->text(QAccessible::Name), spoken);
@@ -281,7 +247,7 @@ class RenameWindowTest : public QObject {
 
   // The "About" label is a button to a screen reader, and pressing it there opens the window.
   void screenReaderCanPressAbout() {
-    Rename& window = *window_;
+    Rename& window = this->window();
     QAccessibleInterface* about = QAccessible::queryAccessibleInterface(Find(window, "lblAbout"));
     QVERIFY(about != nullptr && about->actionInterface() != nullptr);
     QVERIFY(about->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
@@ -306,15 +272,13 @@ class RenameWindowTest : public QObject {
     QFETCH(QPoint, where);
     const QImage picture(QStringLiteral(":/quillmark/background.jpg"));
     QCOMPARE(picture.size(), QSize(561, 384));
-    Rename& window = *window_;
-    QVERIFY(quillmark::testing::ShowActive(window));
+    Rename& window = ShownWindow();
     const QImage drawn = window.grab().toImage();
     QCOMPARE(drawn.pixelColor(where), picture.pixelColor(where));
   }
 
   void tabKeyVisitsTheControlsInTheirOrder() {
-    Rename& window = *window_;
-    QVERIFY(quillmark::testing::ShowActive(window));
+    ShownWindow();
     QStringList visited{QApplication::focusWidget()->objectName()};
     for (int step = 0; step < 12; ++step) {
       QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -324,86 +288,19 @@ class RenameWindowTest : public QObject {
                                    "chrA", "chrB", "refrsh", "filList", "drvList", "cmdFilter"}));
   }
 
-  // No push button is the default or the cancel button of the window.
-  void enterAndEscapePressNoButton_data() {
-    QTest::addColumn<QString>("focused");
-    QTest::addColumn<int>("key");
-    QTest::newRow("Enter in chrA") << "chrA" << int(Qt::Key_Return);
-    QTest::newRow("Enter in batxt") << "batxt" << int(Qt::Key_Return);
-    QTest::newRow("Escape in batxt") << "batxt" << int(Qt::Key_Escape);
-  }
-
-  void enterAndEscapePressNoButton() {
-    QFETCH(QString, focused);
-    QFETCH(int, key);
-    Rename& window = *window_;
-    FakePlatform& platform = *platform_;
-    QVERIFY(quillmark::testing::ShowActive(window));
-    QList<QSignalSpy*> spies;
-    for (QPushButton* button : window.findChildren<QPushButton*>())
-      spies << new QSignalSpy(button, &QPushButton::clicked);
-    QWidget* box = Find(window, focused.toLatin1());
-    box->setFocus();
-    QTest::keyClick(box, Qt::Key(key));
-    for (QSignalSpy* spy : spies) QCOMPARE(spy->count(), 0);
-    qDeleteAll(spies);
-    QVERIFY(platform.messages.empty());
-  }
-
-  // Enter presses the push button that has the focus, as the space bar does.
-  void enterPressesTheFocusedButton_data() {
-    QTest::addColumn<QString>("button");
-    QTest::addColumn<int>("modifiers");
-    QTest::newRow("Return on refrsh") << "refrsh" << int(Qt::NoModifier);
-    QTest::newRow("keypad Enter on refrsh") << "refrsh" << int(Qt::KeypadModifier);
-    // With no filter option chosen, the filter only asks for one.
-    QTest::newRow("Return on cmdFilter") << "cmdFilter" << int(Qt::NoModifier);
-  }
-
+  // The window model answers Enter on a push button by pressing it (QtControls::Press): the button
+  // is clicked, once, and no other. Which key presses which button is the window model's rule.
   void enterPressesTheFocusedButton() {
-    QFETCH(QString, button);
-    QFETCH(int, modifiers);
-    FakePlatform platform;
-    Rename window(platform, folder_.path());
-    QVERIFY(quillmark::testing::ShowActive(window));
+    Rename& window = ShownWindow();
     QMap<QString, QSignalSpy*> spies;
     for (QPushButton* each : window.findChildren<QPushButton*>())
       spies[each->objectName()] = new QSignalSpy(each, &QPushButton::clicked);
-    auto* pressed = Find<QPushButton>(window, button.toLatin1());
-    pressed->setFocus();
-    const Qt::Key key = modifiers == Qt::KeypadModifier ? Qt::Key_Enter : Qt::Key_Return;
-    QTest::keyClick(pressed, key, Qt::KeyboardModifiers(modifiers));
-    QTRY_COMPARE(spies[button]->count(), 1);
+    Key("refrsh", Qt::Key_Return);
+    QTRY_COMPARE(spies["refrsh"]->count(), 1);
     for (auto spy = spies.cbegin(); spy != spies.cend(); ++spy) {
-      if (spy.key() != button) QCOMPARE(spy.value()->count(), 0);
+      if (spy.key() != "refrsh") QCOMPARE(spy.value()->count(), 0);
     }
     qDeleteAll(spies);
-  }
-
-  // F1 opens the About window from wherever the focus is in the main window.
-  void f1OpensAbout_data() {
-    QTest::addColumn<QString>("focused");
-    QTest::newRow("file list") << "filList";
-    QTest::newRow("text box") << "chrA";
-    QTest::newRow("button") << "cmdFilter";
-  }
-
-  void f1OpensAbout() {
-    QFETCH(QString, focused);
-    FakePlatform platform;
-    Rename window(platform, folder_.path());
-    QVERIFY(quillmark::testing::ShowActive(window));
-    QWidget* control = Find(window, focused.toLatin1());
-    control->setFocus();
-    QTest::keyClick(control, Qt::Key_F1);
-    const auto aboutShown = [] {
-      const QWidgetList windows = QApplication::topLevelWidgets();
-      return std::any_of(windows.cbegin(), windows.cend(), [](QWidget* each) {
-        return qobject_cast<quillmark::AboutQuillmark*>(each) != nullptr && each->isVisible();
-      });
-    };
-    QTRY_VERIFY(aboutShown());
-    QVERIFY(platform.messages.empty());
   }
 
   // The control with the focus wears a frame in the highlight colour that the others lack: inside
@@ -420,9 +317,7 @@ class RenameWindowTest : public QObject {
   void focusMarkIsPlainOnButtonsAndLists() {
     QFETCH(QString, control);
     QFETCH(QPoint, inset);
-    FakePlatform platform;
-    Rename window(platform, folder_.path());
-    QVERIFY(quillmark::testing::ShowActive(window));
+    Rename& window = ShownWindow();
     QWidget* widget = Find(window, control.toLatin1());
     const QColor mark = widget->palette().color(QPalette::Active, QPalette::Highlight);
     // Down the middle of the left edge, and along the middle of the top edge.
@@ -440,134 +335,8 @@ class RenameWindowTest : public QObject {
     }
   }
 
-  // Each step: "type X", "paste X" (through the clipboard and Ctrl+V), "set X" (the program's own
-  // setText), or "select all".
-  void filterBoxKeepsOneCharacterOrSpc_data() {
-    QTest::addColumn<QString>("box");
-    QTest::addColumn<QStringList>("steps");
-    QTest::addColumn<QStringList>("textWhileMessageShows");
-    QTest::addColumn<QString>("finalText");
-
-    QTest::newRow("ab typed: the a goes too") << "chrA" << QStringList{"type ab"} << QStringList{"ab"} << "";
-    QTest::newRow("spc letter by letter") << "chrA" << QStringList{"type spc"} << QStringList{} << "spc";
-    QTest::newRow("a fourth letter after spc") << "chrB" << QStringList{"type spcx"} << QStringList{"spcx"} << "";
-    QTest::newRow("SP is not sp") << "chrA" << QStringList{"type SP"} << QStringList{"SP"} << "";
-    QTest::newRow("one dot is accepted") << "chrB" << QStringList{"type ."} << QStringList{} << ".";
-    QTest::newRow("pasted spc") << "chrA" << QStringList{"paste spc"} << QStringList{} << "spc";
-    QTest::newRow("pasted after a letter") << "chrB" << QStringList{"type a", "paste sp"} << QStringList{"asp"} << "";
-    QTest::newRow("replacing the selected character")
-        << "chrB" << QStringList{"type a", "select all", "type b"} << QStringList{} << "b";
-    QTest::newRow("the program's own text") << "chrA" << QStringList{"set ab"} << QStringList{"ab"} << "";
-  }
-
-  void filterBoxKeepsOneCharacterOrSpc() {
-    QFETCH(QString, box);
-    QFETCH(QStringList, steps);
-    QFETCH(QStringList, textWhileMessageShows);
-    QFETCH(QString, finalText);
-
-    Rename& window = *window_;
-    FakePlatform& platform = *platform_;
-    QVERIFY(quillmark::testing::ShowActive(window));
-    auto* edit = Find<QLineEdit>(window, box.toLatin1());
-    QStringList seen;
-    platform.onMessage = [&](const ShownMessage&) { seen << edit->text(); };
-    edit->setFocus();
-    for (const QString& step : steps) {
-      const QString argument = step.section(' ', 1);
-      if (step.startsWith("type ")) QTest::keyClicks(edit, argument);
-      if (step.startsWith("paste ")) {
-        QApplication::clipboard()->setText(argument);
-        QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
-      }
-      if (step.startsWith("set ")) edit->setText(argument);
-      if (step == "select all") edit->selectAll();
-    }
-
-    QCOMPARE(seen, textWhileMessageShows);
-    for (const ShownMessage& message : platform.messages) {
-      QCOMPARE(message, (ShownMessage{u"You can only filter one character at a time, for blank spaces type spc",
-                                      quillmark::MessageButtons::Ok, std::nullopt}));
-    }
-    QCOMPARE(edit->text(), finalText);
-  }
-
-  void optionButtonsEnableAndDisableChrB() {
-    Rename& window = *window_;
-    FakePlatform& platform = *platform_;
-    QVERIFY(quillmark::testing::ShowActive(window));
-    auto* chrB = Find<QLineEdit>(window, "chrB");
-    auto* convopt = Find<QRadioButton>(window, "convopt");
-    auto* delopt = Find<QRadioButton>(window, "delopt");
-    QTest::keyClicks(chrB, "x");
-
-    QTest::mouseClick(delopt, Qt::LeftButton);
-    QVERIFY(delopt->isChecked());
-    QVERIFY(!chrB->isEnabled());
-    QTest::mouseClick(delopt, Qt::LeftButton);  // a chosen option stays chosen
-    QVERIFY(delopt->isChecked());
-    QVERIFY(!convopt->isChecked());
-    QTest::mouseClick(convopt, Qt::LeftButton);
-    QVERIFY(convopt->isChecked());
-    QVERIFY(!delopt->isChecked());
-    QVERIFY(chrB->isEnabled());
-    // The options change nothing else: the text typed earlier stays.
-    QCOMPARE(chrB->text(), QStringLiteral("x"));
-    QVERIFY(Find<QLineEdit>(window, "chrA")->isEnabled());
-    QVERIFY(platform.messages.empty());
-  }
-
-  // Each way of moving the focus into batxt: "click", "tab" (from chkCopy), "shift tab" (from
-  // cmdBatchRename).
-  void commonNameEmptiesWhenItReceivesTheFocus_data() {
-    QTest::addColumn<QString>("how");
-    QTest::newRow("a click") << "click";
-    QTest::newRow("the Tab key") << "tab";
-    QTest::newRow("Shift+Tab") << "shift tab";
-  }
-
-  void commonNameEmptiesWhenItReceivesTheFocus() {
-    QFETCH(QString, how);
-    Rename& window = *window_;
-    QVERIFY(quillmark::testing::ShowActive(window));
-    auto* batxt = Find<QLineEdit>(window, "batxt");
-    batxt->setFocus();
-    QTest::keyClicks(batxt, "Holiday");
-    QCOMPARE(batxt->text(), QStringLiteral("Holiday"));
-
-    if (how == "click") {
-      Find(window, "cmdFilter")->setFocus();
-      QTest::mouseClick(batxt, Qt::LeftButton);
-    } else if (how == "tab") {
-      Find(window, "chkCopy")->setFocus();
-      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    } else {
-      Find(window, "cmdBatchRename")->setFocus();
-      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
-    }
-    QCOMPARE(QApplication::focusWidget(), batxt);
-    QCOMPARE(batxt->text(), QString());
-  }
-
-  // Coming back to the window from another one is no move of the focus: the name stays.
-  void commonNameSurvivesTheWindowBecomingActiveAgain() {
-    Rename& window = *window_;
-    QVERIFY(quillmark::testing::ShowActive(window));
-    auto* batxt = Find<QLineEdit>(window, "batxt");
-    batxt->setFocus();
-    QTest::keyClicks(batxt, "Holiday");
-
-    QWidget other;
-    QVERIFY(quillmark::testing::ShowActive(other));
-    QVERIFY(!window.isActiveWindow());
-    QVERIFY(quillmark::testing::ShowActive(window));
-    QCOMPARE(QApplication::focusWidget(), batxt);
-    QCOMPARE(batxt->text(), QStringLiteral("Holiday"));
-  }
-
   void aboutLabelOpensOneAboutWindow() {
-    Rename& window = *window_;
-    QVERIFY(quillmark::testing::ShowActive(window));
+    Rename& window = ShownWindow();
     auto* about = Find<QLabel>(window, "lblAbout");
     QTest::mouseClick(about, Qt::LeftButton);
     QTest::mouseClick(about, Qt::LeftButton);
