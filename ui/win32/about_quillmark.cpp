@@ -14,11 +14,16 @@ constexpr wchar_t kClassName[] = L"QuillmarkAbout";
 
 AboutQuillmark* openWindow = nullptr;
 
-std::string_view PictureOf(const WindowLayout& layout) {
+const ControlLayout* FirstOfKind(const WindowLayout& layout, ControlKind kind) {
   for (const ControlLayout& control : layout.controls) {
-    if (control.kind == ControlKind::Picture) return control.picture;
+    if (control.kind == kind) return &control;
   }
-  return {};
+  return nullptr;
+}
+
+std::string_view PictureOf(const WindowLayout& layout) {
+  const ControlLayout* picture = FirstOfKind(layout, ControlKind::Picture);
+  return picture != nullptr ? picture->picture : std::string_view();
 }
 
 // Whether `text`, in `font`, shows each line of the opening help on a line of its own, as the box
@@ -44,11 +49,12 @@ AboutQuillmark::~AboutQuillmark() {
   if (helpFont_ != nullptr) DeleteObject(helpFont_);
 }
 
-// Text1 has no font of its own: the platform's interface font, at the window's dots per inch. The
-// opening help was broken into lines for a narrow interface font; where this one is wider, it is
-// made a pixel smaller as often as needed, so that no line of it wraps a word short.
+// The help text has no font of its own: the platform's interface font, at the window's dots per
+// inch. The opening help was broken into lines for a narrow interface font; where this one is
+// wider, it is made a pixel smaller as often as needed, so that no line of it wraps a word short.
 void AboutQuillmark::FitHelpText() {
-  const HWND text = built().Control("Text1");
+  const ControlLayout* help = FirstOfKind(AboutQuillmarkLayout(), ControlKind::MultiLineTextBox);
+  const HWND text = help != nullptr ? built().Control(help->name) : nullptr;
   LOGFONTW face{};
   if (text == nullptr || GetObjectW(GetStockObject(DEFAULT_GUI_FONT), sizeof(face), &face) == 0) return;
   // The stock font is made for the screen's dots per inch, not for this window's.

@@ -22,7 +22,7 @@ class AboutQuillmark final : public TopLevelWindow {
   void FitHelpText();
 
   JpegPicture picture_;
-  HFONT helpFont_ = nullptr;  // Text1's
+  HFONT helpFont_ = nullptr;  // the help text's
 };
 
 // Shows the one About window, modeless and without an owner: creates it in its first state when

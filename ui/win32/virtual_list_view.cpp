@@ -1,7 +1,11 @@
 #include "ui/win32/virtual_list_view.h"
 
 #include <algorithm>
+#include <climits>
+#include <optional>
 #include <utility>
+
+#include "ui/model/control_rules.h"
 
 #include "ui/win32/jpeg_picture.h"
 #include "ui/win32/screen_units.h"
@@ -270,57 +274,59 @@ void VirtualListView::Click(LPARAM at, bool twice) {
   if (twice) Tell(LBN_DBLCLK);
 }
 
-// The keys of a list box: the arrows, Page Up and Down, Home and End move the focus (and in a
-// list of one choice the choice with it); the space bar switches the focused row of a list of
-// many. True when the key was answered.
-bool VirtualListView::Key(WPARAM key) {
-  const std::size_t rows = Rows();
-  const std::optional<std::size_t> focused = [&]() -> std::optional<std::size_t> {
-    const LRESULT row = SendMessageW(list_, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED);
-    return row >= 0 && static_cast<std::size_t>(row) < rows ? std::optional<std::size_t>(row) : std::nullopt;
-  }();
-  const std::size_t from = focused.value_or(0);
-  const std::size_t page =
-      static_cast<std::size_t>(std::max<LRESULT>(SendMessageW(list_, LVM_GETCOUNTPERPAGE, 0, 0) - 1, 1));
-  std::size_t to = from;
+namespace {
+
+// The key that moves the current row, as a list box takes it: left and right move as up and down.
+std::optional<ListKey> ListKeyOf(WPARAM key) {
   switch (key) {
     case VK_LEFT:
     case VK_UP:
-      to = focused && from > 0 ? from - 1 : from;
-      break;
+      return ListKey::Up;
     case VK_RIGHT:
     case VK_DOWN:
-      to = focused ? from + 1 : from;
-      break;
+      return ListKey::Down;
     case VK_PRIOR:
-      to = from - std::min(from, page);
-      break;
+      return ListKey::PageUp;
     case VK_NEXT:
-      to = from + page;
-      break;
+      return ListKey::PageDown;
     case VK_HOME:
-      to = 0;
-      break;
+      return ListKey::Home;
     case VK_END:
-      to = rows;
-      break;
-    case VK_SPACE:
-      if (choosing_ == Choosing::Toggle && rows > 0) {
-        SetState(from, Selected(from) ? 0 : LVIS_SELECTED, LVIS_SELECTED);
-        MoveTo(from);
-        Tell(LBN_SELCHANGE);
-      }
-      return true;
+      return ListKey::End;
     default:
-      return false;
+      return std::nullopt;
   }
-  if (rows == 0) return true;
-  to = std::min(to, rows - 1);
-  if (choosing_ == Choosing::One && !Selected(to)) {
-    Choose(to);
+}
+
+}  // namespace
+
+// The keys of a list box: the arrows, Page Up and Down, Home and End move the focus where the
+// window model's rule puts it (and in a list of one choice the choice with it); the space bar
+// switches the focused row of a list of many. True when the key was answered.
+bool VirtualListView::Key(WPARAM key) {
+  const std::size_t rows = Rows();
+  const LRESULT focused = SendMessageW(list_, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED);
+  const int current = focused >= 0 && static_cast<std::size_t>(focused) < rows ? static_cast<int>(focused) : -1;
+  if (key == VK_SPACE) {
+    if (choosing_ == Choosing::Toggle && rows > 0) {
+      const std::size_t row = current < 0 ? 0 : static_cast<std::size_t>(current);
+      SetState(row, Selected(row) ? 0 : LVIS_SELECTED, LVIS_SELECTED);
+      MoveTo(row);
+      Tell(LBN_SELCHANGE);
+    }
+    return true;
+  }
+  const std::optional<ListKey> move = ListKeyOf(key);
+  if (!move) return false;
+  const int shown = static_cast<int>(SendMessageW(list_, LVM_GETCOUNTPERPAGE, 0, 0));
+  const int to = RowForKey(*move, current, static_cast<int>(std::min<std::size_t>(rows, INT_MAX)), shown);
+  if (to < 0) return true;
+  const auto row = static_cast<std::size_t>(to);
+  if (choosing_ == Choosing::One && !Selected(row)) {
+    Choose(row);
     Tell(LBN_SELCHANGE);
   } else {
-    MoveTo(to);
+    MoveTo(row);
   }
   return true;
 }
