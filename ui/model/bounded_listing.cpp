@@ -147,15 +147,34 @@ void BlockingWait(const std::function<bool()>& finished, const std::function<voi
 }  // namespace
 
 struct ListingUnderWay::State {
-  // A wait that does not hold the caller (Watch): what Wait keeps on its stack.
-  struct Watching {
-    explicit Watching(ListingPatience patience) : patience(patience) {}
+  // What a waiter has heard of a reading, and whether its patience has run out.
+  struct News {
+    explicit News(ListingPatience patience, std::size_t seen)
+        : patience(patience), start(std::chrono::steady_clock::now()), lastNews(start), seen(seen) {}
     ListingPatience patience;
     std::chrono::steady_clock::time_point start;
     std::chrono::steady_clock::time_point lastNews;
-    std::size_t seen = 0;
-    bool answered = false;
+    std::size_t seen;
+    bool answered = false;  // the file system is done; the sort that follows is our own work
     bool stuck = false;
+
+    // Takes in the reading's count of entries so far.
+    void Hear(std::size_t entries, std::chrono::steady_clock::time_point now) {
+      if (entries == kListingFinished) {
+        answered = true;
+      } else if (entries != seen) {
+        // Entries found meanwhile: a big folder, not a stuck one. It gets another spell of patience.
+        seen = entries;
+        lastNews = now;
+      }
+      const std::chrono::milliseconds limit = seen == 0 ? patience.first : patience.between;
+      if (!answered && now - lastNews >= limit) stuck = true;
+    }
+  };
+
+  // A wait that does not hold the caller (Watch): what Wait keeps on its stack.
+  struct Watching : News {
+    using News::News;
     std::mutex mutex;
     std::condition_variable woken;
     bool wakeCalled = false;
@@ -263,29 +282,16 @@ std::optional<FolderListing> ListingUnderWay::Wait(ListingPatience patience, con
     }
   }
 
-  const auto start = std::chrono::steady_clock::now();
-  auto lastNews = start;
-  std::size_t seen = reading->entries.load(std::memory_order_relaxed);
-  bool answered = false;  // the file system is done; the sort that follows is our own work
-  bool stuck = false;
+  State::News news(patience, reading->entries.load(std::memory_order_relaxed));
   const auto finished = [&] {
-    if (stuck) return true;
+    if (news.stuck) return true;
     const std::lock_guard lock(reading->mutex);
     return reading->finished;
   };
   const auto tick = [&] {
     const auto now = std::chrono::steady_clock::now();
-    const std::size_t entries = reading->entries.load(std::memory_order_relaxed);
-    if (entries == kListingFinished) {
-      answered = true;
-    } else if (entries != seen) {
-      // Entries found meanwhile: a big folder, not a stuck one. It gets another spell of patience.
-      seen = entries;
-      lastNews = now;
-    }
-    if (how.progress) how.progress(now - start, seen);
-    const std::chrono::milliseconds limit = seen == 0 ? patience.first : patience.between;
-    if (!answered && now - lastNews >= limit) stuck = true;
+    news.Hear(reading->entries.load(std::memory_order_relaxed), now);
+    if (how.progress) how.progress(now - news.start, news.seen);
   };
   // Often enough to notice the end of the patience in good time, and the reading's progress.
   const std::chrono::milliseconds interval = std::clamp(std::min(patience.first, patience.between) / 4,
@@ -295,7 +301,11 @@ std::optional<FolderListing> ListingUnderWay::Wait(ListingPatience patience, con
   } else {
     BlockingWait(finished, tick, interval, blockMutex, blockWoken, blockWakeCalled);
   }
+  return Collect();
+}
 
+std::optional<FolderListing> ListingUnderWay::Collect() {
+  const std::shared_ptr<Reading> reading = state_->reading;
   std::unique_lock lock(reading->mutex);
   reading->wake = nullptr;
   if (reading->finished) {
@@ -313,14 +323,13 @@ std::optional<FolderListing> ListingUnderWay::Wait(ListingPatience patience, con
 
 void ListingUnderWay::Watch(ListingPatience patience, std::function<void()> wake) {
   if (state_ == nullptr) return;
-  auto watching = std::make_unique<State::Watching>(patience);
-  watching->start = watching->lastNews = std::chrono::steady_clock::now();
+  const std::shared_ptr<Reading>& reading = state_->reading;
+  auto watching = std::make_unique<State::Watching>(
+      patience, reading == nullptr ? 0 : reading->entries.load(std::memory_order_relaxed));
   watching->wake = std::move(wake);
   State::Watching* const watched = watching.get();
   state_->watching = std::move(watching);
-  const std::shared_ptr<Reading>& reading = state_->reading;
   if (reading == nullptr) return;
-  watched->seen = reading->entries.load(std::memory_order_relaxed);
   const std::lock_guard lock(reading->mutex);
   // Called under the reading's lock, which Take and LetGo hold while they take it away again.
   reading->wake = [watched] {
@@ -348,36 +357,16 @@ bool ListingUnderWay::Look(
     watching.woken.wait_for(lock, longest, [&watching] { return watching.wakeCalled; });
   }
   const auto now = std::chrono::steady_clock::now();
-  const std::size_t entries = reading.entries.load(std::memory_order_relaxed);
-  if (entries == kListingFinished) {
-    watching.answered = true;
-  } else if (entries != watching.seen) {
-    watching.seen = entries;
-    watching.lastNews = now;
-  }
+  watching.Hear(reading.entries.load(std::memory_order_relaxed), now);
   if (progress) progress(now - watching.start, watching.seen);
-  const std::chrono::milliseconds limit = watching.seen == 0 ? watching.patience.first : watching.patience.between;
-  if (!watching.answered && now - watching.lastNews >= limit) watching.stuck = true;
   return watching.stuck || ended();
 }
 
 std::optional<FolderListing> ListingUnderWay::Take() {
   if (state_ == nullptr) return std::nullopt;
   const std::unique_lock turn = GiveUpTurn(state_->turn);
-  const std::shared_ptr<Reading> reading = state_->reading;
-  if (reading == nullptr) return std::nullopt;
-  std::unique_lock lock(reading->mutex);
-  reading->wake = nullptr;
-  if (reading->finished) {
-    std::optional<FolderListing> listing = std::move(reading->listing);
-    lock.unlock();
-    state_->reading = nullptr;
-    return listing;
-  }
-  reading->givenUp = true;
-  lock.unlock();
-  Retire(*reading);
-  return std::nullopt;
+  if (state_->reading == nullptr) return std::nullopt;
+  return Collect();
 }
 
 bool ListingUnderWay::Rejoin() {

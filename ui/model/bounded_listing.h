@@ -104,6 +104,8 @@ class ListingUnderWay {
   explicit ListingUnderWay(std::unique_ptr<State> state);
   friend ListingUnderWay StartListing(const FolderLister& lister, std::u16string folder);
   void LetGo();
+  // What the reading found, once it has ended; otherwise it is given up and nothing.
+  std::optional<FolderListing> Collect();
 
   std::unique_ptr<State> state_;
 };

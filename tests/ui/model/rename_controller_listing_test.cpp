@@ -100,15 +100,20 @@ class RenameControllerListingTest : public ::testing::Test {
 TEST_F(RenameControllerListingTest, AReadingThatTakesAWhileShowsHowFarItGotThenItsRows) {
   folders_->entries = 420000;
   Start(Prompt(kListingPatience));
-  controls_.noted = [this](std::string_view control, std::u16string_view note) {
+  bool counted = false;
+  controls_.noted = [this, &counted](std::string_view control, std::u16string_view note) {
     if (control == "filList") notes_.emplace_back(note);
-    if (note == u"Reading\u2026 420,000 files") folders_->Answer();
+    if (note == u"Reading\u2026 420,000 files") counted = true;
   };
   const int waitsBefore = controls_.waits;
 
   EXPECT_FALSE(controller_->OpenFolder(u"/data/big"));
   EXPECT_TRUE(controller_->opening());
-  controls_.Settle();
+  // Answered on the window's next tick, not from within the note: a reading that ended at once
+  // could otherwise end the opening before OpenFolder returns.
+  controls_.Settle(std::chrono::seconds(20), [this, &counted] {
+    if (counted) folders_->Answer();
+  });
   EXPECT_FALSE(controller_->opening());
   EXPECT_EQ(controls_.waits, waitsBefore);
   ASSERT_GE(notes_.size(), 2U);
