@@ -309,7 +309,15 @@ int OpenChild(const std::string& mode, const std::string& folder) {
     window->repaint();
     CALLGRIND_STOP_INSTRUMENTATION;
   } else {
-    window = std::make_unique<Rename>(platform, QString::fromStdString(parent));
+    // Under callgrind a reading runs some fifty times slower than on its own, past the moment the
+    // window waits for it: the window then takes input while a ticker follows the reading. Its
+    // reading note would show at a time of the clock, so how often it is painted would follow the
+    // machine's load; the note waits longer here than any count takes, as the reading never
+    // lasts that long without callgrind.
+    ListingPatience patience = kListingPatience;
+    patience.showWindow = patience.note = std::chrono::hours(1);
+    auto* rename = new Rename(platform, QString::fromStdString(parent), ListFolder, patience);
+    window.reset(rename);
     window->show();
     QApplication::processEvents();
     auto* dirList = window->findChild<DirList*>("dirList");
@@ -322,6 +330,7 @@ int OpenChild(const std::string& mode, const std::string& folder) {
     dirList->setCurrentIndex(row);
     CALLGRIND_START_INSTRUMENTATION;
     emit dirList->doubleClicked(row);
+    while (rename->controller().opening()) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
     window->repaint();
     CALLGRIND_STOP_INSTRUMENTATION;
   }

@@ -223,11 +223,15 @@ HFONT VirtualListView::Font() const {
   return font != nullptr ? font : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
 }
 
-// The one column is as wide as the list, so that no row runs under a horizontal scroll bar.
+// The one column is as wide as the list, so that no row runs under a horizontal scroll bar. Set
+// only when it changes: each setting lays the list out again, and the list is fitted at every
+// size, row height and reading.
 void VirtualListView::FitColumn() const {
   RECT client;
   GetClientRect(list_, &client);
-  SendMessageW(list_, LVM_SETCOLUMNWIDTH, 0, std::max<LONG>(client.right - client.left, 1));
+  const LONG width = std::max<LONG>(client.right - client.left, 1);
+  if (SendMessageW(list_, LVM_GETCOLUMNWIDTH, 0, 0) == width) return;
+  SendMessageW(list_, LVM_SETCOLUMNWIDTH, 0, width);
 }
 
 std::optional<std::size_t> VirtualListView::RowAt(int y) const {

@@ -57,6 +57,18 @@ const OrderCase kOrders[] = {
     {"EqualTwelveBytesThenTheRest", {u"abcdefghijkl", u"abcdefghijkl 2", u"abcdefghijkl 10", u"abcdefghijkla"}},
     {"NonAsciiInTheTail",
      {u"holiday pictures from the summer \u00E9t\u00E9 1", u"holiday pictures from the summer \u00C9t\u00E9 2"}},
+    // Plain ASCII is read eight units at a time: the marks beside the letters keep their places,
+    // at the start and past the first eight units.
+    {"MarksBesideTheLettersAreNotFolded", {u"x@", u"x[", u"x`", u"xA", u"xb", u"XZ", u"xz", u"x{"}},
+    {"MarksBesideTheLettersPastEightUnits",
+     {u"abcdefghij@", u"abcdefghij[", u"abcdefghij`", u"abcdefghijA", u"ABCDEFGHIJz", u"abcdefghij{"}},
+    {"NumbersStartingAtEachUnitOfTheFirstEight",
+     {u"abcdefg9", u"abcdefg12", u"abcdefgh3", u"abcdefgh10", u"abcdefgh12", u"abcdefgha"}},
+    {"NumbersOfSevenAndEightDigits",
+     {u"a 999999", u"a 1000000", u"a 9999999", u"a 10000000", u"a 10000001", u"a 99999999", u"a 100000000"}},
+    {"LastOddDigitByValue", {u"a 100", u"a 105", u"a 109", u"a 110", u"a 11111", u"a 11119", u"a 11120"}},
+    {"UnitsBeyondAsciiAmongTheFirstEight",
+     {u"abc\u00E9f", u"ABC\u00C9g", u"abc\u00F7", u"ab\xDC80", u"ab\xDC81", u"\uFF21b", u"\uFF41c"}},
 };
 
 void PrintTo(const OrderCase& c, std::ostream* out) { *out << c.rule; }
@@ -115,7 +127,9 @@ TEST(SortNaturally, AgreesWithTheOrderOfWholeKeysOnManyNames) {
       u"photo ", u"Photo ", u"IMG_", u"img_", u"\u00C9t\u00E9 ", u"0", u"00", u"7", u"42", u"2024", u"123456", u"-",
       u".jpg", u".JPG", u"a", u"B",
       // a byte no encoding decoded, a character beyond 16 bits, units of two and three bytes
-      u"\xDCE9", u"\xD83D\xDCF7", u"\u2192", u"\u00F7"};
+      u"\xDCE9", u"\xD83D\xDCF7", u"\u2192", u"\u00F7",
+      // marks beside the letters, numbers read whole or a unit at a time, a wide letter that folds
+      u"@", u"[", u"`", u"{", u"Z", u"1234567", u"12345678", u"\uFF21"};
   Names names;
   for (int n = 0; n < 20000; ++n) {
     std::u16string name;
