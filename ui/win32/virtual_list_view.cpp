@@ -268,10 +268,8 @@ void VirtualListView::Click(LPARAM at, bool twice) {
   if (choosing_ == Choosing::Toggle) {
     SetState(*row, Selected(*row) ? 0 : LVIS_SELECTED, LVIS_SELECTED);
     MoveTo(*row);
-    Tell(LBN_SELCHANGE);
   } else if (!Selected(*row)) {
     Choose(*row);
-    Tell(LBN_SELCHANGE);
   } else {
     MoveTo(*row);
   }
@@ -316,7 +314,6 @@ bool VirtualListView::Key(WPARAM key) {
       const std::size_t row = current < 0 ? 0 : static_cast<std::size_t>(current);
       SetState(row, Selected(row) ? 0 : LVIS_SELECTED, LVIS_SELECTED);
       MoveTo(row);
-      Tell(LBN_SELCHANGE);
     }
     return true;
   }
@@ -328,7 +325,6 @@ bool VirtualListView::Key(WPARAM key) {
   const auto row = static_cast<std::size_t>(to);
   if (choosing_ == Choosing::One && !Selected(row)) {
     Choose(row);
-    Tell(LBN_SELCHANGE);
   } else {
     MoveTo(row);
   }

@@ -24,8 +24,8 @@ class JpegPicture;
 //
 // The list view's own mouse and key handling (ranges by Shift, a click that clears the other
 // rows) is not the list box's the window was made with: the user's clicks and keys are answered
-// here as a list box answers them, and the window hears of them as from a list box
-// (WM_COMMAND with LBN_SELCHANGE and LBN_DBLCLK).
+// here as a list box answers them, and the window hears of a double click as from a list box
+// (WM_COMMAND with LBN_DBLCLK); a command reads the selection when it runs.
 class VirtualListView {
  public:
   using RowText = std::function<std::u16string(std::size_t row)>;
