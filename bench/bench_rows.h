@@ -36,5 +36,7 @@ void MeasureBusyRows(const std::string& self, std::vector<Row>& rows, MedianRepo
                      bool run);
 // The child's side; returns the process's exit code.
 int RunChild(int argc, char** argv);
+// The child of the row of readings given up: `mode` "waited" or "ours"; prints the resident MiB.
+int GivenUpChild(const std::string& mode);
 
 }  // namespace quillmark::bench

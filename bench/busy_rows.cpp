@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -86,32 +88,41 @@ double ResidentMiB() {
 // patience, then answers), each waited for to its end: what they held goes back to the system. The
 // reference is what two readings of it leave behind when they are waited for and then left for a
 // folder of 10 files, with the heap's free memory given back as the window does after a big drop:
-// in both, the heap keeps a reading thread's free memory for the next one.
-void MeasureGivenUpReadings(MedianReporter& reporter) {
-  const std::u16string huge = std::filesystem::path(HugeFolderPath()).u16string();
-  const std::u16string tiny = std::filesystem::path(TinyFolderPath()).u16string();
-  {
-    BrowsedFolder shown;
-    if (!shown.Open(huge) || !shown.Open(huge) || !shown.Open(tiny)) reporter.MarkWrong("given-up-resident/waited");
-  }
-  GiveBackFreeMemory();
-  reporter.Record("given-up-resident/waited", SpreadOf({ResidentMiB()}));
+// in both, the heap keeps a reading thread's free memory for the next one. Each side runs in a
+// process of its own, so that what earlier rows left in the heap counts for neither.
+double ResidentAfterReadings(const std::string& self, const char* mode) {
+  std::vector<std::string> command{self, "--child", "given-up", mode};
+  std::vector<char*> argv;
+  for (std::string& argument : command) argv.push_back(argument.data());
+  argv.push_back(nullptr);
+  int pipeFds[2];
+  if (pipe(pipeFds) != 0) return -1;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
+  posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
+  pid_t child = 0;
+  const int spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  close(pipeFds[1]);
+  std::string printed;
+  char buffer[64];
+  ssize_t n = 0;
+  while ((n = read(pipeFds[0], buffer, sizeof buffer)) > 0) printed.append(buffer, static_cast<std::size_t>(n));
+  close(pipeFds[0]);
+  int status = 0;
+  const bool exited =
+      spawned == 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  return exited && !printed.empty() ? std::atof(printed.c_str()) : -1;
+}
 
-  auto ended = std::make_shared<std::atomic<int>>(0);
-  BrowsedFolder folder(
-      [ended](std::u16string_view path) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
-        std::optional<FolderListing> listing = ListFolder(path);
-        ++*ended;
-        return listing;
-      },
-      std::chrono::milliseconds(100));
-  for (int reading = 1; reading <= 2; ++reading) {
-    if (folder.Open(huge)) reporter.MarkWrong("given-up-resident/ours");  // it was meant to be given up
-    while (ended->load() < reading) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    std::this_thread::sleep_for(std::chrono::seconds(3));  // its sort, and its thread's end
+void MeasureGivenUpReadings(const std::string& self, MedianReporter& reporter) {
+  for (const char* mode : {"waited", "ours"}) {
+    const std::string name = std::string("given-up-resident/") + mode;
+    const double resident = ResidentAfterReadings(self, mode);
+    if (resident < 0) reporter.MarkWrong(name);
+    reporter.Record(name, SpreadOf({resident}));
   }
-  reporter.Record("given-up-resident/ours", SpreadOf({ResidentMiB()}));
 }
 
 }  // namespace
@@ -137,7 +148,7 @@ void MeasureBusyRows(const std::string& self, std::vector<Row>& rows, MedianRepo
       }
     }
     for (int busy = 0; busy < 2; ++busy) reporter.Record(names[busy], SpreadOf(samples[busy]));
-    MeasureGivenUpReadings(reporter);
+    MeasureGivenUpReadings(self, reporter);
   }
   // The time only has to stay within reason: the spinners, not the window, decide how long it
   // takes. What the row is about is that it fails when a single row is missing.
@@ -147,6 +158,35 @@ void MeasureBusyRows(const std::string& self, std::vector<Row>& rows, MedianRepo
   rows.push_back({"resident after 2 readings of 1,000,000 files given up, once ended vs 2 waited for, then left",
                   "given-up-resident/ours", "given-up-resident/waited", 1, 1, 1.1, "MiB",
                   "a reading given up kept what it found, or its thread's memory, after it ended"});
+}
+
+int GivenUpChild(const std::string& mode) {
+  const std::u16string huge = std::filesystem::path(HugeFolderPath()).u16string();
+  const std::u16string tiny = std::filesystem::path(TinyFolderPath()).u16string();
+  if (mode == "waited") {
+    {
+      BrowsedFolder shown;
+      if (!shown.Open(huge) || !shown.Open(huge) || !shown.Open(tiny)) return 1;
+    }
+    GiveBackFreeMemory();
+  } else {
+    auto ended = std::make_shared<std::atomic<int>>(0);
+    BrowsedFolder folder(
+        [ended](std::u16string_view path) {
+          std::this_thread::sleep_for(std::chrono::milliseconds(500));
+          std::optional<FolderListing> listing = ListFolder(path);
+          ++*ended;
+          return listing;
+        },
+        std::chrono::milliseconds(100));
+    for (int reading = 1; reading <= 2; ++reading) {
+      if (folder.Open(huge)) return 1;  // it was meant to be given up
+      while (ended->load() < reading) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      std::this_thread::sleep_for(std::chrono::seconds(3));  // its sort, and its thread's end
+    }
+  }
+  std::printf("%.2f\n", ResidentMiB());
+  return 0;
 }
 
 }  // namespace quillmark::bench

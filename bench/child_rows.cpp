@@ -437,6 +437,7 @@ int RunChild(int argc, char** argv) {
   if (what == "memory" && argc >= 6) return MemoryChild(argv[3], argv[4], argv[5]);
   if (what == "start" && argc >= 5) return StartChild(argv[3], argv[4]);
   if (what == "open" && argc >= 5) return OpenChild(argv[3], argv[4]);
+  if (what == "given-up" && argc >= 4) return GivenUpChild(argv[3]);
   return 2;
 }
 
