@@ -34,6 +34,9 @@ void MeasureChildRows(const std::string& self, std::vector<Row>& rows, MedianRep
 // they have ended, against the memory before them.
 void MeasureBusyRows(const std::string& self, std::vector<Row>& rows, MedianReporter& reporter, int repetitions,
                      bool run);
+// Runs this program (or valgrind on it) with `command`; returns what it printed (nothing when it
+// failed), and the seconds from the spawn to its first line.
+std::string Spawn(const std::vector<std::string>& command, double* secondsToFirstLine = nullptr);
 // The child's side; returns the process's exit code.
 int RunChild(int argc, char** argv);
 // The child of the row of readings given up: `mode` "waited" or "ours"; prints the resident MiB.

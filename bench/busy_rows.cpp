@@ -91,29 +91,8 @@ double ResidentMiB() {
 // in both, the heap keeps a reading thread's free memory for the next one. Each side runs in a
 // process of its own, so that what earlier rows left in the heap counts for neither.
 double ResidentAfterReadings(const std::string& self, const char* mode) {
-  std::vector<std::string> command{self, "--child", "given-up", mode};
-  std::vector<char*> argv;
-  for (std::string& argument : command) argv.push_back(argument.data());
-  argv.push_back(nullptr);
-  int pipeFds[2];
-  if (pipe(pipeFds) != 0) return -1;
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
-  posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
-  pid_t child = 0;
-  const int spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  close(pipeFds[1]);
-  std::string printed;
-  char buffer[64];
-  ssize_t n = 0;
-  while ((n = read(pipeFds[0], buffer, sizeof buffer)) > 0) printed.append(buffer, static_cast<std::size_t>(n));
-  close(pipeFds[0]);
-  int status = 0;
-  const bool exited =
-      spawned == 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-  return exited && !printed.empty() ? std::atof(printed.c_str()) : -1;
+  const std::string printed = Spawn({self, "--child", "given-up", mode});
+  return printed.empty() ? -1 : std::atof(printed.c_str());
 }
 
 void MeasureGivenUpReadings(const std::string& self, MedianReporter& reporter) {

@@ -343,9 +343,9 @@ int OpenChild(const std::string& mode, const std::string& folder) {
 // ---------------------------------------------------------------------------------------------
 // The parent's side.
 
-// Runs this program (or valgrind on it) with `arguments`; returns what it printed, and the
-// seconds from the spawn to its first line.
-std::string Spawn(const std::vector<std::string>& command, double* secondsToFirstLine = nullptr) {
+}  // namespace
+
+std::string Spawn(const std::vector<std::string>& command, double* secondsToFirstLine) {
   std::vector<std::string> arguments = command;
   std::vector<char*> argv;
   for (std::string& argument : arguments) argv.push_back(argument.data());
@@ -380,6 +380,8 @@ std::string Spawn(const std::vector<std::string>& command, double* secondsToFirs
   if (spawned != 0 || waitpid(child, &status, 0) < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return {};
   return output;
 }
+
+namespace {
 
 // The instructions one start of the window takes under callgrind.
 double CountedInstructions(const std::string& self, const std::string& mode, const std::string& folder,
